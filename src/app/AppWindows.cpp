@@ -1,0 +1,49 @@
+// The secondary windows of the program, created once at start in a fixed order and owned by the main window.
+#include "AppWindows.h"
+
+#include "TForm10.h"
+#include "TForm11.h"
+#include "TForm12.h"
+#include "TForm13.h"
+#include "TForm14.h"
+#include "TForm15.h"
+#include "TForm16.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TForm7.h"
+#include "TForm8.h"
+#include "TForm8s.h"
+#include "TForm9.h"
+#include "TFormK.h"
+#include "TFormN1.h"
+#include "TFormP1.h"
+#include "TFormP2.h"
+#include "TFormP3.h"
+
+void AppWindows::create(QWidget *owner)
+{
+    Form3 = new TForm3(owner);
+    Form4 = new TForm4(owner);
+    Form2 = new TForm2(owner);
+    Form6 = new TForm6(owner);
+    Form5 = new TForm5(owner);
+    Form7 = new TForm7(owner);
+    Form8s = new TForm8s(owner);
+    Form14 = new TForm14(owner);
+    Form12 = new TForm12(owner);
+    FormP3 = new TFormP3(owner);
+    Form9 = new TForm9(owner);
+    Form11 = new TForm11(owner);
+    FormK = new TFormK(owner);
+    Form15 = new TForm15(owner);
+    FormP1 = new TFormP1(owner);
+    FormP2 = new TFormP2(owner);
+    Form16 = new TForm16(owner);
+    FormN1 = new TFormN1(owner);
+    Form13 = new TForm13(owner);
+    Form10 = new TForm10(owner);
+    Form8 = new TForm8(owner);
+}

@@ -1,0 +1,444 @@
+// Main window: the page with the menu's elements, the menu bar, start-up and shutdown, settings file.
+#include "TForm1.h"
+
+#include "AppPaths.h"
+#include "Catalog.h"
+#include "IniFile.h"
+#include "SelectionShape.h"
+#include "TFormData.h"
+#include "Ui.h"
+#include "UnitFunc.h"
+
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "TForm6.h"
+#include "TForm7.h"
+#include "TForm8.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+
+namespace {
+const QString kMainConnection = QStringLiteral("main");
+
+// The part of path up to and including its last backslash, slash or colon; "" when there is none.
+QString folderPart(const QString &path)
+{
+    qsizetype cut = -1;
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        const QChar c = path.at(i);
+        if (c == u'\\' || c == u'/' || c == u':') {
+            cut = i;
+            break;
+        }
+    }
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+// One window's place in the settings file: its section, default geometry and stored grid columns.
+struct WindowPlace {
+    const char *section;
+    QWidget *window;
+    int w;
+    int h;
+    bool sized;
+    QTableWidget *grid;
+    QList<int> columns;
+};
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_catalog(std::make_unique<Catalog>(kMainConnection))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("k-rondo"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    resize(320, 240);
+    buildPage();
+    buildMenuBar();
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Windows.create(this);
+    Ui::get().setModalHooks([this] { if (JwCh3) setStayOnTop(false); },
+                            [this] { if (JwCh3) setStayOnTop(true); });
+}
+
+TForm1::~TForm1()
+{
+    Ui::get().setModalHooks({}, {});
+    if (!m_closed)
+        FormClose();
+}
+
+void TForm1::buildPage()
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(22);
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(ScrollBox1);
+
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setBackgroundRole(QPalette::Base);
+    ScrollBox1->setWidget(Panel1);
+
+    Shape1 = new SelectionShape(SelectionShape::Frame, Panel1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    SelectionShape **handles[] = {&Shape2, &Shape3, &Shape4, &Shape5};
+    for (int i = 0; i < 4; ++i) {
+        auto *shape = new SelectionShape(SelectionShape::Handle, Panel1);
+        shape->setObjectName(QStringLiteral("Shape%1").arg(i + 2));
+        shape->resize(8, 8);
+        shape->onPress = [this, shape](QMouseEvent *e) { ShapeMouseDown(shape, e); };
+        shape->onMove = [this, shape](QMouseEvent *e) { ShapeMouseMove(shape, e); };
+        shape->onLeave = [this] { Shape2MouseLeave(); };
+        *handles[i] = shape;
+    }
+}
+
+void TForm1::buildMenuBar()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildDataMenu();
+    auto *set = menuBar()->addAction(QStringLiteral("設定(&S)"));
+    set->setObjectName(QStringLiteral("MnuSet"));
+    connect(set, &QAction::triggered, this, &TForm1::MnuSetClick);
+}
+
+namespace {
+QAction *addItem(QMenu *menu, const char *name, const QString &caption, QObject *receiver,
+                 std::function<void()> handler, const QKeySequence &shortcut = {})
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    QObject::connect(a, &QAction::triggered, receiver, [handler] { handler(); });
+    return a;
+}
+
+void addSeparator(QMenu *menu, const char *name)
+{
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+} // namespace
+
+void TForm1::buildFileMenu()
+{
+    QMenu *m = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    m->setObjectName(QStringLiteral("MnuFile"));
+    addItem(m, "MnuFileNew", QStringLiteral("新規作成(&N)"), this, [this] { MnuFileNewClick(); });
+    addItem(m, "MnuFileOpen", QStringLiteral("開く(&O)"), this, [this] { MnuFileOpenClick(); });
+    addItem(m, "MnuFileSave", QStringLiteral("名前を付けて保存(&S)"), this, [this] { MnuFileSaveClick(); });
+    addSeparator(m, "N1");
+    addItem(m, "MnuFileEnd", QStringLiteral("終了(&X)"), this, [this] { MnuFileEndClick(); });
+}
+
+void TForm1::buildEditMenu()
+{
+    QMenu *m = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    m->setObjectName(QStringLiteral("MnuEdit"));
+    MnuEdit = m;
+    auto item = [this, m](const char *name, const QString &caption, std::function<void()> handler,
+                          const QKeySequence &shortcut = {}) {
+        editActions.append(addItem(m, name, caption, this, std::move(handler), shortcut));
+    };
+    item("MnuEditText", QStringLiteral("文字(&M)"), [this] { MnuEditTextClick(); });
+    item("MnuEditBText", QStringLiteral("背景付文字(&H)"), [this] { MnuEditBTextClick(); });
+    item("MnuEditButton", QStringLiteral("ボタン(&B)"), [this] { MnuEditButtonClick(); });
+    item("MnuEditImage", QStringLiteral("画像(&I)"), [this] { MnuEditImageClick(); });
+    item("MnuEditList", QStringLiteral("リストボックス(&L)"), [this] { MnuEditListClick(); });
+    item("MnuEditTree", QStringLiteral("ツリー(&R)"), [this] { MnuEditTreeClick(); });
+    item("MnuEditMatrix", QStringLiteral("表(&M)"), [this] { MnuEditMatrixClick(); });
+    addSeparator(m, "N7");
+    item("MnuEditKen", QStringLiteral("検索ボックス(&K)"), [this] { MnuEditKenClick(); });
+    item("MnuEditWKen", QStringLiteral("指定済検索ボックス(&W)"), [this] { MnuEditWKenClick(); });
+    addSeparator(m, "N2");
+    item("MnuEditPanel", QStringLiteral("パネル(&P)"), [this] { MnuEditPanelClick(); });
+    item("MnuEditGrp", QStringLiteral("グループ(&G)"), [this] { MnuEditGrpClick(); });
+    item("MnuEditScr", QStringLiteral("スクロール(&S)"), [this] { MnuEditScrClick(); });
+    item("MnuEditTab", QStringLiteral("タブ(&A)"), [this] { MnuEditTabClick(); });
+    addSeparator(m, "N3");
+    item("MnuEditDis", QStringLiteral("選択解除(&N)"), [this] { MnuEditDisClick(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    addSeparator(m, "N4");
+    item("MnuEditCut", QStringLiteral("切り取り(&T)"), [this] { MnuEditCutClick(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
+    item("MnuEditCopy", QStringLiteral("コピー(&C)"), [this] { MnuEditCopyClick(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
+    item("MnuEditPaste", QStringLiteral("貼り付け(&P)"), [this] { MnuEditPasteClick(); },
+         QKeySequence(Qt::CTRL | Qt::Key_V));
+    item("MnuEditDelete", QStringLiteral("削除(&D)"), [this] { MnuEditDeleteClick(); }, QKeySequence(Qt::Key_Delete));
+}
+
+void TForm1::buildViewMenu()
+{
+    QMenu *m = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    m->setObjectName(QStringLiteral("MnuVisu"));
+    auto *group = new QActionGroup(this);
+    MnuVisuDisp = addItem(m, "MnuVisuDisp", QStringLiteral("表示モード(&D)"), this, [this] { MnuVisuDispClick(); });
+    MnuVisuEdit = addItem(m, "MnuVisuEdit", QStringLiteral("編集モード(&E)"), this, [this] { MnuVisuEditClick(); });
+    for (QAction *a : {MnuVisuDisp, MnuVisuEdit}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    MnuVisuDisp->setChecked(true);
+    addSeparator(m, "N5");
+    addItem(m, "MnuVisuReDraw", QStringLiteral("再表示(&R)"), this, [this] { MnuVisuReDrawClick(); },
+            QKeySequence(Qt::CTRL | Qt::Key_R));
+}
+
+void TForm1::buildDataMenu()
+{
+    QMenu *m = menuBar()->addMenu(QStringLiteral("データ作成(&D)"));
+    m->setObjectName(QStringLiteral("MnuData"));
+    // The catalog windows behind these items are still shells; the items open them.
+    auto open = [this](QDialog *d) {
+        Timer1.stop();
+        Ui::get().modal(d);
+        TimerStart();
+    };
+    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
+    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this, open] { open(Windows.Form3); });
+    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] { open(Windows.Form4); });
+    addSeparator(m, "N6");
+    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this, [] {});
+    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this, [] {});
+}
+
+void TForm1::setEditMenuEnabled(bool enabled)
+{
+    // A disabled menu keeps its items' shortcuts alive; the items themselves must be disabled.
+    MnuEdit->setEnabled(enabled);
+    MnuEdit->menuAction()->setEnabled(enabled);
+    for (QAction *a : editActions)
+        a->setEnabled(enabled);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed)
+        FormClose();
+    event->accept();
+}
+
+void TForm1::FormShow()
+{
+    AppFile = QCoreApplication::applicationFilePath();
+    AppPath = programDataPath();
+    IniFile = AppPath + programBaseName() + QStringLiteral(".ini");
+    DBFile = AppPath + QStringLiteral("k-rondo.s3db");
+
+    OpenIniFile();
+
+    if (!m_catalog->open(DBFile)) {
+        Ui::get().message(QStringLiteral("データベース SQLite が利用出来ない状況です。"));
+        close();
+        return;
+    }
+    m_catalog->MakeDataTable();
+    setEditMenuEnabled(false);
+    applyWindowStyle();
+
+    Data = new TFormData(this);
+    Data->F = this;
+    Data->Page = Panel1;
+    Data->Host = this;
+    Data->DB = DBFile;
+    Data->SH1 = Shape1;
+    Data->SH2 = Shape2;
+    Data->SH3 = Shape3;
+    Data->SH4 = Shape4;
+    Data->SH5 = Shape5;
+    Data->SelectBoxOff();
+    Data->DispMode = true;
+    Data->FrmSx = FrmSx;
+    Data->FrmSy = FrmSy;
+    Data->AppPath = AppPath;
+
+    MouF = false;
+    MouX = MouY = MouDX = MouDY = 0;
+    fitPageToScrollBox();
+    if (!DatFile.isEmpty() && QFileInfo::exists(DatFile)) {
+        Data->FileOpen(DatFile);
+        fitPageToMenu();
+    }
+    Timer1.stop();
+    TimerStart();
+}
+
+void TForm1::FormClose()
+{
+    m_closed = true;
+    Timer1.stop();
+    m_catalog->close();
+    if (Data) {
+        FrmSx = Data->FrmSx;
+        FrmSy = Data->FrmSy;
+        delete Data;
+        Data = nullptr;
+    }
+    SaveIniFile();
+}
+
+void TForm1::fitPageToScrollBox()
+{
+    Panel1->resize(ScrollBox1->viewport()->size());
+}
+
+void TForm1::fitPageToMenu()
+{
+    Data->DataMax();
+    Panel1->resize(Data->MaxX, Data->MaxY);
+}
+
+void TForm1::setStayOnTop(bool onTop)
+{
+    if (onTop == bool(windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    // Changing the flag hides the window; show it again where it was.
+    const QRect place = geometry();
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    setGeometry(place);
+    if (visible)
+        show();
+}
+
+void TForm1::applyWindowStyle()
+{
+    setStayOnTop(JwCh3);
+    setWindowOpacity(JwCh4 ? (JwTran % 256) / 255.0 : 1.0);
+}
+
+QString TForm1::GetGaihenBat(int n)
+{
+    return m_catalog->GetGaihenBat(n);
+}
+
+int TForm1::GetMaxNo_Data(const QString &table)
+{
+    return m_catalog->GetMaxNo_Data(table);
+}
+
+// --- settings file
+
+void TForm1::OpenIniFile()
+{
+    ::IniFile ini;
+    ini.load(IniFile);
+    readWindowPlaces(ini);
+    const QString set = QStringLiteral("Set");
+    FrmSx = ini.readInteger(QStringLiteral("FmS"), QStringLiteral("X"), 0);
+    FrmSy = ini.readInteger(QStringLiteral("FmS"), QStringLiteral("Y"), 0);
+    FrmNx = ini.readInteger(QStringLiteral("FmN"), QStringLiteral("X"), 0);
+    FrmNy = ini.readInteger(QStringLiteral("FmN"), QStringLiteral("Y"), 0);
+    DatFile = ini.readString(set, QStringLiteral("DatFile"), QString());
+    TxtFile = ini.readString(set, QStringLiteral("TxtFile"), QString());
+    JwCtrl = ini.readInteger(set, QStringLiteral("JwwCtrl"), 0);
+    JwWari = ini.readInteger(set, QStringLiteral("JwwWari"), 3000);
+    JwCh1 = ini.readBool(set, QStringLiteral("JwwChk1"), false);
+    JwCh2 = ini.readBool(set, QStringLiteral("JwwChk2"), false);
+    JwCh3 = ini.readBool(set, QStringLiteral("JwwChk3"), false);
+    JwCh4 = ini.readBool(set, QStringLiteral("JwwChk4"), false);
+    JwSw1 = ini.readInteger(set, QStringLiteral("JwwSwt1"), 0);
+    JwTran = ini.readInteger(set, QStringLiteral("JwwTran"), 128);
+    // The registry is asked on every start, whether or not the key exists.
+    const QString registryFolder = folderPart(GetJwwKanren());
+    JwFold = ini.readString(set, QStringLiteral("JwwFold"), registryFolder);
+    GaiFold = ini.readString(set, QStringLiteral("GaiFold"), AppPath);
+}
+
+void TForm1::SaveIniFile()
+{
+    ::IniFile ini;
+    writeWindowPlaces(ini);
+    const QString set = QStringLiteral("Set");
+    ini.writeInteger(QStringLiteral("FmS"), QStringLiteral("X"), FrmSx);
+    ini.writeInteger(QStringLiteral("FmS"), QStringLiteral("Y"), FrmSy);
+    ini.writeInteger(QStringLiteral("FmN"), QStringLiteral("X"), FrmNx);
+    ini.writeInteger(QStringLiteral("FmN"), QStringLiteral("Y"), FrmNy);
+    ini.writeString(set, QStringLiteral("DatFile"), DatFile);
+    ini.writeString(set, QStringLiteral("TxtFile"), TxtFile);
+    ini.writeInteger(set, QStringLiteral("JwwCtrl"), JwCtrl);
+    ini.writeInteger(set, QStringLiteral("JwwWari"), JwWari);
+    ini.writeBool(set, QStringLiteral("JwwChk1"), JwCh1);
+    ini.writeBool(set, QStringLiteral("JwwChk2"), JwCh2);
+    ini.writeBool(set, QStringLiteral("JwwChk3"), JwCh3);
+    ini.writeBool(set, QStringLiteral("JwwChk4"), JwCh4);
+    ini.writeInteger(set, QStringLiteral("JwwSwt1"), JwSw1);
+    ini.writeInteger(set, QStringLiteral("JwwTran"), JwTran);
+    ini.writeString(set, QStringLiteral("JwwFold"), JwFold);
+    ini.writeString(set, QStringLiteral("GaiFold"), GaiFold);
+    ini.save(IniFile);
+}
+
+namespace {
+QVector<WindowPlace> windowPlaces(TForm1 *main, const AppWindows &w)
+{
+    return {
+        {"Fm1", main, 320, 240, true, nullptr, {}},
+        {"Fm2", w.Form2, 540, 240, true, w.Form2->SG1, {1, 2}},
+        {"Fm3", w.Form3, 510, 240, true, w.Form3->SG1, {1}},
+        {"Fm4", w.Form4, 540, 320, true, w.Form4->SG1, {0, 1, 2, 3, 4, 5, 6}},
+        {"Fm5", w.Form5, 160, 250, true, nullptr, {}},
+        {"Fm6", w.Form6, 160, 250, true, nullptr, {}},
+        {"Fm7", w.Form7, 0, 0, false, nullptr, {}},
+        {"Fm8", w.Form8, 480, 250, true, w.Form8->SG1, {1, 2, 3, 4, 5, 6}},
+    };
+}
+} // namespace
+
+void TForm1::readWindowPlaces(const ::IniFile &ini)
+{
+    for (const WindowPlace &p : windowPlaces(this, Windows)) {
+        const QString s = QString::fromLatin1(p.section);
+        const int x = ini.readInteger(s, QStringLiteral("X"), 0);
+        const int y = ini.readInteger(s, QStringLiteral("Y"), 0);
+        p.window->move(x, y);
+        if (p.sized)
+            p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w), ini.readInteger(s, QStringLiteral("H"), p.h));
+        for (int c : p.columns)
+            p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
+    }
+}
+
+void TForm1::writeWindowPlaces(::IniFile &ini) const
+{
+    for (const WindowPlace &p : windowPlaces(const_cast<TForm1 *>(this), Windows)) {
+        const QString s = QString::fromLatin1(p.section);
+        ini.writeInteger(s, QStringLiteral("X"), p.window->x());
+        ini.writeInteger(s, QStringLiteral("Y"), p.window->y());
+        if (p.sized) {
+            ini.writeInteger(s, QStringLiteral("W"), p.window->width());
+            ini.writeInteger(s, QStringLiteral("H"), p.window->height());
+        }
+        for (int c : p.columns)
+            ini.writeInteger(s, QStringLiteral("C") + IntToStrN(c), p.grid->columnWidth(c));
+    }
+}

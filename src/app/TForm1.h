@@ -1,0 +1,149 @@
+// Main window: the page with the menu's elements, the menu bar, start-up and shutdown, settings file.
+#pragma once
+
+#include "AppWindows.h"
+#include "DocumentHost.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class Catalog;
+class QAction;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class SelectionShape;
+class TFormData;
+class IniFile;
+
+class TForm1 : public QMainWindow, public DocumentHost
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // --- start-up and shutdown
+    void FormShow();
+    void FormClose();
+    void OpenIniFile();
+    void SaveIniFile();
+
+    // --- catalog
+    Catalog &catalog() { return *m_catalog; }
+    QString GetGaihenBat(int n) override;
+    int GetMaxNo_Data(const QString &table);
+
+    // --- Jw_cad link
+    void TimerStart();
+    void Timer1Timer();
+    QString GetJwwKanren();
+    void RunBatFile(const QString &path) override;
+    void OpenPropertyDialog(QWidget *control) override;
+
+    // --- menu commands
+    void MnuFileNewClick();
+    void MnuFileOpenClick();
+    void MnuFileSaveClick();
+    void MnuFileEndClick();
+    void MnuEditTextClick();
+    void MnuEditBTextClick();
+    void MnuEditButtonClick();
+    void MnuEditImageClick();
+    void MnuEditListClick();
+    void MnuEditTreeClick();
+    void MnuEditMatrixClick();
+    void MnuEditKenClick();
+    void MnuEditWKenClick();
+    void MnuEditPanelClick();
+    void MnuEditGrpClick();
+    void MnuEditScrClick();
+    void MnuEditTabClick();
+    void MnuEditDisClick();
+    void MnuEditCutClick();
+    void MnuEditCopyClick();
+    void MnuEditPasteClick();
+    void MnuEditDeleteClick();
+    void MnuVisuDispClick();
+    void MnuVisuEditClick();
+    void MnuVisuReDrawClick();
+    void MnuSetClick();
+
+    // --- selection handles
+    void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
+    void ShapeMouseMove(SelectionShape *handle, QMouseEvent *event);
+    void Shape2MouseLeave();
+
+    // The page is as large as the scroll box's client area.
+    void fitPageToScrollBox();
+    // The page is MaxX by MaxY after measuring the menu.
+    void fitPageToMenu();
+    // Stay-on-top and translucency from the settings.
+    void applyWindowStyle();
+
+    // --- fields
+    QString AppFile;
+    QString AppPath;
+    QString IniFile;
+    QString DatFile;
+    QString TxtFile;
+    QString DBFile;
+    bool MouF = false;
+    int MouX = 0;
+    int MouY = 0;
+    int MouDX = 0;
+    int MouDY = 0;
+    int FrmSx = 0;
+    int FrmSy = 0;
+    int FrmNx = 0;
+    int FrmNy = 0;
+    quintptr JwNo = 0;
+    int JwCtrl = 0;
+    int JwWari = 3000;
+    int JwSw1 = 0;
+    int JwTran = 128;
+    bool JwCh1 = false;
+    bool JwCh2 = false;
+    bool JwCh3 = false;
+    bool JwCh4 = false;
+    QString JwFold;
+    QString GaiFold;
+
+    // --- components
+    AppWindows Windows;
+    TFormData *Data = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    SelectionShape *Shape1 = nullptr;
+    SelectionShape *Shape2 = nullptr;
+    SelectionShape *Shape3 = nullptr;
+    SelectionShape *Shape4 = nullptr;
+    SelectionShape *Shape5 = nullptr;
+    QTimer Timer1;
+    QMenu *MnuEdit = nullptr;
+    QAction *MnuVisuDisp = nullptr;
+    QAction *MnuVisuEdit = nullptr;
+    QList<QAction *> editActions; // every item of the edit menu, disabled with it
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPage();
+    void buildMenuBar();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildDataMenu();
+    void setEditMenuEnabled(bool enabled);
+    void readWindowPlaces(const ::IniFile &ini);
+    void writeWindowPlaces(::IniFile &ini) const;
+    void setStayOnTop(bool onTop);
+
+    std::unique_ptr<Catalog> m_catalog;
+    bool m_shown = false;
+    bool m_closed = false;
+};

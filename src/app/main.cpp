@@ -1,0 +1,14 @@
+// k-rondo: a launcher and layout editor for Jw_cad's external transforms.
+#include "TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("k-rondo"));
+    QApplication::setOrganizationName(QStringLiteral("k-rondo"));
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

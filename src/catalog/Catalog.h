@@ -1,0 +1,58 @@
+// The transform catalog: one named SQLite connection, the three tables, and the shared statements.
+#pragma once
+
+#include "SqlStatement.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Catalog
+{
+public:
+    // connectionName must be unique per window that owns a connection.
+    explicit Catalog(const QString &connectionName);
+    ~Catalog();
+    Catalog(const Catalog &) = delete;
+    Catalog &operator=(const Catalog &) = delete;
+
+    // Opens (and creates, when missing) the database file for reading and writing.
+    // False when the file cannot be opened or is not a database.
+    bool open(const QString &file);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase database() const;
+    QString connectionName() const { return m_name; }
+
+    // Runs the three CREATE TABLE statements, each on its own; an existing table is no error.
+    void MakeDataTable();
+    // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
+    QString GetGaihenBat(int n);
+    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
+    int GetMaxNo_Data(const QString &table);
+
+    // Runs a statement that returns no rows.
+    bool exec(const SqlStatement &statement, QString *error = nullptr);
+    // Runs a query; every row's columns as text (NULL as ""). A failing query gives the rows read so far.
+    QVector<QStringList> rows(const SqlStatement &statement, bool *ok = nullptr);
+    // One column, by name, of every row.
+    QStringList column(const SqlStatement &statement, const QString &name);
+    // Runs every statement inside one transaction; on any failure nothing of it is kept.
+    bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+
+    static const QStringList &createStatements();
+    // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every
+    // non-empty text bound and empty texts written as NULL.
+    static SqlStatement insertMaker(int n, const QString &pname, const QString &url);
+    static SqlStatement insertTag(int n, const QString &t);
+    static SqlStatement insertGaihen(int n, const QStringList &texts); // GNAME, BFILE, PNAME, EXP, URL, TAG
+    // The catalog search: author "" (or the "all" entry) means every author; tags is the comma list typed.
+    static SqlStatement searchQuery(const QString &author, const QString &tags);
+
+private:
+    QString m_name;
+};
+
+// The first entry of every author list: all authors.
+QString allAuthorsEntry();

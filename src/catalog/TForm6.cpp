@@ -1,0 +1,8 @@
+// Tag picker: choose one tag of the catalog.
+#include "TForm6.h"
+
+TForm6::TForm6(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("タグ選択"));
+}

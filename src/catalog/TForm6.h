@@ -1,0 +1,11 @@
+// Tag picker: choose one tag of the catalog.
+#pragma once
+
+#include <QDialog>
+
+class TForm6 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget *parent = nullptr);
+};

@@ -1,0 +1,14 @@
+// Transform picker: choose one transform of the catalog.
+#pragma once
+
+#include <QDialog>
+#include <QTableWidget>
+
+class TForm8 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm8(QWidget *parent = nullptr);
+
+    QTableWidget *SG1 = nullptr;
+};

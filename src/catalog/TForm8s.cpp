@@ -1,0 +1,8 @@
+// Multiple transform picker: choose several transforms of the catalog.
+#include "TForm8s.h"
+
+TForm8s::TForm8s(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form8s"));
+    setWindowTitle(QStringLiteral("外部変形複数選択"));
+}

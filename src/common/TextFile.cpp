@@ -1,0 +1,156 @@
+// The program's own text files: code page 932 with CR LF on disk, tolerant reading, atomic writing.
+#include "TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+#ifdef Q_OS_WIN
+QStringEncoder makeEncoder() { return QStringEncoder(QStringConverter::System); }
+QStringDecoder makeDecoder() { return QStringDecoder(QStringConverter::System); }
+#else
+QStringEncoder makeEncoder() { return QStringEncoder("windows-31j"); }
+QStringDecoder makeDecoder() { return QStringDecoder("windows-31j"); }
+#endif
+
+// The characters that Windows maps to a look-alike of code page 932 when it encodes.
+QChar bestFit(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x301C: return QChar(0xFF5E); // wave dash
+    case 0x2212: return QChar(0xFF0D); // minus sign
+    case 0x2016: return QChar(0x2225); // double vertical line
+    case 0x2014: return QChar(0x2015); // em dash
+    case 0x00A2: return QChar(0xFFE0); // cent
+    case 0x00A3: return QChar(0xFFE1); // pound
+    case 0x00AC: return QChar(0xFFE2); // not
+    case 0x00A5: return QChar(u'\\');  // yen
+    default: return c;
+    }
+}
+
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The encoder writes FC FC for a character it cannot map; that pair is unassigned in code page 932.
+QByteArray replaceUnmapped(const QByteArray &in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const auto b = static_cast<unsigned char>(in.at(i));
+        if (isLeadByte(b) && i + 1 < in.size()) {
+            const auto t = static_cast<unsigned char>(in.at(i + 1));
+            if (b == 0xFC && t == 0xFC)
+                out.append('?');
+            else {
+                out.append(in.at(i));
+                out.append(in.at(i + 1));
+            }
+            ++i;
+        } else {
+            out.append(in.at(i));
+        }
+    }
+    return out;
+}
+
+bool hasNonAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+} // namespace
+
+namespace TextFile {
+
+QByteArray encode(const QString &text)
+{
+    QString mapped = text;
+    for (QChar &c : mapped)
+        c = bestFit(c);
+    QStringEncoder encoder = makeEncoder();
+    QByteArray bytes = encoder.encode(mapped);
+#ifdef Q_OS_WIN
+    return bytes;
+#else
+    return replaceUnmapped(bytes);
+#endif
+}
+
+QString decode(const QByteArray &bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (hasNonAscii(bytes) && isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder = makeDecoder();
+    return decoder.decode(bytes);
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    // Decoding before cutting is safe: CR and LF are never trail bytes in code page 932 or UTF-8.
+    const QString text = decode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != u'\n')
+            continue;
+        qsizetype end = i;
+        if (end > start && text.at(end - 1) == u'\r')
+            --end;
+        lines.append(text.mid(start, end - start));
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool readLines(const QString &path, QStringList &lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    lines = splitLines(bytes);
+    return true;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes.append(encode(line));
+        bytes.append("\r\n", 2);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TextFile

@@ -1,0 +1,29 @@
+// The program's own text files: code page 932 with CR LF on disk, tolerant reading, atomic writing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TextFile {
+
+// Encodes to the ANSI code page (932), mapping look-alike characters the way Windows does and
+// writing "?" for anything the code page cannot hold.
+QByteArray encode(const QString &text);
+
+// Decodes one file's bytes: UTF-8 when the data starts with a UTF-8 byte-order mark or is valid UTF-8
+// holding non-ASCII bytes, else the ANSI code page. Invalid bytes decode to U+001A.
+QString decode(const QByteArray &bytes);
+
+// Splits decoded file contents into lines; CR LF and LF alone both end a line. A final line end
+// does not start another line.
+QStringList splitLines(const QByteArray &bytes);
+
+// Reads a whole file as lines. Returns false when the file cannot be opened or read.
+bool readLines(const QString &path, QStringList &lines);
+
+// Writes every line followed by CR LF through a temporary file that replaces path only when
+// everything was written, so a failed write leaves the previous file intact.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+} // namespace TextFile

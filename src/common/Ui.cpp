@@ -1,0 +1,114 @@
+// The one door to everything that blocks on the user: messages, confirmations, file, folder and colour
+// choosers, and modal windows. Tests install a scripted replacement.
+#include "Ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+Ui *g_installed = nullptr;
+
+QWidget *activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(r.defaultSuffix);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (Ui::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+} // namespace
+
+int Ui::modal(QDialog *dialog)
+{
+    if (m_before)
+        m_before();
+    const int result = showModal(dialog);
+    if (m_after)
+        m_after();
+    return result;
+}
+
+void Ui::setModalHooks(std::function<void()> before, std::function<void()> after)
+{
+    m_before = std::move(before);
+    m_after = std::move(after);
+}
+
+Ui &Ui::get()
+{
+    static QtUi real;
+    return g_installed ? *g_installed : real;
+}
+
+void Ui::install(Ui *ui)
+{
+    g_installed = ui;
+}
+
+void QtUi::message(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+bool QtUi::confirm(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No, activeParent());
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtUi::openFile(QWidget *parent, const FileDialogRequest &request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+QString QtUi::saveFile(QWidget *parent, const FileDialogRequest &request)
+{
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString &start)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent, title, start);
+    return dir.isEmpty() ? dir : QDir::toNativeSeparators(dir);
+}
+
+bool QtUi::chooseColor(QWidget *parent, QColor &color)
+{
+    const QColor chosen = QColorDialog::getColor(color, parent);
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+int QtUi::showModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out.append(parts.at(i).contains(u'(') ? parts.at(i) : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
+    return out.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,69 @@
+// The one door to everything that blocks on the user: messages, confirmations, file, folder and colour
+// choosers, and modal windows. Tests install a scripted replacement.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;        // "Name(*.ext)|*.ext" as the program writes it
+    QString defaultSuffix; // without the dot
+    QString directory;
+    QString fileName;
+};
+
+class Ui
+{
+public:
+    virtual ~Ui() = default;
+
+    // A plain message box with an OK button.
+    virtual void message(const QString &text) = 0;
+    // A Yes/No confirmation; true for Yes.
+    virtual bool confirm(const QString &text) = 0;
+    // The chosen path, or "" when the user cancelled.
+    virtual QString openFile(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual QString saveFile(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;
+    // True when the user picked a colour, which is then in color.
+    virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
+
+    // Shows dialog modally and returns its result. Around the showing the hooks set with
+    // setModalHooks run (the main window drops its stay-on-top state there).
+    int modal(QDialog *dialog);
+    void setModalHooks(std::function<void()> before, std::function<void()> after);
+
+    static Ui &get();
+    // Installs a replacement (tests); nullptr restores the real one. The caller keeps ownership.
+    static void install(Ui *ui);
+
+protected:
+    virtual int showModal(QDialog *dialog) = 0;
+
+private:
+    std::function<void()> m_before;
+    std::function<void()> m_after;
+};
+
+// The real implementation with Qt's dialogs.
+class QtUi : public Ui
+{
+public:
+    void message(const QString &text) override;
+    bool confirm(const QString &text) override;
+    QString openFile(QWidget *parent, const FileDialogRequest &request) override;
+    QString saveFile(QWidget *parent, const FileDialogRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
+    bool chooseColor(QWidget *parent, QColor &color) override;
+
+protected:
+    int showModal(QDialog *dialog) override;
+};
+
+// Turns the program's filter form "Name(*.ext)|*.ext|..." into Qt's "Name(*.ext);;...".
+QString qtFileFilter(const QString &filter);

@@ -1,0 +1,11 @@
+// Text-with-background property dialog.
+#pragma once
+
+#include <QDialog>
+
+class TForm10 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget *parent = nullptr);
+};

@@ -1,0 +1,8 @@
+// Search box property dialog.
+#include "TFormK.h"
+
+TFormK::TFormK(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormK"));
+    setWindowTitle(QStringLiteral("設定｜検索ボックス"));
+}

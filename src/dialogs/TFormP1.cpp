@@ -1,0 +1,8 @@
+// Panel and scroll box property dialog.
+#include "TFormP1.h"
+
+TFormP1::TFormP1(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormP1"));
+    setWindowTitle(QStringLiteral("設定｜パネル"));
+}

@@ -1,0 +1,18 @@
+// What the menu document needs from the window that hosts it (the main window implements it).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+class DocumentHost
+{
+public:
+    virtual ~DocumentHost() = default;
+    // Batch-file path of catalog transform n; "" when there is none.
+    virtual QString GetGaihenBat(int n) = 0;
+    // Runs the registered file (batch transform in Jw_cad, or any other file with the shell).
+    virtual void RunBatFile(const QString &path) = 0;
+    // Opens the property dialog of an element control (edit mode); the document has selected it.
+    virtual void OpenPropertyDialog(QWidget *control) = 0;
+};

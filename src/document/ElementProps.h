@@ -1,0 +1,35 @@
+// What every element control carries beyond Qt's own properties: transform number, hint, colours.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+namespace ElementProps {
+
+// Transform number of kinds 1 to 4; 0 means none.
+int tag(const QWidget *w);
+void setTag(QWidget *w, int value);
+
+// The hint is kept even when it is not shown; when shown it is the control's tooltip.
+QString hint(const QWidget *w);
+void setHint(QWidget *w, const QString &text);
+bool hintShown(const QWidget *w);
+void setHintShown(QWidget *w, bool shown);
+
+// Colours as stored in menus: red in the low byte, blue in the third. The integer is kept as given
+// (system colours included), so a menu saves back exactly what it loaded.
+int textColor(const QWidget *w);
+void setTextColor(QWidget *w, int color);
+int backColor(const QWidget *w);
+void setBackColor(QWidget *w, int color);
+
+QColor toQColor(int color);
+int fromQColor(const QColor &color);
+
+// Font size in points.
+int fontSize(const QWidget *w);
+void setFontSize(QWidget *w, int points);
+
+} // namespace ElementProps

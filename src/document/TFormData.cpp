@@ -1,0 +1,195 @@
+// The menu document: element table, per-kind control lists, selection, clipboard, extent and mode.
+#include "TFormData.h"
+
+#include "TKFrame.h"
+
+namespace {
+struct KindInfo {
+    int code;
+    const char16_t *prefix;
+    const char16_t *name;
+};
+
+constexpr KindInfo kKinds[] = {
+    {KindText, u"LA", u"文字"},
+    {KindBText, u"LB", u"背景付文字"},
+    {KindButton, u"BT", u"ボタン"},
+    {KindImage, u"IM", u"画像"},
+    {KindList, u"LS", u"リストボックス"},
+    {KindTree, u"TR", u"ツリー"},
+    {KindMat, u"MT", u"表"},
+    {KindKen, u"KB", u"検索ボックス"},
+    {KindWKen, u"WK", u"指定済検索ボックス"},
+    {KindPanel, u"PA", u"パネル"},
+    {KindGroup, u"GR", u"グループ"},
+    {KindScroll, u"SC", u"スクロール"},
+    {KindTab, u"TA", u"タブ"},
+};
+
+const KindInfo *kindInfo(int code)
+{
+    for (const KindInfo &k : kKinds)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+template <class T> void destroyAll(QVector<T *> &list)
+{
+    for (T *w : list)
+        delete w;
+    list.clear();
+}
+} // namespace
+
+TFormData::TFormData(QObject *parent) : QObject(parent)
+{
+    DataInit();
+}
+
+TFormData::~TFormData()
+{
+    DataFree();
+}
+
+bool TFormData::isKindCode(int code)
+{
+    return kindInfo(code) != nullptr;
+}
+
+QString TFormData::kindPrefix(int code)
+{
+    const KindInfo *k = kindInfo(code);
+    return k ? QString::fromUtf16(k->prefix) : QString();
+}
+
+QString TFormData::kindName(int code)
+{
+    const KindInfo *k = kindInfo(code);
+    return k ? QString::fromUtf16(k->name) : QString();
+}
+
+void TFormData::DataInit()
+{
+    Ent.clear();
+    EntN = 0;
+    EntText.clear();
+    EntTextN = 0;
+    EntBText.clear();
+    EntBTextN = 0;
+    EntBtn.clear();
+    EntBtnN = 0;
+    EntImage.clear();
+    EntImageN = 0;
+    EntList.clear();
+    EntListN = 0;
+    EntTree.clear();
+    EntTreeN = 0;
+    EntMat.clear();
+    EntMatN = 0;
+    EntKen.clear();
+    EntKenN = 0;
+    EntWKen.clear();
+    EntWKenN = 0;
+    EntPanel.clear();
+    EntPanelN = 0;
+    EntGrp.clear();
+    EntGrpN = 0;
+    EntScr.clear();
+    EntScrN = 0;
+    EntTab.clear();
+    EntTabN = 0;
+    MouF = false;
+    SelBoxF = false;
+    MouX = MouY = MouDX = MouDY = 0;
+    SelEnt = -1;
+    ClpEnt = -1;
+    Ha.clear();
+    HaN = 0;
+    MaxX = 10;
+    MaxY = 10;
+}
+
+void TFormData::DataFree()
+{
+    // Code order: every element inside a container goes before its container.
+    destroyAll(EntText);
+    destroyAll(EntBText);
+    destroyAll(EntBtn);
+    for (PictureBox *p : EntImage)
+        if (p)
+            p->setPicture(QPixmap());
+    destroyAll(EntImage);
+    for (ElementListBox *l : EntList)
+        if (l)
+            l->clear();
+    destroyAll(EntList);
+    for (ElementTree *t : EntTree)
+        if (t)
+            t->clear();
+    destroyAll(EntTree);
+    destroyAll(EntMat);
+    destroyAll(EntKen);
+    destroyAll(EntWKen);
+    destroyAll(EntPanel);
+    destroyAll(EntGrp);
+    destroyAll(EntScr);
+    for (QTabWidget *tab : EntTab) {
+        if (!tab)
+            continue;
+        for (int i = tab->count() - 1; i >= 0; --i)
+            delete tab->widget(i);
+    }
+    destroyAll(EntTab);
+    DataInit();
+}
+
+QTabWidget::TabPosition TFormData::GetTabPos(int pos)
+{
+    switch (pos) {
+    case 1: return QTabWidget::South;
+    case 2: return QTabWidget::West;
+    case 3: return QTabWidget::East;
+    default: return QTabWidget::North;
+    }
+}
+
+int TFormData::GetTabPosN(QTabWidget::TabPosition tp)
+{
+    switch (tp) {
+    case QTabWidget::South: return 1;
+    case QTabWidget::West: return 2;
+    case QTabWidget::East: return 3;
+    default: return 0;
+    }
+}
+
+QWidget *TFormData::control(int n) const
+{
+    if (n < 0 || n >= EntN)
+        return nullptr;
+    const TEntList &e = Ent.at(n);
+    const int no = e.no;
+    auto pick = [no](const auto &list) -> QWidget * { return no >= 0 && no < list.size() ? list.at(no) : nullptr; };
+    switch (e.tp < 0 ? -e.tp : e.tp) {
+    case KindText: return pick(EntText);
+    case KindBText: return pick(EntBText);
+    case KindButton: return pick(EntBtn);
+    case KindImage: return pick(EntImage);
+    case KindList: return pick(EntList);
+    case KindTree: return pick(EntTree);
+    case KindMat: return pick(EntMat);
+    case KindKen: return pick(EntKen);
+    case KindWKen: return pick(EntWKen);
+    case KindPanel: return pick(EntPanel);
+    case KindGroup: return pick(EntGrp);
+    case KindScroll: return pick(EntScr);
+    case KindTab: return pick(EntTab);
+    default: return nullptr;
+    }
+}
+
+bool TFormData::eventFilter(QObject *watched, QEvent *event)
+{
+    return QObject::eventFilter(watched, event);
+}

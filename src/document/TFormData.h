@@ -1,0 +1,185 @@
+// The menu document: element table, per-kind control lists, selection, clipboard, extent and mode.
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTabWidget>
+#include <QVector>
+
+#include "ElementViews.h"
+
+class DocumentHost;
+class TKFrame;
+class QMouseEvent;
+
+// Kind codes; codes above 99 are containers.
+enum EntKind : int {
+    KindText = 1,
+    KindBText = 2,
+    KindButton = 3,
+    KindImage = 4,
+    KindList = 5,
+    KindTree = 6,
+    KindMat = 7,
+    KindKen = 11,
+    KindWKen = 12,
+    KindPanel = 100,
+    KindGroup = 101,
+    KindScroll = 102,
+    KindTab = 103,
+};
+
+// One row of the element table. The sign of tp tells the state: > 0 live, < 0 deleted, 0 dropped.
+struct TEntList {
+    int tp = 0;
+    int no = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    QWidget *pa = nullptr;
+};
+
+// Container rename map entry used while saving: name in memory -> name in the file ("" for deleted).
+struct TS2List {
+    QString s1;
+    QString s2;
+};
+
+class TFormData : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFormData(QObject *parent = nullptr);
+    ~TFormData() override;
+
+    // --- core
+    void DataInit();
+    void DataFree();
+    static QTabWidget::TabPosition GetTabPos(int pos);
+    static int GetTabPosN(QTabWidget::TabPosition tp);
+    // True for the thirteen kind codes.
+    static bool isKindCode(int code);
+    static QString kindPrefix(int code);
+    static QString kindName(int code);
+    // The control of row n (its kind list entry), or nullptr.
+    QWidget *control(int n) const;
+
+    // --- element construction
+    int AddDataText(int x, int y, int siz, int col, const QString &txt, int gno);
+    int AddDataBText(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt, int gno);
+    int AddDataBtn(int x, int y, int w, int h, int siz, const QString &txt, int gno);
+    int AddDataImage(int x, int y, int w, int h, bool fit, bool prp, const QString &fil, int gno);
+    int AddDataList(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt);
+    int AddDataTree(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt);
+    int AddDataMat(int x, int y, int w, int h, int gl, int cl, int rw, int siz, int col, int bcol, const QString &txt);
+    int AddDataKen(int x, int y, int w, int h, int siz, int col, int bcol);
+    int AddDataWKen(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt);
+    int AddDataPanel(int x, int y, int w, int h, int col);
+    int AddDataGrp(int x, int y, int w, int h, int siz, int bcol, const QString &txt);
+    int AddDataScr(int x, int y, int w, int h, int col);
+    int AddDataTab(int x, int y, int w, int h, int siz, int pos, int n, const QString &txt);
+    QWidget *AddDataSub(int &x, int &y);
+
+    // --- extent
+    void DataMax();
+    void DataResize(int n, int x, int y, int w, int h);
+
+    // --- menu files
+    bool FileSave(const QString &fn);
+    QString FileSaveSub(const QString &s) const;
+    bool FileOpen(const QString &fn);
+    void FileOpenSub(const QString &s);
+
+    // --- clipboard and deletion
+    void DataCopy();
+    void DataCut();
+    void DataDelete(int n);
+    void DataPaste();
+
+    // --- selection
+    void SelectBoxOn();
+    void SelectBoxOff();
+    QWidget *SetCurrentSelParent();
+
+    // --- lookups and display-mode actions
+    void GetEntNo(QWidget *Sender, int &en, int &tp, int &no) const;
+    int GetEntN(int tp, int no) const;
+    static int GetStringsNo(const QStringList &t, int idx);
+    static int GetStringNo(const QString &s);
+
+    // --- mouse handlers wired to every element control and tab page
+    void EntMouseDown(QWidget *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);
+    void EntMouseMove(QWidget *Sender, Qt::MouseButtons Shift, int X, int Y);
+    void EntMouseLeave(QWidget *Sender);
+    void EntDblClick(QWidget *Sender);
+
+    // --- pre-set search boxes
+    void DataWKenItemUpdate(int en);
+    void DataWKenItemUpdateAll();
+
+    // --- fields
+    bool MouF = false;
+    bool SelBoxF = false;
+    int MouX = 0;
+    int MouY = 0;
+    int MouDX = 0;
+    int MouDY = 0;
+    QStringList St;
+    QVector<TS2List> Ha;
+    int HaN = 0;
+    QWidget *F = nullptr;          // the main window: owner of every element control
+    QWidget *Page = nullptr;       // the page "Panel1" on which elements lie
+    DocumentHost *Host = nullptr;  // catalog lookup, transform runner, property dialogs
+    QString DB;
+    QString AppPath;
+    int MaxX = 10;
+    int MaxY = 10;
+    QWidget *SH1 = nullptr;
+    QWidget *SH2 = nullptr;
+    QWidget *SH3 = nullptr;
+    QWidget *SH4 = nullptr;
+    QWidget *SH5 = nullptr;
+    bool DispMode = true;
+    int FrmSx = 0;
+    int FrmSy = 0;
+
+    QVector<TEntList> Ent;
+    int EntN = 0;
+    QVector<QLabel *> EntText;
+    int EntTextN = 0;
+    QVector<QLabel *> EntBText;
+    int EntBTextN = 0;
+    QVector<QPushButton *> EntBtn;
+    int EntBtnN = 0;
+    QVector<PictureBox *> EntImage;
+    int EntImageN = 0;
+    QVector<ElementListBox *> EntList;
+    int EntListN = 0;
+    QVector<ElementTree *> EntTree;
+    int EntTreeN = 0;
+    QVector<ElementGrid *> EntMat;
+    int EntMatN = 0;
+    QVector<TKFrame *> EntKen;
+    int EntKenN = 0;
+    QVector<ElementListBox *> EntWKen;
+    int EntWKenN = 0;
+    QVector<QFrame *> EntPanel;
+    int EntPanelN = 0;
+    QVector<QGroupBox *> EntGrp;
+    int EntGrpN = 0;
+    QVector<QScrollArea *> EntScr;
+    int EntScrN = 0;
+    QVector<QTabWidget *> EntTab;
+    int EntTabN = 0;
+    int SelEnt = -1;
+    int ClpEnt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,62 @@
+// The menu document's geometry: extent of the page's contents, resizing, and the selection frame.
+#include "TFormData.h"
+
+void TFormData::DataMax()
+{
+    MaxX = 10;
+    MaxY = 10;
+    for (int i = 0; i < EntN; ++i) {
+        if (!isKindCode(Ent.at(i).tp))
+            continue;
+        const QWidget *c = control(i);
+        if (!c || c->parentWidget() != Page)
+            continue;
+        MaxX = std::max(MaxX, c->x() + c->width());
+        MaxY = std::max(MaxY, c->y() + c->height());
+    }
+}
+
+void TFormData::DataResize(int n, int x, int y, int w, int h)
+{
+    if (n < 0 || n >= EntN || Ent.at(n).tp <= KindText)
+        return;
+    TEntList &e = Ent[n];
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    if (QWidget *c = control(n))
+        c->setGeometry(x, y, w, h);
+}
+
+void TFormData::SelectBoxOn()
+{
+    SelectBoxOff();
+    if (SelEnt < 0 || SelEnt >= EntN)
+        return;
+    const TEntList &e = Ent.at(SelEnt);
+    QWidget *shapes[] = {SH1, SH2, SH3, SH4, SH5};
+    for (QWidget *s : shapes)
+        s->setParent(e.pa);
+    for (int i = 1; i < 5; ++i)
+        shapes[i]->resize(8, 8);
+    const QRect frame(e.x - 2, e.y - 2, e.w + 4, e.h + 4);
+    SH1->setGeometry(frame);
+    SH2->move(frame.left() - 4, frame.top() - 4);
+    SH3->move(frame.left() + frame.width() - 4, frame.top() - 4);
+    SH4->move(frame.left() - 4, frame.top() + frame.height() - 4);
+    SH5->move(frame.left() + frame.width() - 4, frame.top() + frame.height() - 4);
+    for (QWidget *s : shapes) {
+        s->raise();
+        s->show();
+    }
+    SelBoxF = true;
+}
+
+void TFormData::SelectBoxOff()
+{
+    for (QWidget *s : {SH1, SH2, SH3, SH4, SH5})
+        if (s)
+            s->hide();
+    SelBoxF = false;
+}
