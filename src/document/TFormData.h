@@ -112,6 +112,8 @@ public:
     int GetEntN(int tp, int no) const;
     static int GetStringsNo(const QStringList &t, int idx);
     static int GetStringNo(const QString &s);
+    // The display-mode branch of a left press: runs the transform of the element or entry pressed.
+    void DisplayPress(QWidget *Sender);
 
     // --- mouse handlers wired to every element control and tab page
     void EntMouseDown(QWidget *Sender, Qt::MouseButton Button, Qt::MouseButtons Shift, int X, int Y);

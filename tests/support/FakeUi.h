@@ -1,0 +1,55 @@
+// Scripted stand-in for the Ui service: records messages and answers confirmations, file choosers and
+// modal windows from queues that a test fills.
+#pragma once
+
+#include "Ui.h"
+
+#include <QDialog>
+#include <QQueue>
+#include <QStringList>
+#include <functional>
+
+class FakeUi : public Ui
+{
+public:
+    FakeUi() { Ui::install(this); }
+    ~FakeUi() override { Ui::install(nullptr); }
+
+    QStringList messages;              // every message shown, in order
+    QStringList confirmations;         // every confirmation asked, in order
+    QQueue<bool> confirmAnswers;       // answers to confirm(); No when empty
+    QQueue<QString> fileAnswers;       // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
+    QList<FileDialogRequest> fileRequests;
+    // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
+    // dialog is rejected.
+    std::function<int(QDialog *)> dialogDriver;
+    QStringList modalShown;            // objectName of every modal window shown
+
+    void message(const QString &text) override { messages.append(text); }
+    bool confirm(const QString &text) override
+    {
+        confirmations.append(text);
+        return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+    QString openFile(QWidget *, const FileDialogRequest &request) override { return nextFile(request); }
+    QString saveFile(QWidget *, const FileDialogRequest &request) override { return nextFile(request); }
+    QString chooseFolder(QWidget *, const QString &title, const QString &start) override
+    {
+        return nextFile({title, {}, {}, start, {}});
+    }
+    bool chooseColor(QWidget *, QColor &) override { return false; }
+
+protected:
+    int showModal(QDialog *dialog) override
+    {
+        modalShown.append(dialog->objectName());
+        return dialogDriver ? dialogDriver(dialog) : QDialog::Rejected;
+    }
+
+private:
+    QString nextFile(const FileDialogRequest &request)
+    {
+        fileRequests.append(request);
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    }
+};
