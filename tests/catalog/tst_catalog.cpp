@@ -1,0 +1,199 @@
+// Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
+#include "Catalog.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCatalog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void createsThreeTablesOnce();
+    void notADatabaseFailsToOpen();
+    void gaihenBatAndMaxNo();
+    void rowWriter_data();
+    void rowWriter();
+    void quotesAreStoredAndFoundExactly();
+    void searchQuery_data();
+    void searchQuery();
+    void searchFindsBySubstringAndAuthor();
+    void rewriteKeepsOldRowsWhenAStatementFails();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    Catalog *m_catalog = nullptr;
+    QString m_file;
+};
+
+void TestCatalog::init()
+{
+    m_dir = new QTemporaryDir;
+    m_file = m_dir->filePath(QStringLiteral("k-rondo.s3db"));
+    m_catalog = new Catalog(QStringLiteral("test"));
+    QVERIFY(m_catalog->open(m_file));
+    m_catalog->MakeDataTable();
+}
+
+void TestCatalog::cleanup()
+{
+    delete m_catalog;
+    delete m_dir;
+}
+
+void TestCatalog::createsThreeTablesOnce()
+{
+    QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
+    m_catalog->MakeDataTable(); // existing tables stay as they are
+    const QVector<QStringList> tables =
+        m_catalog->rows({QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}});
+    QCOMPARE(tables.size(), 3);
+    QCOMPARE(tables.at(0).at(0), QStringLiteral("maker"));
+    QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
+    QCOMPARE(tables.at(2).at(0), QStringLiteral("gaihen"));
+    QCOMPARE(tables.at(2).at(1) + u';', Catalog::createStatements().at(2));
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+}
+
+void TestCatalog::notADatabaseFailsToOpen()
+{
+    const QString junk = m_dir->filePath(QStringLiteral("junk.s3db"));
+    QFile f(junk);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Catalog other(QStringLiteral("other"));
+    QVERIFY(!other.open(junk));
+    QVERIFY(!other.isOpen());
+    QCOMPARE(other.GetGaihenBat(1), QString());
+    Catalog missingFolder(QStringLiteral("missing"));
+    QVERIFY(!missingFolder.open(m_dir->filePath(QStringLiteral("no/such/dir/k-rondo.s3db"))));
+}
+
+void TestCatalog::gaihenBatAndMaxNo()
+{
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 0);
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat")})));
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(7, {QStringLiteral("空")})));
+    QCOMPARE(m_catalog->GetGaihenBat(3), QStringLiteral("C:\\jww\\a.bat"));
+    QCOMPARE(m_catalog->GetGaihenBat(7), QString()); // BFILE NULL
+    QCOMPARE(m_catalog->GetGaihenBat(4), QString()); // no row
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 7);
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen; DROP TABLE tags")), 0);
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 0);
+    QVERIFY(!m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("dup")}))); // UNIQUE N
+}
+
+void TestCatalog::rowWriter_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("author without url") << 0 << "INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"
+                                        << QVariantList{3, QStringLiteral("作者A")};
+    QTest::newRow("tag") << 1 << "INSERT INTO tags ( N, T) VALUES (?,?);" << QVariantList{2, QStringLiteral("線")};
+    QTest::newRow("transform all empty")
+        << 2 << "INSERT INTO gaihen ( N, GNAME, BFILE, PNAME, EXP, URL, TAG) VALUES (?,NULL,NULL,NULL,NULL,NULL,NULL);"
+        << QVariantList{5};
+}
+
+void TestCatalog::rowWriter()
+{
+    QFETCH(int, table);
+    QFETCH(QString, text);
+    QFETCH(QVariantList, values);
+    const SqlStatement s = table == 0   ? Catalog::insertMaker(3, QStringLiteral("作者A"), QString())
+                           : table == 1 ? Catalog::insertTag(2, QStringLiteral("線"))
+                                        : Catalog::insertGaihen(5, {});
+    QCOMPARE(s.text, text);
+    QCOMPARE(s.values, values);
+    QVERIFY(m_catalog->exec(s));
+}
+
+void TestCatalog::quotesAreStoredAndFoundExactly()
+{
+    const QString name = QStringLiteral("O'Neil \"quoted\"");
+    QVERIFY(m_catalog->exec(Catalog::insertMaker(1, name, QString())));
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a'b"), QStringLiteral("C:\\it's.bat"), name,
+                                                      QString(), QString(), QStringLiteral("x'y")})));
+    QCOMPARE(m_catalog->GetGaihenBat(1), QStringLiteral("C:\\it's.bat"));
+    const QVector<QStringList> found = m_catalog->rows(Catalog::searchQuery(name, QStringLiteral("x'y")));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(1), QStringLiteral("a'b"));
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")),
+             QStringList{name});
+}
+
+void TestCatalog::searchQuery_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("tags");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariantList>("values");
+    QTest::newRow("all, no tags") << QStringLiteral("（全て）") << "" << "SELECT * FROM gaihen ORDER BY N;"
+                                  << QVariantList{};
+    QTest::newRow("two tags and author")
+        << QStringLiteral("作者A") << QStringLiteral("寸法, 線")
+        << "SELECT * FROM gaihen WHERE PNAME = ? AND (  (TAG LIKE ?)OR (TAG LIKE ?) ) ORDER BY N;"
+        << QVariantList{QStringLiteral("作者A"), QStringLiteral("%寸法%"), QStringLiteral("%線%")};
+    QTest::newRow("tags only, blanks and empty piece")
+        << QString() << QStringLiteral(" a ,,\u3000b\t")
+        << "SELECT * FROM gaihen WHERE  (TAG LIKE ?)OR (TAG LIKE ?) ORDER BY N;"
+        << QVariantList{QStringLiteral("%a%"), QStringLiteral("%b%")};
+    QTest::newRow("commas and blanks only") << QString() << " , ,, " << "SELECT * FROM gaihen ORDER BY N;"
+                                            << QVariantList{};
+    QTest::newRow("author only") << QStringLiteral("作者A") << "" << "SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"
+                                 << QVariantList{QStringLiteral("作者A")};
+}
+
+void TestCatalog::searchQuery()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, tags);
+    QFETCH(QString, text);
+    QFETCH(QVariantList, values);
+    const SqlStatement s = Catalog::searchQuery(author, tags);
+    QCOMPARE(s.text, text);
+    QCOMPARE(s.values, values);
+    bool ok = false;
+    m_catalog->rows(s, &ok);
+    QVERIFY(ok);
+}
+
+void TestCatalog::searchFindsBySubstringAndAuthor()
+{
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(2, {QStringLiteral("b"), {}, QStringLiteral("作者B"), {}, {},
+                                                      QStringLiteral("2DCAD,作図")})));
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a"), {}, QStringLiteral("作者A"), {}, {},
+                                                      QStringLiteral("cad")})));
+    const auto numbers = [this](const QString &author, const QString &tags) {
+        QStringList out;
+        for (const QStringList &row : m_catalog->rows(Catalog::searchQuery(author, tags)))
+            out.append(row.at(0));
+        return out;
+    };
+    QCOMPARE(numbers(QString(), QStringLiteral("CAD")), (QStringList{"1", "2"}));
+    QCOMPARE(numbers(QStringLiteral("作者B"), QStringLiteral("CAD")), QStringList{"2"});
+    QCOMPARE(numbers(QString(), QStringLiteral("作図,なし")), QStringList{"2"});
+    QCOMPARE(numbers(QStringLiteral("誰も"), QString()), QStringList{});
+}
+
+void TestCatalog::rewriteKeepsOldRowsWhenAStatementFails()
+{
+    QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("old"))));
+    const QVector<SqlStatement> rewrite = {{QStringLiteral("DELETE FROM tags;"), {}},
+                                           Catalog::insertTag(1, QStringLiteral("new1")),
+                                           Catalog::insertTag(1, QStringLiteral("duplicate number"))};
+    QString error;
+    QVERIFY(!m_catalog->execAll(rewrite, &error));
+    QVERIFY(error.contains(QStringLiteral("UNIQUE")));
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"old"});
+    QVERIFY(m_catalog->execAll({{QStringLiteral("DELETE FROM tags;"), {}}, Catalog::insertTag(1, QStringLiteral("n"))}));
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"n"});
+}
+
+QTEST_GUILESS_MAIN(TestCatalog)
+#include "tst_catalog.moc"
