@@ -1,0 +1,250 @@
+// Tests of start-up and shutdown: the windows, the settings file, the catalog and the failed start.
+#include "Catalog.h"
+#include "FakeUi.h"
+#include "TForm1.h"
+#include "TForm4.h"
+#include "TFormData.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void createsAllWindowsInOrder();
+    void firstStartUsesDefaultsAndWritesCompleteFile();
+    void settingsAreReadBack();
+    void translucencyAndStayOnTop();
+    void badValuesFallBackAndAreRewritten();
+    void missingMenuFileStartsEmpty();
+    void brokenCatalogStopsStartButWritesSettings();
+
+private:
+    QString iniPath() const;
+    QByteArray readIni() const;
+    void writeIni(const QByteArray &bytes) const;
+    QTemporaryDir *m_dir = nullptr;
+};
+
+namespace {
+// Every key of the settings file, in its order.
+QStringList expectedKeys()
+{
+    QStringList keys;
+    auto add = [&keys](const char *section, const QStringList &names) {
+        keys.append(QStringLiteral("[%1]").arg(QString::fromLatin1(section)));
+        keys.append(names);
+    };
+    add("Fm1", {"X", "Y", "W", "H"});
+    add("Fm2", {"X", "Y", "W", "H", "C1", "C2"});
+    add("Fm3", {"X", "Y", "W", "H", "C1"});
+    add("Fm4", {"X", "Y", "W", "H", "C0", "C1", "C2", "C3", "C4", "C5", "C6"});
+    add("Fm5", {"X", "Y", "W", "H"});
+    add("Fm6", {"X", "Y", "W", "H"});
+    add("Fm7", {"X", "Y"});
+    add("Fm8", {"X", "Y", "W", "H", "C1", "C2", "C3", "C4", "C5", "C6"});
+    add("FmS", {"X", "Y"});
+    add("FmN", {"X", "Y"});
+    add("Set", {"DatFile", "TxtFile", "JwwCtrl", "JwwWari", "JwwChk1", "JwwChk2", "JwwChk3", "JwwChk4", "JwwSwt1",
+                "JwwTran", "JwwFold", "GaiFold"});
+    return keys;
+}
+
+QStringList keysOf(const QByteArray &ini)
+{
+    QStringList keys;
+    for (const QByteArray &line : ini.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.isEmpty())
+            continue;
+        keys.append(QString::fromLatin1(l.startsWith('[') ? l : l.left(l.indexOf('='))));
+    }
+    return keys;
+}
+} // namespace
+
+void TestStartup::init()
+{
+    m_dir = new QTemporaryDir;
+    qputenv("KRONDO_DATA_DIR", m_dir->path().toLocal8Bit());
+}
+
+void TestStartup::cleanup()
+{
+    delete m_dir;
+}
+
+QString TestStartup::iniPath() const
+{
+    return m_dir->filePath(QStringLiteral("tst_startup.ini"));
+}
+
+QByteArray TestStartup::readIni() const
+{
+    QFile f(iniPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestStartup::writeIni(const QByteArray &bytes) const
+{
+    QFile f(iniPath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void TestStartup::createsAllWindowsInOrder()
+{
+    FakeUi ui;
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("k-rondo"));
+    const QStringList expected = {"Form3",  "Form4",  "Form2",  "Form6",  "Form5", "Form7",  "Form8s",
+                                  "Form14", "Form12", "FormP3", "Form9",  "Form11", "FormK", "Form15",
+                                  "FormP1", "FormP2", "Form16", "FormN1", "Form13", "Form10", "Form8"};
+    const QStringList captions = {"タグデータ", "外部変形データ", "外部変形作成者データ", "タグ選択", "作成者名選択", "設定",
+                                  "外部変形複数選択", "設定｜ツリー", "設定｜画像", "設定｜タブ", "設定｜文字",
+                                  "設定｜ボタン", "設定｜検索ボックス", "設定｜指定済検索ボックス", "設定｜パネル",
+                                  "設定｜グループ", "設定｜表", "入力", "設定｜リストボックス", "設定｜背景付文字",
+                                  "外部変形選択"};
+    QStringList names;
+    QStringList titles;
+    for (QObject *child : form.children()) {
+        if (auto *dialog = qobject_cast<QDialog *>(child)) {
+            names.append(dialog->objectName());
+            titles.append(dialog->windowTitle());
+        }
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(titles, captions);
+}
+
+void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
+{
+    FakeUi ui;
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(form.Data != nullptr);
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        QCOMPARE(form.size(), QSize(320, 240));
+        QCOMPARE(form.JwWari, 3000);
+        QCOMPARE(form.JwCtrl, 0);
+        QVERIFY(!form.JwCh3);
+        QCOMPARE(form.windowOpacity(), 1.0);
+        QCOMPARE(form.GaiFold, form.AppPath);
+        QVERIFY(form.Data->DispMode);
+        QVERIFY(form.Timer1.isActive());
+        QCOMPARE(form.Timer1.interval(), 3000);
+        QVERIFY(form.findChild<QMenu *>(QStringLiteral("MnuEdit"))->menuAction()->isEnabled() == false);
+        form.close();
+    }
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(keysOf(readIni()), expectedKeys());
+    QVERIFY(readIni().contains("\r\n[Fm1]") == false && readIni().startsWith("[Fm1]\r\nX=0\r\nY=0\r\nW=320\r\nH=240\r\n"));
+
+    Catalog check(QStringLiteral("check"));
+    QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));
+    QCOMPARE(check.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}},
+                          QStringLiteral("name")),
+             (QStringList{"maker", "tags", "gaihen"}));
+}
+
+void TestStartup::settingsAreReadBack()
+{
+    FakeUi ui;
+    writeIni("[Fm1]\r\nX=10\r\nY=20\r\nW=400\r\nH=300\r\n[Fm4]\r\nC3=90\r\n[FmS]\r\nX=5\r\nY=6\r\n"
+             "[Set]\r\nJwwCtrl=2\r\nJwwWari=500\r\nJwwChk1=1\r\nJwwFold=D:\\\x90\x7D\\jww\\\r\nGaiFold=E:\\\r\n");
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.size(), QSize(400, 300));
+        QCOMPARE(form.JwCtrl, 2);
+        QCOMPARE(form.JwWari, 500);
+        QVERIFY(form.JwCh1);
+        QCOMPARE(form.JwFold, QStringLiteral("D:\\図\\jww\\"));
+        QCOMPARE(form.Data->FrmSx, 5);
+        QCOMPARE(form.Timer1.interval(), 500);
+        QCOMPARE(form.Windows.Form4->SG1->columnWidth(3), 90);
+        form.close();
+    }
+    const QByteArray ini = readIni();
+    QVERIFY(ini.contains("JwwFold=D:\\\x90\x7D\\jww\\\r\n"));
+    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=64\r\nC1=64\r\nC2=64\r\nC3=90\r\n"));
+    QVERIFY(ini.contains("[FmS]\r\nX=5\r\nY=6\r\n"));
+}
+
+void TestStartup::translucencyAndStayOnTop()
+{
+    FakeUi ui;
+    writeIni("[Set]\r\nJwwChk3=1\r\nJwwChk4=1\r\nJwwTran=300\r\n");
+    TForm1 form;
+    form.show();
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(form.isVisible());
+    QCOMPARE(qRound(form.windowOpacity() * 255), 44);
+    form.close();
+    QVERIFY(readIni().contains("JwwTran=300\r\n"));
+}
+
+void TestStartup::badValuesFallBackAndAreRewritten()
+{
+    FakeUi ui;
+    writeIni("[Set]\nJwwWari=fast\nJwwCtrl=\nJwwChk3=yes\n[Fm1]\nW=wide\n");
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.JwWari, 3000);
+        QCOMPARE(form.JwCtrl, 0);
+        QVERIFY(!form.JwCh3);
+        QCOMPARE(form.width(), 320);
+        form.close();
+    }
+    const QByteArray ini = readIni();
+    QVERIFY(ini.contains("JwwWari=3000\r\n"));
+    QVERIFY(ini.contains("JwwChk3=0\r\n"));
+    QCOMPARE(keysOf(ini), expectedKeys());
+}
+
+void TestStartup::missingMenuFileStartsEmpty()
+{
+    FakeUi ui;
+    writeIni("[Set]\r\nDatFile=" + m_dir->filePath(QStringLiteral("gone.krd")).toLocal8Bit() + "\r\n");
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.Data->EntN, 0);
+        QCOMPARE(form.Panel1->size(), form.ScrollBox1->viewport()->size());
+        form.close();
+    }
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(readIni().contains("gone.krd"));
+}
+
+void TestStartup::brokenCatalogStopsStartButWritesSettings()
+{
+    FakeUi ui;
+    QFile junk(m_dir->filePath(QStringLiteral("k-rondo.s3db")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(2048, '\x7f'));
+    junk.close();
+    writeIni("[Set]\r\nJwwWari=700\r\n");
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。")});
+        QVERIFY(form.Data == nullptr);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.Timer1.isActive());
+    }
+    QVERIFY(readIni().contains("JwwWari=700\r\n"));
+    QCOMPARE(keysOf(readIni()), expectedKeys());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
