@@ -1,0 +1,128 @@
+// The window system on Linux: X11 windows, Wine's registry files and path forms, xdg-open.
+#include "X11WindowSystem.h"
+
+#include "DosDevices.h"
+#include "Utf16.h"
+#include "WinePrefix.h"
+#include "WineRegistry.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr xcb_keysym_t keysymEscape = 0xFF1B;
+
+// Starts xdg-open on one argument in a detached grandchild, so no zombie is left and nothing waits for it.
+// An argument that begins with "-" is made "./-..." so it cannot read as an option.
+void startXdgOpen(std::string argument)
+{
+    if (argument.starts_with('-')) {
+        argument = "./" + argument;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            setsid();
+            char *const argv[] = {const_cast<char *>("xdg-open"), argument.data(), nullptr};
+            execvp("xdg-open", argv);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0) {
+        waitpid(child, nullptr, 0);
+    }
+}
+
+} // namespace
+
+X11WindowSystem::X11WindowSystem() = default;
+
+bool X11WindowSystem::usable(WindowHandle window)
+{
+    return window != 0 && window <= 0xFFFFFFFFu && m_x.ensure();
+}
+
+std::vector<TopWindow> X11WindowSystem::topLevelWindows()
+{
+    return m_x.ensure() ? m_windows.topLevelWindows() : std::vector<TopWindow>{};
+}
+
+bool X11WindowSystem::isWindow(WindowHandle window)
+{
+    if (!usable(window)) {
+        return false;
+    }
+    xcb_connection_t *c = m_x.xcb();
+    auto *reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)),
+                                                  nullptr);
+    const bool exists = reply != nullptr;
+    std::free(reply);
+    return exists;
+}
+
+void X11WindowSystem::showWindow(WindowHandle window, bool maximised)
+{
+    if (usable(window)) {
+        m_activation.show(static_cast<xcb_window_t>(window), maximised);
+    }
+}
+
+bool X11WindowSystem::makeForeground(WindowHandle window)
+{
+    return isWindow(window) && m_activation.activate(static_cast<xcb_window_t>(window));
+}
+
+bool X11WindowSystem::sendCtrlLetter(WindowHandle window, int letter)
+{
+    return usable(window) && m_activation.hasFocus(static_cast<xcb_window_t>(window)) &&
+           m_keyboard.sendCtrlLetter(letter);
+}
+
+std::u16string X11WindowSystem::classesRootDefault(const std::u16string &key)
+{
+    return wineClassesRootDefault(winePrefixFromEnvironment(), key);
+}
+
+void X11WindowSystem::shellOpen(const std::u16string &path)
+{
+    if (!path.empty()) {
+        startXdgOpen(utf8FromUtf16(path));
+    }
+}
+
+bool X11WindowSystem::isEscDown()
+{
+    return m_x.ensure() && m_keyboard.isDown(keysymEscape);
+}
+
+std::filesystem::path X11WindowSystem::prefixOf(WindowHandle window)
+{
+    if (usable(window)) {
+        xcb_ewmh_connection_t *ewmh = m_x.ewmh();
+        uint32_t pid = 0;
+        if (xcb_ewmh_get_wm_pid_reply(ewmh, xcb_ewmh_get_wm_pid(ewmh, static_cast<xcb_window_t>(window)), &pid,
+                                      nullptr)) {
+            if (auto prefix = winePrefixOfProcess(static_cast<long>(pid))) {
+                return *prefix;
+            }
+        }
+    }
+    return winePrefixFromEnvironment();
+}
+
+std::u16string X11WindowSystem::toHostPath(const std::u16string &jwPath, WindowHandle jwWindow)
+{
+    return DosDevices(prefixOf(jwWindow)).toUnix(jwPath);
+}
+
+std::u16string X11WindowSystem::toJwPath(const std::u16string &hostPath, WindowHandle jwWindow)
+{
+    return DosDevices(prefixOf(jwWindow)).toWindows(hostPath);
+}
+
+std::unique_ptr<WindowSystem> createWindowSystem()
+{
+    return std::make_unique<X11WindowSystem>();
+}
