@@ -4,10 +4,12 @@
 #include "AppPaths.h"
 #include "Catalog.h"
 #include "IniFile.h"
+#include "JwLink.h"
 #include "SelectionShape.h"
 #include "TFormData.h"
 #include "Ui.h"
 #include "UnitFunc.h"
+#include "platform/WindowSystem.h"
 
 #include "TForm2.h"
 #include "TForm3.h"
@@ -28,20 +30,6 @@
 namespace {
 const QString kMainConnection = QStringLiteral("main");
 
-// The part of path up to and including its last backslash, slash or colon; "" when there is none.
-QString folderPart(const QString &path)
-{
-    qsizetype cut = -1;
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        const QChar c = path.at(i);
-        if (c == u'\\' || c == u'/' || c == u':') {
-            cut = i;
-            break;
-        }
-    }
-    return cut < 0 ? QString() : path.left(cut + 1);
-}
-
 // One window's place in the settings file: its section, default geometry and stored grid columns.
 struct WindowPlace {
     const char *section;
@@ -54,8 +42,13 @@ struct WindowPlace {
 };
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_catalog(std::make_unique<Catalog>(kMainConnection))
+TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
+    : QMainWindow(parent), m_catalog(std::make_unique<Catalog>(kMainConnection)), m_ws(windowSystem)
 {
+    if (!m_ws) {
+        m_ownWindowSystem = createWindowSystem();
+        m_ws = m_ownWindowSystem.get();
+    }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("k-rondo"));
     QFont f(QStringLiteral("Tahoma"));
@@ -369,7 +362,7 @@ void TForm1::OpenIniFile()
     JwSw1 = ini.readInteger(set, QStringLiteral("JwwSwt1"), 0);
     JwTran = ini.readInteger(set, QStringLiteral("JwwTran"), 128);
     // The registry is asked on every start, whether or not the key exists.
-    const QString registryFolder = folderPart(GetJwwKanren());
+    const QString registryFolder = JwLink::folderPart(GetJwwKanren());
     JwFold = ini.readString(set, QStringLiteral("JwwFold"), registryFolder);
     GaiFold = ini.readString(set, QStringLiteral("GaiFold"), AppPath);
 }

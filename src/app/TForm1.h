@@ -16,12 +16,14 @@ class QStatusBar;
 class SelectionShape;
 class TFormData;
 class IniFile;
+class WindowSystem;
 
 class TForm1 : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // windowSystem: the desktop to find Jw_cad on; nullptr takes the real one of this platform.
+    explicit TForm1(WindowSystem *windowSystem = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // --- start-up and shutdown
@@ -40,6 +42,9 @@ public:
     void Timer1Timer();
     QString GetJwwKanren();
     void RunBatFile(const QString &path) override;
+    // Writes the stub batch file naming g into the folder of gp; false when it cannot be written
+    // (the user has been told why).
+    bool Gaihen(const QString &gp, const QString &g);
     void OpenPropertyDialog(QWidget *control) override;
 
     // --- menu commands
@@ -143,7 +148,15 @@ private:
     void writeWindowPlaces(::IniFile &ini) const;
     void setStayOnTop(bool onTop);
 
+    // Paths as this process opens them, and as Jw_cad reads them (they differ under Wine).
+    QString hostPath(const QString &path);
+    QString jwPath(const QString &path);
+    // Shows the refusal and restarts discovery.
+    void refuseRun(const QString &message);
+
     std::unique_ptr<Catalog> m_catalog;
+    std::unique_ptr<WindowSystem> m_ownWindowSystem;
+    WindowSystem *m_ws = nullptr;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -1,7 +1,25 @@
 // Main window: Jw_cad window discovery, running a registered transform, and the settings command.
 #include "TForm1.h"
 
+#include "JwLink.h"
+#include "TForm7.h"
 #include "TFormData.h"
+#include "Ui.h"
+#include "platform/JwwProgramPath.h"
+#include "platform/WindowSystem.h"
+
+#include <QFileInfo>
+
+namespace {
+// The shortest discovery period the settings dialog allows; a smaller period from a hand-edited
+// settings file would make the timer search without pause.
+constexpr int kShortestPeriod = 100;
+
+bool isUnixPath(const QString &path)
+{
+    return path.startsWith(u'/');
+}
+} // namespace
 
 void TForm1::TimerStart()
 {
@@ -9,7 +27,8 @@ void TForm1::TimerStart()
     if (!Data || !Data->DispMode)
         return;
     JwNo = 0;
-    Timer1.start(JwWari);
+    JwNo = JwLink::findJwWindow(*m_ws);
+    Timer1.start(std::max(JwWari, kShortestPeriod));
 }
 
 void TForm1::Timer1Timer()
@@ -19,9 +38,100 @@ void TForm1::Timer1Timer()
 
 QString TForm1::GetJwwKanren()
 {
-    return {};
+    const std::u16string command = m_ws->classesRootDefault(u"Jwwin.Document\\shell\\open\\command");
+    return QString::fromStdU16String(jwwProgramPathFromCommand(command));
 }
 
-void TForm1::RunBatFile(const QString &) {}
+QString TForm1::hostPath(const QString &path)
+{
+    if (path.isEmpty() || isUnixPath(path))
+        return path;
+    return QString::fromStdU16String(m_ws->toHostPath(path.toStdU16String(), JwNo));
+}
 
-void TForm1::MnuSetClick() {}
+QString TForm1::jwPath(const QString &path)
+{
+    if (!isUnixPath(path))
+        return path;
+    return QString::fromStdU16String(m_ws->toJwPath(path.toStdU16String(), JwNo));
+}
+
+void TForm1::refuseRun(const QString &message)
+{
+    Ui::get().message(message);
+    TimerStart();
+}
+
+bool TForm1::Gaihen(const QString &gp, const QString &g)
+{
+    const QString path = hostPath(JwLink::stubPath(gp));
+    QString error;
+    if (JwLink::writeStub(path, jwPath(g), &error))
+        return true;
+    Ui::get().message(QStringLiteral("%1 を作成できません。\n%2").arg(path, error));
+    return false;
+}
+
+void TForm1::RunBatFile(const QString &ba)
+{
+    Timer1.stop();
+    const QString host = hostPath(ba);
+    // A path with a line break would add lines to the stub, which Jw_cad would read as directives.
+    const bool usable = !JwLink::hasControlCharacter(ba) && QFileInfo(host).isFile();
+    if (JwLink::isBatchFile(ba)) {
+        if (JwFold.isEmpty())
+            return refuseRun(QStringLiteral("設定にて、Jw_cad インストールフォルダを設定して下さい。"));
+        if (JwNo == 0)
+            return refuseRun(QStringLiteral("Jw_cad が実行されていません。\nJw_cad を実行して下さい。"));
+        if (!usable)
+            return refuseRun(QStringLiteral("メニュー登録されたバッチファイルが存在しません。"));
+        if (!Gaihen(JwFold, ba))
+            return;
+        const int letter = JwLink::keyLetter(JwCtrl);
+        if (m_ws->isWindow(JwNo)) {
+            m_ws->showWindow(JwNo, JwCh1);
+            m_ws->makeForeground(JwNo);
+            if (letter >= 0)
+                m_ws->sendCtrlLetter(JwNo, letter);
+        }
+        if (JwCh2)
+            showMinimized();
+        TimerStart();
+        return;
+    }
+    if (ba.isEmpty())
+        return refuseRun(QStringLiteral("メニューにファイルが登録されていません。"));
+    if (!usable)
+        return refuseRun(QStringLiteral("メニュー登録されたファイルが存在しません。"));
+    m_ws->shellOpen(host.toStdU16String());
+    TimerStart();
+}
+
+void TForm1::MnuSetClick()
+{
+    Timer1.stop();
+    TForm7 *f = Windows.Form7;
+    f->P_CTRL = JwCtrl;
+    f->P_WARI = JwWari;
+    f->P_CH1 = JwCh1;
+    f->P_CH2 = JwCh2;
+    f->P_CH3 = JwCh3;
+    f->P_CH4 = JwCh4;
+    f->P_SW1 = JwSw1;
+    f->P_TRAN = JwTran;
+    f->P_FOLD = JwFold;
+    Ui::get().modal(f);
+    if (f->OKflag) {
+        JwCtrl = f->P_CTRL;
+        JwWari = f->P_WARI;
+        JwCh1 = f->P_CH1;
+        JwCh2 = f->P_CH2;
+        JwCh3 = f->P_CH3;
+        JwCh4 = f->P_CH4;
+        JwSw1 = f->P_SW1;
+        JwTran = f->P_TRAN;
+        JwFold = f->P_FOLD;
+        applyWindowStyle();
+    }
+    TimerStart();
+}
