@@ -1,0 +1,415 @@
+// Tests of the Jw_cad link in the main window: discovery, running transforms, the settings command.
+#include "FakeUi.h"
+#include "TForm1.h"
+#include "TForm7.h"
+#include "TFormData.h"
+#include "TextFile.h"
+#include "UpDownButtons.h"
+#include "platform/FakeWindowSystem.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestRunner : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void discoveryFindsJwAndKeepsItInEditMode();
+    void registryGivesDefaultFolder_data();
+    void registryGivesDefaultFolder();
+    void batchTransformWritesStubAndSendsKey();
+    void maximiseAndMinimiseSettings();
+    void refusals_data();
+    void refusals();
+    void otherFileOpensWithShell();
+    void stubThatCannotBeWrittenStopsTheRun();
+    void closedJwWindowGetsStubButNoKey();
+    void wineFormsOfPaths();
+    void settingsCommandCopiesBackOnOk();
+    void settingsCommandCancelChangesNothing();
+    void settingsDialogLimits();
+    void settingsDialogOpacityPreview();
+    void settingsDialogBrowse();
+
+private:
+    void start(TForm1 &form);
+    QString writeBatch(const QString &name) const;
+    QStringList stubLines() const;
+    bool keySent() const;
+
+    QTemporaryDir *m_dir = nullptr;
+    FakeWindowSystem *m_ws = nullptr;
+    FakeUi *m_ui = nullptr;
+};
+
+void TestRunner::init()
+{
+    m_dir = new QTemporaryDir;
+    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    QDir(m_dir->path()).mkpath(QStringLiteral("jww"));
+    m_ws = new FakeWindowSystem;
+    m_ws->windows = {{3, u"メモ帳", false, true}, {7, u"無題 - jw_win", false, true}};
+    m_ui = new FakeUi;
+}
+
+void TestRunner::cleanup()
+{
+    delete m_ui;
+    delete m_ws;
+    delete m_dir;
+}
+
+void TestRunner::start(TForm1 &form)
+{
+    form.show();
+    QVERIFY(form.Data);
+    form.JwFold = m_dir->filePath(QStringLiteral("jww")) + u'/';
+    form.JwCtrl = 2;
+    m_ws->calls.clear();
+}
+
+QString TestRunner::writeBatch(const QString &name) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("REM test\r\n");
+    return path;
+}
+
+QStringList TestRunner::stubLines() const
+{
+    QStringList lines;
+    TextFile::readLines(m_dir->filePath(QStringLiteral("jww/k_rondo.bat")), lines);
+    return lines;
+}
+
+bool TestRunner::keySent() const
+{
+    for (const std::string &c : m_ws->calls)
+        if (c.starts_with("sendCtrlLetter"))
+            return true;
+    return false;
+}
+
+void TestRunner::discoveryFindsJwAndKeepsItInEditMode()
+{
+    TForm1 form(m_ws);
+    form.show();
+    QCOMPARE(form.JwNo, quintptr(7));
+    QVERIFY(form.Timer1.isActive());
+    form.Data->DispMode = false;
+    m_ws->windows.clear();
+    form.TimerStart();
+    QVERIFY(!form.Timer1.isActive());
+    QCOMPARE(form.JwNo, quintptr(7));
+    form.Data->DispMode = true;
+    form.JwWari = 0; // a hand-edited period never makes the timer spin
+    form.Timer1Timer();
+    QCOMPARE(form.JwNo, quintptr(0));
+    QCOMPARE(form.Timer1.interval(), 100);
+}
+
+void TestRunner::registryGivesDefaultFolder_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("path and quoted argument") << "D:\\cad\\Jw_win.exe \"%1\"" << "D:\\cad\\";
+    QTest::newRow("quoted path") << "\"D:\\cad\\Jw_win.exe\" \"%1\"" << "D:\\cad\\";
+    QTest::newRow("quoted path only") << "\"D:\\cad\\Jw_win.exe\"" << "D:\\cad\\";
+    QTest::newRow("unquoted argument") << "D:\\cad\\Jw_win.exe %1" << "D:\\cad\\";
+    QTest::newRow("missing key") << "" << "";
+    QTest::newRow("no separator") << "Jw_win.exe" << "";
+}
+
+void TestRunner::registryGivesDefaultFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, folder);
+    if (!command.isEmpty())
+        m_ws->classesRoot[u"Jwwin.Document\\shell\\open\\command"] = command.toStdU16String();
+    TForm1 form(m_ws);
+    form.show();
+    QCOMPARE(form.JwFold, folder);
+}
+
+void TestRunner::batchTransformWritesStubAndSendsKey()
+{
+    TForm1 form(m_ws);
+    start(form);
+    const QString bat = writeBatch(QStringLiteral("a b.BAT"));
+    form.RunBatFile(bat);
+    QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(stubLines().size(), 11);
+    QCOMPARE(stubLines().at(6), QStringLiteral("REM  #h/") + bat);
+    const std::vector<std::string> expected = {"toJwPath(" + bat.toStdString() + ",7)", "isWindow(7)", "showWindow(7,normal)", "makeForeground(7)",
+                                               "sendCtrlLetter(7,2)", "topLevelWindows()"};
+    QCOMPARE(m_ws->calls, expected);
+    QVERIFY(form.Timer1.isActive());
+    QVERIFY(!form.isMinimized());
+}
+
+void TestRunner::maximiseAndMinimiseSettings()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwCh1 = true;
+    form.JwCh2 = true;
+    form.JwCtrl = 25;
+    form.RunBatFile(writeBatch(QStringLiteral("z.bat")));
+    QVERIFY(std::ranges::find(m_ws->calls, "showWindow(7,maximised)") != m_ws->calls.end());
+    QVERIFY(std::ranges::find(m_ws->calls, "sendCtrlLetter(7,25)") != m_ws->calls.end());
+    QVERIFY(form.isMinimized());
+}
+
+void TestRunner::refusals_data()
+{
+    QTest::addColumn<QString>("file"); // "" none; "bat" an existing batch file; anything else as given
+    QTest::addColumn<bool>("folderSet");
+    QTest::addColumn<bool>("jwRunning");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder not set") << "bat" << false << true << "設定にて、Jw_cad インストールフォルダを設定して下さい。";
+    QTest::newRow("jw not running") << "bat" << true << false << "Jw_cad が実行されていません。\nJw_cad を実行して下さい。";
+    QTest::newRow("batch missing") << "missing.bat" << true << true << "メニュー登録されたバッチファイルが存在しません。";
+    QTest::newRow("batch path with line break") << "bat\r\nREM  #h/C:\\other.bat" << true << true
+                                                << "メニュー登録されたバッチファイルが存在しません。";
+    QTest::newRow("not registered") << "" << true << true << "メニューにファイルが登録されていません。";
+    QTest::newRow("other file missing") << "missing.pdf" << true << true << "メニュー登録されたファイルが存在しません。";
+}
+
+void TestRunner::refusals()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, folderSet);
+    QFETCH(bool, jwRunning);
+    QFETCH(QString, message);
+    TForm1 form(m_ws);
+    start(form);
+    if (!folderSet)
+        form.JwFold.clear();
+    if (!jwRunning)
+        form.JwNo = 0;
+    QString path = file;
+    if (file.startsWith(QStringLiteral("bat")))
+        path = writeBatch(QStringLiteral("ok.bat")) + file.mid(3);
+    else if (!file.isEmpty())
+        path = m_dir->filePath(file);
+    form.RunBatFile(path);
+    QCOMPARE(m_ui->messages, QStringList{message});
+    QVERIFY(!keySent());
+    QVERIFY(stubLines().isEmpty());
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestRunner::otherFileOpensWithShell()
+{
+    TForm1 form(m_ws);
+    start(form);
+    const QString pdf = writeBatch(QStringLiteral("手順.pdf"));
+    form.RunBatFile(pdf);
+    QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(m_ws->calls.at(0), "shellOpen(" + pdf.toStdString() + ")");
+    QVERIFY(stubLines().isEmpty());
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestRunner::stubThatCannotBeWrittenStopsTheRun()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwCh2 = true;
+    form.JwFold = m_dir->filePath(QStringLiteral("no/such/folder/"));
+    form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
+    QCOMPARE(m_ui->messages.size(), 1);
+    QVERIFY(m_ui->messages.at(0).contains(QStringLiteral("k_rondo.bat を作成できません。")));
+    const std::vector<std::string> onlyPathMapping = {"toJwPath(" + (m_dir->filePath("a.bat")).toStdString() + ",7)"};
+    QCOMPARE(m_ws->calls, onlyPathMapping);
+    QVERIFY(!form.isMinimized());
+    QVERIFY(!form.Timer1.isActive());
+}
+
+void TestRunner::closedJwWindowGetsStubButNoKey()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwCh2 = true;
+    m_ws->windows.clear();
+    form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
+    QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(stubLines().size(), 11);
+    QVERIFY(!keySent());
+    QVERIFY(form.isMinimized());
+}
+
+void TestRunner::wineFormsOfPaths()
+{
+    TForm1 form(m_ws);
+    start(form);
+    const QString bat = writeBatch(QStringLiteral("線.bat"));
+    const QString stub = m_dir->filePath(QStringLiteral("jww/k_rondo.bat"));
+    m_ws->jwToHost[u"C:\\外部\\線.bat"] = bat.toStdU16String();
+    m_ws->jwToHost[u"C:\\jww\\k_rondo.bat"] = stub.toStdU16String();
+    form.JwFold = QStringLiteral("C:\\jww\\");
+    form.RunBatFile(QStringLiteral("C:\\外部\\線.bat"));
+    QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(stubLines().at(6), QStringLiteral("REM  #h/C:\\外部\\線.bat"));
+    QVERIFY(keySent());
+    m_ws->calls.clear();
+    form.RunBatFile(bat); // a registered Unix path is named to Jw_cad in its Windows form
+    QCOMPARE(stubLines().at(6), QStringLiteral("REM  #h/C:\\外部\\線.bat"));
+}
+
+namespace {
+template <class T> T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+} // namespace
+
+void TestRunner::settingsCommandCopiesBackOnOk()
+{
+    TForm1 form(m_ws);
+    form.show();
+    m_ui->dialogDriver = [](QDialog *d) {
+        auto *f = static_cast<TForm7 *>(d);
+        f->FormShow();
+        f->ComboBox1->setCurrentIndex(3);
+        f->Edit1->setText(QStringLiteral("1500"));
+        f->CheckBox1->setChecked(true);
+        f->CheckBox3->setChecked(true);
+        f->CheckBox4->setChecked(true);
+        f->Edit3->setText(QStringLiteral("200"));
+        f->RadioItems[2]->setChecked(true);
+        f->Edit2->setText(QStringLiteral("E:\\jww"));
+        f->Button1Click();
+        return f->result();
+    };
+    form.MnuSetClick();
+    QCOMPARE(m_ui->modalShown, QStringList{QStringLiteral("Form7")});
+    QCOMPARE(form.JwCtrl, 3);
+    QCOMPARE(form.JwWari, 1500);
+    QVERIFY(form.JwCh1 && !form.JwCh2 && form.JwCh3 && form.JwCh4);
+    QCOMPARE(form.JwSw1, 2);
+    QCOMPARE(form.JwTran, 200);
+    QCOMPARE(form.JwFold, QStringLiteral("E:\\jww"));
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(qRound(form.windowOpacity() * 255), 200);
+    QCOMPARE(form.Timer1.interval(), 1500);
+
+    // With stay-on-top in force the main window is a normal window while the dialog is shown.
+    bool onTopWhileShown = true;
+    m_ui->dialogDriver = [&form, &onTopWhileShown](QDialog *d) {
+        onTopWhileShown = form.windowFlags() & Qt::WindowStaysOnTopHint;
+        auto *f = static_cast<TForm7 *>(d);
+        f->FormShow();
+        f->CheckBox3->setChecked(false);
+        f->Button1Click();
+        return f->result();
+    };
+    form.MnuSetClick();
+    QVERIFY(!onTopWhileShown);
+    QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(form.isVisible());
+}
+
+void TestRunner::settingsCommandCancelChangesNothing()
+{
+    TForm1 form(m_ws);
+    form.show();
+    m_ui->dialogDriver = [](QDialog *d) {
+        auto *f = static_cast<TForm7 *>(d);
+        f->FormShow();
+        f->ComboBox1->setCurrentIndex(5);
+        f->CheckBox3->setChecked(true);
+        f->Edit2->setText(QStringLiteral("X:\\"));
+        f->Button2Click();
+        return f->result();
+    };
+    form.MnuSetClick();
+    QCOMPARE(form.JwCtrl, 0);
+    QVERIFY(!form.JwCh3);
+    QVERIFY(form.JwFold.isEmpty());
+    QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestRunner::settingsDialogLimits()
+{
+    TForm7 f;
+    f.P_CTRL = 30;
+    f.P_TRAN = 300;
+    f.P_SW1 = 5;
+    f.FormShow();
+    QCOMPARE(f.ComboBox1->count(), 26);
+    QCOMPARE(f.ComboBox1->itemText(25), QStringLiteral("^Z"));
+    QCOMPARE(f.ComboBox1->currentIndex(), 0);
+    QCOMPARE(f.Edit3->text(), QStringLiteral("128"));
+    QVERIFY(f.RadioItems[0]->isChecked());
+    const QList<QPair<QString, int>> periods = {{"50", 100}, {"abc", 100}, {"99999", 99999}, {"", 100}};
+    for (const auto &[typed, stored] : periods) {
+        f.Edit1->setText(typed);
+        f.Button1Click();
+        QCOMPARE(f.P_WARI, stored);
+        QVERIFY(f.OKflag);
+    }
+    QCOMPARE(f.P_CTRL, 0);
+    QCOMPARE(f.Edit1->maxLength(), 5);
+    f.Edit3->setText(QStringLiteral("300"));
+    f.Button1Click();
+    QCOMPARE(f.P_TRAN, 255);
+    f.Edit3->setText(QStringLiteral("3"));
+    f.Button1Click();
+    QCOMPARE(f.P_TRAN, 16);
+}
+
+void TestRunner::settingsDialogOpacityPreview()
+{
+    TForm7 f;
+    f.P_CH4 = true;
+    f.P_TRAN = 100;
+    f.FormShow();
+    QCOMPARE(f.AlphaBlendValue, 100);
+    QCOMPARE(f.ScrollBar1->value(), 100);
+    f.Edit3->setText(QStringLiteral("300"));
+    f.Edit3Exit();
+    QCOMPARE(f.AlphaBlendValue, 44);
+    QCOMPARE(f.ScrollBar1->value(), 255);
+    QCOMPARE(f.UpDown1->position(), 255);
+
+    f.ScrollBar1->setValue(40); // the scroll bar moves the number only, not the preview
+    QCOMPARE(f.Edit3->text(), QStringLiteral("40"));
+    QCOMPARE(f.AlphaBlendValue, 44);
+
+    f.Edit3->setText(QStringLiteral("90"));
+    f.UpDown1->step(1); // a click previews the number held before it, then steps
+    QCOMPARE(f.AlphaBlendValue, 90);
+    QCOMPARE(f.Edit3->text(), QStringLiteral("91"));
+}
+
+void TestRunner::settingsDialogBrowse()
+{
+    TForm7 f;
+    f.P_FOLD = QStringLiteral("C:\\old\\");
+    f.FormShow();
+    m_ui->fileAnswers.enqueue(QStringLiteral("D:\\cad\\Jw_win.exe"));
+    f.Button3Click();
+    QCOMPARE(f.Edit2->text(), QStringLiteral("D:\\cad\\"));
+    const FileDialogRequest &r = m_ui->fileRequests.at(0);
+    QCOMPARE(r.title, QStringLiteral("Jw_cad インストールフォルダの設定"));
+    QCOMPARE(r.filter, QStringLiteral("Jw_cad(*.exe)|*.exe"));
+    QCOMPARE(r.directory, QStringLiteral("C:\\old\\"));
+    QCOMPARE(r.fileName, QStringLiteral("Jw_win.exe"));
+    f.Button3Click(); // cancelled
+    QCOMPARE(f.Edit2->text(), QStringLiteral("D:\\cad\\"));
+}
+
+QTEST_MAIN(TestRunner)
+#include "tst_runner.moc"
