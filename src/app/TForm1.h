@@ -144,6 +144,10 @@ private:
     void buildViewMenu();
     void buildDataMenu();
     void setEditMenuEnabled(bool enabled);
+    // No element selected, frame hidden.
+    void clearSelection();
+    // Selects row n of a successful insert (n >= 0) and shows the frame around it.
+    void selectInserted(int n);
     void readWindowPlaces(const ::IniFile &ini);
     void writeWindowPlaces(::IniFile &ini) const;
     void setStayOnTop(bool onTop);

@@ -3,40 +3,296 @@
 
 #include "SelectionShape.h"
 #include "TFormData.h"
+#include "Ui.h"
 
-void TForm1::MnuFileNewClick() {}
-void TForm1::MnuFileOpenClick() {}
-void TForm1::MnuFileSaveClick() {}
+#include <QFileInfo>
+#include <QMouseEvent>
+
+namespace {
+// The page is this large in edit mode, so elements can be placed and dragged anywhere.
+constexpr int kEditPageSize = 30000;
+
+// Colours in the window system's encoding.
+constexpr int kBlack = 0;
+constexpr int kGrey = 12632256;
+constexpr int kLightGrey = 14737632;
+constexpr int kWhite = 16777215;
+
+// The open and save dialogs propose the folder and name of the last menu file.
+FileDialogRequest menuFileRequest(const QString &title, const QString &datFile)
+{
+    const QFileInfo last(datFile);
+    return {title, QStringLiteral("メニューファイル(*.krd)|*.krd"), QStringLiteral("krd"),
+            datFile.isEmpty() ? QString() : last.absolutePath(), last.fileName()};
+}
+} // namespace
+
+// --- file menu
+
+void TForm1::MnuFileNewClick()
+{
+    Timer1.stop();
+    if (Ui::get().confirm(QStringLiteral("現在状態を破棄し新規状態にします。\nよろしいですか？"))) {
+        clearSelection();
+        Data->DataFree();
+        fitPageToScrollBox();
+    }
+    TimerStart();
+}
+
+void TForm1::MnuFileOpenClick()
+{
+    Timer1.stop();
+    const QString path = Ui::get().openFile(this, menuFileRequest(QStringLiteral("開く"), DatFile));
+    if (!path.isEmpty()) {
+        DatFile = path;
+        clearSelection();
+        Data->FileOpen(DatFile);
+        fitPageToMenu();
+        if (!Data->DispMode)
+            Panel1->resize(kEditPageSize, kEditPageSize);
+    }
+    TimerStart();
+}
+
+void TForm1::MnuFileSaveClick()
+{
+    Timer1.stop();
+    const QString path = Ui::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
+    if (!path.isEmpty()) {
+        DatFile = path;
+        clearSelection();
+        Data->FileSave(DatFile);
+    }
+    TimerStart();
+}
 
 void TForm1::MnuFileEndClick()
 {
     close();
 }
 
-void TForm1::MnuEditTextClick() {}
-void TForm1::MnuEditBTextClick() {}
-void TForm1::MnuEditButtonClick() {}
-void TForm1::MnuEditImageClick() {}
-void TForm1::MnuEditListClick() {}
-void TForm1::MnuEditTreeClick() {}
-void TForm1::MnuEditMatrixClick() {}
-void TForm1::MnuEditKenClick() {}
-void TForm1::MnuEditWKenClick() {}
-void TForm1::MnuEditPanelClick() {}
-void TForm1::MnuEditGrpClick() {}
-void TForm1::MnuEditScrClick() {}
-void TForm1::MnuEditTabClick() {}
-void TForm1::MnuEditDisClick() {}
-void TForm1::MnuEditCutClick() {}
-void TForm1::MnuEditCopyClick() {}
-void TForm1::MnuEditPasteClick() {}
-void TForm1::MnuEditDeleteClick() {}
-void TForm1::MnuVisuDispClick() {}
-void TForm1::MnuVisuEditClick() {}
-void TForm1::MnuVisuReDrawClick() {}
+// --- insert commands: each element lands at 8, 8 in the selected container (or on the page) and
+// becomes the selection
 
-void TForm1::ShapeMouseDown(SelectionShape *, QMouseEvent *) {}
-void TForm1::ShapeMouseMove(SelectionShape *, QMouseEvent *) {}
-void TForm1::Shape2MouseLeave() {}
+void TForm1::selectInserted(int n)
+{
+    if (n < 0)
+        return;
+    Data->SelEnt = n;
+    Data->SelectBoxOn();
+}
+
+void TForm1::MnuEditTextClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataText(8, 8, 12, kBlack, QStringLiteral("文字"), 0));
+}
+
+void TForm1::MnuEditBTextClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataBText(8, 8, 80, 20, 12, kBlack, kGrey, QStringLiteral("背景付文字"), 0));
+}
+
+void TForm1::MnuEditButtonClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataBtn(8, 8, 80, 30, 12, QStringLiteral("ボタン"), 0));
+}
+
+void TForm1::MnuEditImageClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataImage(8, 8, 64, 64, true, true, AppPath + QStringLiteral("testimage.bmp"), 0));
+}
+
+void TForm1::MnuEditListClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataList(8, 8, 64, 64, 12, kBlack, kWhite, QString()));
+}
+
+void TForm1::MnuEditTreeClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataTree(8, 8, 64, 64, 12, kBlack, kWhite, QString()));
+}
+
+void TForm1::MnuEditMatrixClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataMat(8, 8, 200, 200, 1, 3, 3, 12, kBlack, kWhite, QString()));
+}
+
+void TForm1::MnuEditKenClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataKen(8, 8, 200, 200, 12, kBlack, kWhite));
+}
+
+void TForm1::MnuEditWKenClick()
+{
+    Data->SetCurrentSelParent();
+    selectInserted(Data->AddDataWKen(8, 8, 200, 200, 12, kBlack, kWhite, QString()));
+}
+
+void TForm1::MnuEditPanelClick()
+{
+    selectInserted(Data->AddDataPanel(8, 8, 100, 100, kLightGrey));
+}
+
+void TForm1::MnuEditGrpClick()
+{
+    selectInserted(Data->AddDataGrp(8, 8, 100, 100, 12, kLightGrey, QStringLiteral("グループ")));
+}
+
+void TForm1::MnuEditScrClick()
+{
+    selectInserted(Data->AddDataScr(8, 8, 100, 100, kLightGrey));
+}
+
+void TForm1::MnuEditTabClick()
+{
+    selectInserted(Data->AddDataTab(8, 8, 100, 100, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")));
+}
+
+// --- selection and clipboard
+
+void TForm1::clearSelection()
+{
+    Data->SelEnt = -1;
+    Data->SelectBoxOff();
+}
+
+void TForm1::MnuEditDisClick()
+{
+    clearSelection();
+}
+
+void TForm1::MnuEditCutClick()
+{
+    if (Data->SelEnt < 0)
+        return;
+    Data->DataCut();
+    clearSelection();
+}
+
+void TForm1::MnuEditCopyClick()
+{
+    if (Data->SelEnt >= 0)
+        Data->DataCopy();
+}
+
+void TForm1::MnuEditPasteClick()
+{
+    Data->DataPaste();
+    clearSelection();
+}
+
+void TForm1::MnuEditDeleteClick()
+{
+    if (Data->SelEnt < 0)
+        return;
+    Data->DataDelete(Data->SelEnt);
+    clearSelection();
+}
+
+// --- modes
+
+void TForm1::MnuVisuDispClick()
+{
+    Timer1.stop();
+    fitPageToMenu();
+    Data->DispMode = true;
+    MnuVisuDisp->setChecked(true);
+    setEditMenuEnabled(false);
+    clearSelection();
+    TimerStart();
+}
+
+void TForm1::MnuVisuEditClick()
+{
+    Timer1.stop();
+    Panel1->resize(kEditPageSize, kEditPageSize);
+    Data->DispMode = false;
+    MnuVisuEdit->setChecked(true);
+    setEditMenuEnabled(true);
+    clearSelection();
+}
+
+void TForm1::MnuVisuReDrawClick()
+{
+    showMinimized();
+    showNormal();
+}
+
+// --- selection handles: dragging a corner handle reshapes the frame; the element takes the frame's
+// inside when the pointer leaves the handle
+
+namespace {
+struct HandleMates {
+    SelectionShape *opposite;
+    SelectionShape *sameRow;    // shares the handle's top
+    SelectionShape *sameColumn; // shares the handle's left
+    bool left;                  // on the frame's left edge
+    bool top;                   // on the frame's top edge
+};
+} // namespace
+
+void TForm1::ShapeMouseDown(SelectionShape *handle, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    MouF = true;
+    MouX = handle->x() + p.x();
+    MouY = handle->y() + p.y();
+    MouDX = p.x();
+    MouDY = p.y();
+}
+
+void TForm1::ShapeMouseMove(SelectionShape *handle, QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !MouF)
+        return;
+    const QPoint p = event->position().toPoint();
+    MouX = handle->x() + p.x();
+    MouY = handle->y() + p.y();
+    const int nx = MouX - MouDX;
+    const int ny = MouY - MouDY;
+    const HandleMates m = handle == Shape2   ? HandleMates{Shape5, Shape3, Shape4, true, true}
+                          : handle == Shape3 ? HandleMates{Shape4, Shape2, Shape5, false, true}
+                          : handle == Shape4 ? HandleMates{Shape3, Shape5, Shape2, true, false}
+                                             : HandleMates{Shape2, Shape4, Shape3, false, false};
+    // The frame keeps at least 13 pixels: the handle stays more than 12 pixels from the opposite one.
+    const bool xOk = m.left ? nx < m.opposite->x() - 12 : nx > m.opposite->x() + 12;
+    const bool yOk = m.top ? ny < m.opposite->y() - 12 : ny > m.opposite->y() + 12;
+    if (!xOk || !yOk)
+        return;
+    handle->move(nx, ny);
+    m.sameRow->move(m.sameRow->x(), ny);
+    m.sameColumn->move(nx, m.sameColumn->y());
+    QRect frame = Shape1->geometry();
+    if (m.left)
+        frame.setLeft(nx + 4);
+    else
+        frame.setWidth(nx + 4 - frame.left());
+    if (m.top)
+        frame.setTop(ny + 4);
+    else
+        frame.setHeight(ny + 4 - frame.top());
+    Shape1->setGeometry(frame);
+}
+
+void TForm1::Shape2MouseLeave()
+{
+    if (!MouF)
+        return;
+    MouF = false;
+    const QRect frame = Shape1->geometry();
+    Data->DataResize(Data->SelEnt, frame.x() + 2, frame.y() + 2, frame.width() - 4, frame.height() - 4);
+    Data->SelectBoxOn();
+}
 
 void TForm1::OpenPropertyDialog(QWidget *) {}

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QTableView>
 #include <QWidget>
 
 namespace {
@@ -11,6 +12,8 @@ const char *const kHint = "krHint";
 const char *const kHintShown = "krHintShown";
 const char *const kTextColor = "krTextColor";
 const char *const kBackColor = "krBackColor";
+const char *const kFontSize = "krFontSize";
+const char *const kGridLine = "krGridLine";
 
 // Windows system colours have the high byte set; the low byte indexes the system palette.
 QColor systemColor(int color)
@@ -109,15 +112,28 @@ void setBackColor(QWidget *w, int color)
 
 int fontSize(const QWidget *w)
 {
-    return w->font().pointSize();
+    const QVariant stored = w->property(kFontSize);
+    return stored.isValid() ? stored.toInt() : w->font().pointSize();
 }
 
 void setFontSize(QWidget *w, int points)
 {
+    w->setProperty(kFontSize, points);
     QFont f = w->font();
     if (points > 0)
         f.setPointSize(points);
     w->setFont(f);
+}
+
+int gridLineWidth(const QWidget *w)
+{
+    return w->property(kGridLine).toInt();
+}
+
+void setGridLineWidth(QTableView *grid, int width)
+{
+    grid->setProperty(kGridLine, width);
+    grid->setShowGrid(width > 0);
 }
 
 } // namespace ElementProps

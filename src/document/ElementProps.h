@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+class QTableView;
 class QWidget;
 
 namespace ElementProps {
@@ -28,8 +29,12 @@ void setBackColor(QWidget *w, int color);
 QColor toQColor(int color);
 int fromQColor(const QColor &color);
 
-// Font size in points.
+// Font size in points, kept as given (a size of 0 or less leaves the inherited font as it is).
 int fontSize(const QWidget *w);
 void setFontSize(QWidget *w, int points);
+
+// Grid line width of a table; lines are drawn when it is above 0.
+int gridLineWidth(const QWidget *w);
+void setGridLineWidth(QTableView *grid, int width);
 
 } // namespace ElementProps

@@ -1,8 +1,72 @@
-// Element controls that Qt lacks as such: item views that report a press after moving their current
-// item, and the picture box.
+// Element controls that Qt lacks as such: widgets that report a press after handling it themselves,
+// the tab control, the scroll box and the picture box.
 #include "ElementViews.h"
 
+#include <QEvent>
 #include <QPainter>
+
+ElementTabs::ElementTabs(QWidget *parent) : QTabWidget(parent), m_tabBar(new ElementTabBar)
+{
+    setTabBar(m_tabBar);
+}
+
+ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
+{
+    setWidgetResizable(false);
+    m_content->setAutoFillBackground(true);
+    setWidget(m_content);
+    m_content->installEventFilter(this);
+}
+
+ScrollBox *ScrollBox::ofContent(const QWidget *w)
+{
+    if (!w || !w->parentWidget())
+        return nullptr;
+    auto *box = dynamic_cast<ScrollBox *>(w->parentWidget()->parentWidget());
+    return box && box->content() == w ? box : nullptr;
+}
+
+bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content) {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::ChildRemoved) {
+            fitContent();
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (static_cast<QWidget *>(watched)->parentWidget() == m_content)
+            fitContent();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void ScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitContent();
+}
+
+void ScrollBox::fitContent()
+{
+    QRect reach(QPoint(0, 0), viewport()->size());
+    for (QObject *o : m_content->children()) {
+        auto *child = qobject_cast<QWidget *>(o);
+        if (child && !child->isHidden())
+            reach = reach.united(QRect(QPoint(0, 0), child->geometry().bottomRight()));
+    }
+    m_content->resize(reach.width(), reach.height());
+}
 
 void PictureBox::setPicture(const QPixmap &pixmap)
 {
@@ -22,6 +86,35 @@ void PictureBox::setProportional(bool proportional)
     update();
 }
 
+QRect PictureBox::pictureRect() const
+{
+    int w = m_picture.width();
+    int h = m_picture.height();
+    const int cw = width();
+    const int ch = height();
+    if (!m_stretch && !(m_proportional && (w > cw || h > ch)))
+        return QRect(0, 0, w, h);
+    if (!m_proportional || w <= 0 || h <= 0)
+        return QRect(0, 0, cw, ch);
+    const double aspect = double(w) / h;
+    if (w > h) {
+        w = cw;
+        h = int(cw / aspect);
+        if (h > ch) {
+            h = ch;
+            w = int(ch * aspect);
+        }
+    } else {
+        h = ch;
+        w = int(ch * aspect);
+        if (w > cw) {
+            w = cw;
+            h = int(cw / aspect);
+        }
+    }
+    return QRect(0, 0, w, h);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
@@ -31,14 +124,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
-    QSize size = m_picture.size();
-    if (m_stretch)
-        size = m_proportional ? size.scaled(this->size(), Qt::KeepAspectRatio) : this->size();
-    else if (m_proportional && (size.width() > width() || size.height() > height()))
-        size = size.scaled(this->size(), Qt::KeepAspectRatio);
-    const QRect target(m_stretch && m_proportional ? QPoint((width() - size.width()) / 2, (height() - size.height()) / 2)
-                                                   : QPoint(0, 0),
-                       size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, m_picture);
+    painter.drawPixmap(pictureRect(), m_picture);
 }

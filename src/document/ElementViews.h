@@ -1,37 +1,97 @@
-// Element controls that Qt lacks as such: item views that report a press after moving their current
-// item, and the picture box.
+// Element controls that Qt lacks as such: widgets that report a press after handling it themselves,
+// the tab control, the scroll box and the picture box.
 #pragma once
 
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <functional>
 
-// Calls onPressed after the view has handled the press, so the current item is already the pressed
-// one (or unchanged on a blank area).
-template <class View> class PressAfterMove : public View
+// Reports a press after the widget has handled it, so an item view's current item is already the
+// pressed one (or unchanged on a blank area). A double click is reported as onDoubleClicked followed
+// by one onPressed, whatever the widget does with it; the event is always accepted, so it never
+// reaches the element's container.
+template <class Base> class PressAfterMove : public Base
 {
 public:
-    using View::View;
-    std::function<void(QWidget *self, QMouseEvent *event)> onPressed;
+    using Base::Base;
+    using Handler = std::function<void(QWidget *self, QMouseEvent *event)>;
+    Handler onPressed;
+    Handler onDoubleClicked;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        View::mousePressEvent(event);
-        if (onPressed)
-            onPressed(this, event);
+        Base::mousePressEvent(event);
+        if (!m_inDoubleClick)
+            report(onPressed, event);
     }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        m_inDoubleClick = true;
+        Base::mouseDoubleClickEvent(event);
+        m_inDoubleClick = false;
+        report(onDoubleClicked, event);
+        report(onPressed, event);
+    }
+
+private:
+    void report(const Handler &handler, QMouseEvent *event)
+    {
+        if (handler)
+            handler(this, event);
+        event->accept();
+    }
+
+    bool m_inDoubleClick = false;
 };
 
+using ElementButton = PressAfterMove<QPushButton>;
 using ElementListBox = PressAfterMove<QListWidget>;
 using ElementTree = PressAfterMove<QTreeWidget>;
 using ElementGrid = PressAfterMove<QTableWidget>;
+using ElementTabBar = PressAfterMove<QTabBar>;
 
-// A picture that may be stretched to the control and may keep its proportions.
+// A tab control whose tab strip reports presses like the other element controls.
+class ElementTabs : public QTabWidget
+{
+public:
+    explicit ElementTabs(QWidget *parent = nullptr);
+    ElementTabBar *elementTabBar() const { return m_tabBar; }
+
+private:
+    ElementTabBar *m_tabBar;
+};
+
+// A scroll box: the elements inside lie on its content widget, which grows to hold every visible
+// child, so the scroll bars reach all of them.
+class ScrollBox : public QScrollArea
+{
+public:
+    explicit ScrollBox(QWidget *parent = nullptr);
+    QWidget *content() const { return m_content; }
+    // The scroll box whose content widget w is, or nullptr.
+    static ScrollBox *ofContent(const QWidget *w);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitContent();
+    QWidget *m_content;
+};
+
+// A picture that may be stretched to the control and may keep its proportions; drawn from the
+// top-left corner. Without a picture it shows a plain dashed outline.
 class PictureBox : public QLabel
 {
 public:
@@ -42,6 +102,8 @@ public:
     bool stretch() const { return m_stretch; }
     void setProportional(bool proportional);
     bool proportional() const { return m_proportional; }
+    // Where the picture is drawn inside the control.
+    QRect pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 #include "TFormData.h"
 
 #include "TKFrame.h"
+#include "UnitFunc.h"
 
 namespace {
 struct KindInfo {
@@ -112,6 +113,7 @@ void TFormData::DataInit()
 
 void TFormData::DataFree()
 {
+    parkShapes();
     // Code order: every element inside a container goes before its container.
     destroyAll(EntText);
     destroyAll(EntBText);
@@ -134,7 +136,7 @@ void TFormData::DataFree()
     destroyAll(EntPanel);
     destroyAll(EntGrp);
     destroyAll(EntScr);
-    for (QTabWidget *tab : EntTab) {
+    for (ElementTabs *tab : EntTab) {
         if (!tab)
             continue;
         for (int i = tab->count() - 1; i >= 0; --i)
@@ -189,7 +191,50 @@ QWidget *TFormData::control(int n) const
     }
 }
 
-bool TFormData::eventFilter(QObject *watched, QEvent *event)
+QWidget *TFormData::elementsParent(QWidget *container)
 {
-    return QObject::eventFilter(watched, event);
+    if (auto *box = dynamic_cast<ScrollBox *>(container))
+        return box->content();
+    return container;
+}
+
+QWidget *TFormData::containerOf(QWidget *parent)
+{
+    if (ScrollBox *box = ScrollBox::ofContent(parent))
+        return box;
+    return parent;
+}
+
+void TFormData::GetEntNo(QWidget *Sender, int &en, int &tp, int &no) const
+{
+    // Tab pages (TB) stand for their tab control; the prefixes are tested in this order.
+    static const struct {
+        const char *prefix;
+        int code;
+    } prefixes[] = {{"LA", KindText}, {"LB", KindBText}, {"BT", KindButton}, {"IM", KindImage}, {"LS", KindList},
+                    {"TR", KindTree}, {"MT", KindMat},   {"KB", KindKen},    {"WK", KindWKen},  {"PA", KindPanel},
+                    {"GR", KindGroup}, {"SC", KindScroll}, {"TA", KindTab},  {"TB", KindTab}};
+    en = -1;
+    tp = 0;
+    no = 0;
+    QString name = Sender ? Sender->objectName() : QString();
+    for (const auto &p : prefixes) {
+        if (!name.startsWith(QLatin1String(p.prefix)))
+            continue;
+        tp = p.code;
+        if (name.startsWith(u"TB") && name.contains(u'_'))
+            name = name.left(name.indexOf(u'_'));
+        no = StrToIntN(name.mid(2)) - 1;
+        break;
+    }
+    if (tp != 0)
+        en = GetEntN(tp, no);
+}
+
+int TFormData::GetEntN(int tp, int no) const
+{
+    for (int i = 0; i < EntN; ++i)
+        if (Ent.at(i).tp == tp && Ent.at(i).no == no)
+            return i;
+    return -1;
 }

@@ -5,10 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QObject>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QStringList>
-#include <QTabWidget>
 #include <QVector>
 
 #include "ElementViews.h"
@@ -69,6 +66,10 @@ public:
     static QString kindName(int code);
     // The control of row n (its kind list entry), or nullptr.
     QWidget *control(int n) const;
+    // The widget that holds the elements placed in a container control (a scroll box's content).
+    static QWidget *elementsParent(QWidget *container);
+    // The container control that a widget holding elements stands for (a scroll box for its content).
+    static QWidget *containerOf(QWidget *parent);
 
     // --- element construction
     int AddDataText(int x, int y, int siz, int col, const QString &txt, int gno);
@@ -157,7 +158,7 @@ public:
     int EntTextN = 0;
     QVector<QLabel *> EntBText;
     int EntBTextN = 0;
-    QVector<QPushButton *> EntBtn;
+    QVector<ElementButton *> EntBtn;
     int EntBtnN = 0;
     QVector<PictureBox *> EntImage;
     int EntImageN = 0;
@@ -175,13 +176,39 @@ public:
     int EntPanelN = 0;
     QVector<QGroupBox *> EntGrp;
     int EntGrpN = 0;
-    QVector<QScrollArea *> EntScr;
+    QVector<ScrollBox *> EntScr;
     int EntScrN = 0;
-    QVector<QTabWidget *> EntTab;
+    QVector<ElementTabs *> EntTab;
     int EntTabN = 0;
     int SelEnt = -1;
     int ClpEnt = -1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    template <class W, class Setup>
+    int addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup);
+    int appendRow(int kind, int no);
+    template <class W> W *newSlot(QVector<W *> &list, int &count, QWidget *parent);
+    void addTabPages(ElementTabs *tab, int n, const QString &txt);
+
+    // Mouse wiring: which element a watched widget stands for, and whether its presses and double
+    // clicks come through the event filter (passive widgets) or from the widget itself.
+    void wireElement(QWidget *c, int kind);
+    void wireTabPage(QWidget *page);
+    template <class View> void wirePressReporter(View *view, QWidget *sender, QWidget *origin, bool doubleClick);
+    void watch(QWidget *w, QWidget *sender, bool reportsPress, bool doubleClick);
+    void mousePress(QWidget *sender, QWidget *origin, QMouseEvent *event, bool doubleClick);
+    void editPress(QWidget *Sender, int X, int Y);
+    // Moves the selection shapes back onto the page so that destroying an element never takes them along.
+    void parkShapes();
+
+    int pasteElement(int src, int x, int y);
+    void pasteContents(int src, int target);
+    void copyAfterCreation(int src, int n);
+    void deleteContents(QWidget *holder);
+    void buildRenameMap();
+    QStringList blockLines(int n) const;
+    QString parentName(const QWidget *c) const;
 };

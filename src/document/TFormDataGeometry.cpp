@@ -1,4 +1,5 @@
-// The menu document's geometry: extent of the page's contents, resizing, and the selection frame.
+// The menu document's geometry: extent of the page's contents, resizing, the selection frame and the
+// container that receives inserted elements.
 #include "TFormData.h"
 
 void TFormData::DataMax()
@@ -32,7 +33,7 @@ void TFormData::DataResize(int n, int x, int y, int w, int h)
 void TFormData::SelectBoxOn()
 {
     SelectBoxOff();
-    if (SelEnt < 0 || SelEnt >= EntN)
+    if (SelEnt < 0 || SelEnt >= EntN || !SH1)
         return;
     const TEntList &e = Ent.at(SelEnt);
     QWidget *shapes[] = {SH1, SH2, SH3, SH4, SH5};
@@ -59,4 +60,42 @@ void TFormData::SelectBoxOff()
         if (s)
             s->hide();
     SelBoxF = false;
+}
+
+void TFormData::parkShapes()
+{
+    SelectBoxOff();
+    if (!Page)
+        return;
+    for (QWidget *s : {SH1, SH2, SH3, SH4, SH5})
+        if (s && s->parentWidget() != Page)
+            s->setParent(Page);
+}
+
+QWidget *TFormData::SetCurrentSelParent()
+{
+    QWidget *result = F;
+    if (SelEnt >= 0 && SelEnt < EntN) {
+        const TEntList &e = Ent.at(SelEnt);
+        QWidget *c = control(SelEnt);
+        if (e.tp <= 0) {
+            SelEnt = -1;
+        } else if (e.tp == KindTab) {
+            QWidget *page = EntTab.at(e.no)->currentWidget();
+            result = page ? page : c;
+        } else if (e.tp > 99) {
+            result = c;
+        } else {
+            // The container that holds the element becomes the selection; on the page there is none.
+            int tp = 0;
+            int no = 0;
+            result = c->parentWidget();
+            GetEntNo(containerOf(result), SelEnt, tp, no);
+        }
+    }
+    if (SelEnt >= 0)
+        SelectBoxOn();
+    else
+        SelectBoxOff();
+    return result;
 }

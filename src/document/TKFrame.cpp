@@ -11,6 +11,7 @@ TKFrame::TKFrame(QWidget *parent) : QFrame(parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetNoConstraint); // the element's own size rules, however small
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

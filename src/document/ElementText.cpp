@@ -1,0 +1,91 @@
+// Multi-line texts of elements: list items and tree texts as lines, and a tree built from its text.
+#include "ElementText.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// Depth of a tree line (its leading spaces and tabs) and its caption.
+int splitIndent(const QString &line, QString &caption)
+{
+    int depth = 0;
+    while (depth < line.size() && (line.at(depth) == u' ' || line.at(depth) == u'\t'))
+        ++depth;
+    caption = line.mid(depth);
+    return depth;
+}
+
+int depthOf(const QTreeWidgetItem *item)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+QTreeWidgetItem *addNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &caption)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, caption);
+    return item;
+}
+
+} // namespace
+
+namespace ElementText {
+
+QStringList lines(const QString &text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        out.append(text.mid(start));
+    return out;
+}
+
+QString joined(const QStringList &lines)
+{
+    QString out;
+    for (const QString &line : lines) {
+        out += line;
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void buildTree(QTreeWidget *tree, const QString &text)
+{
+    tree->clear();
+    QTreeWidgetItem *last = nullptr;
+    for (const QString &line : lines(text)) {
+        QString caption;
+        const int depth = splitIndent(line, caption);
+        if (!last) {
+            last = addNode(tree, nullptr, caption);
+            continue;
+        }
+        const int lastDepth = depthOf(last);
+        if (depth > lastDepth + 1)
+            return;
+        if (depth == lastDepth + 1) {
+            last = addNode(tree, last, caption);
+            continue;
+        }
+        QTreeWidgetItem *sibling = last;
+        for (int d = lastDepth; d > depth; --d)
+            sibling = sibling->parent();
+        last = addNode(tree, sibling->parent(), caption);
+    }
+}
+
+} // namespace ElementText

@@ -1,0 +1,323 @@
+// The menu document's element construction: one creation operation per kind and the choice of parent.
+#include "TFormData.h"
+
+#include "ElementProps.h"
+#include "ElementText.h"
+#include "PictureFile.h"
+#include "TKFrame.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace {
+const QString kHintDoubleClick = QStringLiteral("ダブルクリックで設定します");
+const QString kHintRightClick = QStringLiteral("右クリックで設定します");
+
+// Default column width and row height of a new table, as the grid dialog proposes them.
+constexpr int kDefaultColumnWidth = 64;
+constexpr int kDefaultRowHeight = 24;
+// Most columns, rows and tab pages an element can have (the property dialogs' limits).
+constexpr int kMaxGridSize = 1000;
+constexpr int kMaxTabPages = 1000;
+
+void setFontAndColor(QWidget *c, int siz, int col)
+{
+    ElementProps::setFontSize(c, siz);
+    ElementProps::setTextColor(c, col);
+}
+
+void setShownHint(QWidget *c, const QString &hint)
+{
+    ElementProps::setHintShown(c, true);
+    ElementProps::setHint(c, hint);
+}
+
+void setHiddenHint(QWidget *c, const QString &hint)
+{
+    ElementProps::setHintShown(c, false);
+    ElementProps::setHint(c, hint);
+}
+
+// The next page caption of a tab control: the text before the first "|" (the rest moves on), or the
+// whole rest, which then captions every further page as well.
+QString takeCaption(QString &rest)
+{
+    const qsizetype bar = rest.indexOf(u'|');
+    if (bar < 0)
+        return rest;
+    const QString caption = rest.left(bar);
+    rest = rest.mid(bar + 1);
+    return caption;
+}
+} // namespace
+
+int TFormData::appendRow(int kind, int no)
+{
+    if (Ent.size() <= EntN)
+        Ent.resize(EntN + 1);
+    Ent[EntN] = TEntList{kind, no, 0, 0, 0, 0, nullptr};
+    return EntN++;
+}
+
+// Grows the kind counter and gives the new slot a fresh hidden control; a control that a failed
+// creation left in the slot is destroyed first.
+template <class W> W *TFormData::newSlot(QVector<W *> &list, int &count, QWidget *parent)
+{
+    ++count;
+    if (list.size() < count)
+        list.resize(count);
+    delete list[count - 1];
+    auto *c = new W(parent);
+    c->hide();
+    list[count - 1] = c;
+    return c;
+}
+
+// The steps every kind shares: row, slot, name, place, the kind's own setup, mouse wiring, showing.
+// setup returns false when the control cannot be built; the counters then go back and the result is -1.
+template <class W, class Setup>
+int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup)
+{
+    const int n = appendRow(kind, count);
+    W *c = newSlot(list, count, parent);
+    c->setObjectName(kindPrefix(kind) + QString::number(count));
+    c->move(place.topLeft());
+    if (kind != KindText)
+        c->resize(place.size());
+    if (!setup(c)) {
+        --count;
+        --EntN;
+        return -1;
+    }
+    wireElement(c, kind);
+    c->show();
+    TEntList &e = Ent[n];
+    e.x = place.x();
+    e.y = place.y();
+    e.w = kind == KindText ? c->width() : place.width();
+    e.h = kind == KindText ? c->height() : place.height();
+    e.pa = parent;
+    return n;
+}
+
+QWidget *TFormData::AddDataSub(int &x, int &y)
+{
+    QWidget *parent = Page;
+    QWidget *bounds = Page;
+    if (SelEnt >= 0 && SelEnt < EntN) {
+        const TEntList &e = Ent.at(SelEnt);
+        switch (e.tp) {
+        case KindPanel:
+        case KindGroup:
+        case KindScroll:
+            bounds = control(SelEnt);
+            parent = elementsParent(bounds);
+            break;
+        case KindTab:
+            if (QWidget *page = EntTab.at(e.no)->currentWidget())
+                parent = bounds = page;
+            break;
+        default:
+            break;
+        }
+        x = std::min(x, bounds->width() - 16);
+        y = std::min(y, bounds->height() - 16);
+    }
+    return parent;
+}
+
+int TFormData::AddDataText(int x, int y, int siz, int col, const QString &txt, int gno)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindText, EntText, EntTextN, parent, {x, y, 0, 0}, [&](QLabel *c) {
+        ElementProps::setTag(c, gno);
+        setFontAndColor(c, siz, col);
+        c->setText(txt);
+        c->adjustSize();
+        setShownHint(c, kHintDoubleClick);
+        return true;
+    });
+}
+
+int TFormData::AddDataBText(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt, int gno)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindBText, EntBText, EntBTextN, parent, {x, y, w, h}, [&](QLabel *c) {
+        ElementProps::setTag(c, gno);
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        c->setText(txt);
+        c->setAlignment(Qt::AlignCenter);
+        c->setWordWrap(false);
+        setShownHint(c, kHintDoubleClick);
+        return true;
+    });
+}
+
+int TFormData::AddDataBtn(int x, int y, int w, int h, int siz, const QString &txt, int gno)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindButton, EntBtn, EntBtnN, parent, {x, y, w, h}, [&](ElementButton *c) {
+        ElementProps::setTag(c, gno);
+        ElementProps::setFontSize(c, siz);
+        c->setText(txt);
+        setShownHint(c, kHintRightClick);
+        return true;
+    });
+}
+
+int TFormData::AddDataImage(int x, int y, int w, int h, bool fit, bool prp, const QString &fil, int gno)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindImage, EntImage, EntImageN, parent, {x, y, w, h}, [&](PictureBox *c) {
+        ElementProps::setTag(c, gno);
+        c->setStretch(fit);
+        c->setProportional(prp);
+        setHiddenHint(c, QString());
+        if (!QFileInfo(fil).isFile())
+            return true;
+        QPixmap picture;
+        if (PictureFile::load(fil, picture) == PictureFile::Outcome::Failed)
+            return false;
+        c->setPicture(picture);
+        ElementProps::setHint(c, fil);
+        return true;
+    });
+}
+
+int TFormData::AddDataList(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindList, EntList, EntListN, parent, {x, y, w, h}, [&](ElementListBox *c) {
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        c->addItems(ElementText::lines(txt));
+        setShownHint(c, kHintRightClick);
+        return true;
+    });
+}
+
+int TFormData::AddDataTree(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt)
+{
+    QWidget *parent = AddDataSub(x, y);
+    const int n = addElement(KindTree, EntTree, EntTreeN, parent, {x, y, w, h}, [&](ElementTree *c) {
+        c->setHeaderHidden(true);
+        c->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        setHiddenHint(c, txt);
+        ElementText::buildTree(c, txt);
+        return true;
+    });
+    if (n >= 0) {
+        ElementTree *tree = EntTree.at(Ent.at(n).no);
+        tree->expandAll();
+        if (tree->topLevelItemCount() > 0)
+            tree->setCurrentItem(tree->topLevelItem(0));
+    }
+    return n;
+}
+
+int TFormData::AddDataMat(int x, int y, int w, int h, int gl, int cl, int rw, int siz, int col, int bcol,
+                          const QString &txt)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindMat, EntMat, EntMatN, parent, {x, y, w, h}, [&](ElementGrid *c) {
+        c->horizontalHeader()->hide();
+        c->verticalHeader()->hide();
+        for (QHeaderView *header : {c->horizontalHeader(), c->verticalHeader()}) {
+            header->setMinimumSectionSize(0);
+            header->setSectionResizeMode(QHeaderView::Fixed);
+        }
+        c->horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
+        c->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+        ElementProps::setGridLineWidth(c, gl);
+        c->setColumnCount(std::clamp(cl, 1, kMaxGridSize));
+        c->setRowCount(std::clamp(rw, 1, kMaxGridSize));
+        c->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        c->setSelectionMode(QAbstractItemView::SingleSelection);
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        setShownHint(c, txt);
+        return true;
+    });
+}
+
+int TFormData::AddDataKen(int x, int y, int w, int h, int siz, int col, int bcol)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindKen, EntKen, EntKenN, parent, {x, y, w, h}, [&](TKFrame *c) {
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        setHiddenHint(c, QString());
+        c->Init(siz, col, bcol);
+        return true;
+    });
+}
+
+int TFormData::AddDataWKen(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt)
+{
+    QWidget *parent = AddDataSub(x, y);
+    return addElement(KindWKen, EntWKen, EntWKenN, parent, {x, y, w, h}, [&](ElementListBox *c) {
+        ElementProps::setBackColor(c, bcol);
+        setFontAndColor(c, siz, col);
+        c->clear();
+        setHiddenHint(c, txt);
+        return true;
+    });
+}
+
+int TFormData::AddDataPanel(int x, int y, int w, int h, int col)
+{
+    return addElement(KindPanel, EntPanel, EntPanelN, Page, {x, y, w, h}, [&](QFrame *c) {
+        c->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        ElementProps::setBackColor(c, col);
+        setHiddenHint(c, QString());
+        return true;
+    });
+}
+
+int TFormData::AddDataGrp(int x, int y, int w, int h, int siz, int bcol, const QString &txt)
+{
+    return addElement(KindGroup, EntGrp, EntGrpN, Page, {x, y, w, h}, [&](QGroupBox *c) {
+        ElementProps::setBackColor(c, bcol);
+        ElementProps::setFontSize(c, siz);
+        c->setTitle(txt);
+        setHiddenHint(c, QString());
+        return true;
+    });
+}
+
+int TFormData::AddDataScr(int x, int y, int w, int h, int col)
+{
+    return addElement(KindScroll, EntScr, EntScrN, Page, {x, y, w, h}, [&](ScrollBox *c) {
+        ElementProps::setBackColor(c, col);
+        setHiddenHint(c, QString());
+        return true;
+    });
+}
+
+int TFormData::AddDataTab(int x, int y, int w, int h, int siz, int pos, int n, const QString &txt)
+{
+    return addElement(KindTab, EntTab, EntTabN, Page, {x, y, w, h}, [&](ElementTabs *c) {
+        ElementProps::setFontSize(c, siz);
+        setHiddenHint(c, txt);
+        c->setTabPosition(GetTabPos(pos));
+        addTabPages(c, n, txt);
+        return true;
+    });
+}
+
+// Pages TBk_1 .. TBk_n, captioned one by one from the captions text.
+void TFormData::addTabPages(ElementTabs *tab, int n, const QString &txt)
+{
+    const QString name = QStringLiteral("TB") + tab->objectName().mid(2) + u'_';
+    QString rest = txt;
+    for (int i = 1; i <= std::min(n, kMaxTabPages); ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(name + QString::number(i));
+        tab->addTab(page, takeCaption(rest));
+        wireTabPage(page);
+    }
+    tab->setCurrentIndex(0);
+}

@@ -1,0 +1,208 @@
+// The menu document's mouse handling: wiring element controls to the handlers, and the edit-mode
+// branch of the handlers (selection and dragging).
+#include "TFormData.h"
+
+#include "DocumentHost.h"
+#include "TKFrame.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace {
+// Properties of a watched widget: the element control (or tab page) it stands for, whether the event
+// filter reports its presses, and whether a double click opens the property dialog.
+const char *const kSender = "krSender";
+const char *const kReportsPress = "krReportsPress";
+const char *const kDoubleClick = "krDoubleClick";
+
+// The event's position in the coordinates of sender, an ancestor of origin (or origin itself).
+QPoint pointIn(QWidget *sender, QWidget *origin, const QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    return origin == sender ? p : origin->mapTo(sender, p);
+}
+} // namespace
+
+void TFormData::watch(QWidget *w, QWidget *sender, bool reportsPress, bool doubleClick)
+{
+    w->setProperty(kSender, QVariant::fromValue(static_cast<QObject *>(sender)));
+    w->setProperty(kReportsPress, reportsPress);
+    w->setProperty(kDoubleClick, doubleClick);
+    w->installEventFilter(this);
+}
+
+template <class View> void TFormData::wirePressReporter(View *view, QWidget *sender, QWidget *origin, bool doubleClick)
+{
+    view->onPressed = [this, sender, origin](QWidget *, QMouseEvent *e) { mousePress(sender, origin, e, false); };
+    if (doubleClick)
+        view->onDoubleClicked = [this, sender](QWidget *, QMouseEvent *e) {
+            if (e->button() == Qt::LeftButton)
+                EntDblClick(sender);
+        };
+}
+
+// Passive controls (labels, pictures, panels, groups, frames, pages) report through the event filter
+// and keep the events from their containers; buttons, item views and the tab strip act first and then
+// report by themselves. Buttons and tab controls have no double-click handler.
+void TFormData::wireElement(QWidget *c, int kind)
+{
+    const auto wireView = [this](auto *view) {
+        wirePressReporter(view, view, view->viewport(), true);
+        watch(view->viewport(), view, false, false);
+        watch(view, view, true, true);
+    };
+    switch (kind) {
+    case KindButton: {
+        auto *button = static_cast<ElementButton *>(c);
+        wirePressReporter(button, button, button, false);
+        watch(button, button, false, false);
+        break;
+    }
+    case KindList:
+    case KindWKen:
+        wireView(static_cast<ElementListBox *>(c));
+        break;
+    case KindTree:
+        wireView(static_cast<ElementTree *>(c));
+        break;
+    case KindMat:
+        wireView(static_cast<ElementGrid *>(c));
+        break;
+    case KindScroll:
+        watch(c, c, true, true);
+        watch(static_cast<ScrollBox *>(c)->viewport(), c, true, true);
+        break;
+    case KindTab: {
+        auto *tab = static_cast<ElementTabs *>(c);
+        watch(tab, tab, true, false);
+        wirePressReporter(tab->elementTabBar(), tab, tab->elementTabBar(), false);
+        watch(tab->elementTabBar(), tab, false, false);
+        break;
+    }
+    default:
+        watch(c, c, true, true);
+        break;
+    }
+}
+
+void TFormData::wireTabPage(QWidget *page)
+{
+    watch(page, page, true, false);
+}
+
+bool TFormData::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+        type != QEvent::Leave)
+        return false;
+    auto *origin = qobject_cast<QWidget *>(watched);
+    auto *sender = origin ? qobject_cast<QWidget *>(origin->property(kSender).value<QObject *>()) : nullptr;
+    if (!sender)
+        return false;
+    if (type == QEvent::Leave) {
+        if (origin == sender)
+            EntMouseLeave(sender);
+        return false;
+    }
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseMove) {
+        const QPoint p = pointIn(sender, origin, mouse);
+        EntMouseMove(sender, mouse->buttons(), p.x(), p.y());
+        if (DispMode)
+            return false;
+    } else {
+        if (!origin->property(kReportsPress).toBool())
+            return false;
+        const bool doubleClick = type == QEvent::MouseButtonDblClick && origin->property(kDoubleClick).toBool();
+        mousePress(sender, origin, mouse, doubleClick);
+    }
+    event->accept();
+    return true;
+}
+
+// A press as the element handlers see it; the second press of a double click is a press as well,
+// after the double-click handler.
+void TFormData::mousePress(QWidget *sender, QWidget *origin, QMouseEvent *event, bool doubleClick)
+{
+    if (doubleClick && event->button() == Qt::LeftButton)
+        EntDblClick(sender);
+    const QPoint p = pointIn(sender, origin, event);
+    EntMouseDown(sender, event->button(), event->buttons(), p.x(), p.y());
+}
+
+void TFormData::EntMouseDown(QWidget *Sender, Qt::MouseButton, Qt::MouseButtons Shift, int X, int Y)
+{
+    if (Shift & Qt::LeftButton) {
+        if (DispMode)
+            DisplayPress(Sender);
+        else
+            editPress(Sender, X, Y);
+    } else if (Shift & Qt::RightButton) {
+        EntDblClick(Sender);
+    }
+}
+
+// Selects the pressed element and starts dragging it.
+void TFormData::editPress(QWidget *Sender, int X, int Y)
+{
+    int en = -1;
+    int tp = 0;
+    int no = 0;
+    GetEntNo(Sender, en, tp, no);
+    SelEnt = en;
+    if (en < 0)
+        return;
+    SelectBoxOn();
+    MouF = true;
+    MouX = Ent.at(en).x + X;
+    MouY = Ent.at(en).y + Y;
+    MouDX = X;
+    MouDY = Y;
+}
+
+void TFormData::EntMouseMove(QWidget *Sender, Qt::MouseButtons Shift, int X, int Y)
+{
+    if (!(Shift & Qt::LeftButton) || !MouF || DispMode || SelEnt < 0)
+        return;
+    // Only the selected element itself (or a page of the selected tab control) drags it.
+    int en = -1;
+    int tp = 0;
+    int no = 0;
+    GetEntNo(Sender, en, tp, no);
+    if (en != SelEnt)
+        return;
+    TEntList &e = Ent[SelEnt];
+    MouX = e.x + X;
+    MouY = e.y + Y;
+    e.x = std::max(0, MouX - MouDX);
+    e.y = std::max(0, MouY - MouDY);
+    control(SelEnt)->move(e.x, e.y);
+    if (SelBoxF)
+        SelectBoxOn();
+}
+
+void TFormData::EntMouseLeave(QWidget *)
+{
+    if (DispMode || !MouF)
+        return;
+    if (SelBoxF)
+        SelectBoxOn();
+    MouF = false;
+}
+
+void TFormData::EntDblClick(QWidget *Sender)
+{
+    if (DispMode)
+        return;
+    int en = -1;
+    int tp = 0;
+    int no = 0;
+    GetEntNo(Sender, en, tp, no);
+    if (en < 0)
+        return;
+    SelEnt = en;
+    SelectBoxOn();
+    if (Host)
+        Host->OpenPropertyDialog(control(en));
+}
