@@ -1,0 +1,67 @@
+// A menu document on a shown window of its own, with selection shapes and a host that records calls.
+#pragma once
+
+#include "DocumentHost.h"
+#include "ElementProps.h"
+#include "TFormData.h"
+
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+class RecordingHost : public DocumentHost
+{
+public:
+    QList<int> looked;             // transform numbers asked for
+    QStringList ran;               // batch paths run
+    QStringList dialogs;           // names of the controls whose property dialog was opened
+    QString GetGaihenBat(int n) override
+    {
+        looked.append(n);
+        return QStringLiteral("bat%1").arg(n);
+    }
+    void RunBatFile(const QString &path) override { ran.append(path); }
+    void OpenPropertyDialog(QWidget *control) override { dialogs.append(control->objectName()); }
+};
+
+struct DocumentFixture {
+    QWidget window;
+    QWidget *page = nullptr;
+    QWidget *shapes[5] = {};
+    RecordingHost host;
+    std::unique_ptr<TFormData> doc;
+
+    // Edit mode unless told otherwise; the page is 800 by 600.
+    explicit DocumentFixture(bool displayMode = false)
+    {
+        window.setObjectName(QStringLiteral("Form1"));
+        window.resize(800, 600);
+        page = new QWidget(&window);
+        page->setObjectName(QStringLiteral("Panel1"));
+        page->setGeometry(0, 0, 800, 600);
+        for (int i = 0; i < 5; ++i) {
+            shapes[i] = new QWidget(page);
+            shapes[i]->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+            shapes[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+            shapes[i]->hide();
+        }
+        doc = std::make_unique<TFormData>();
+        doc->F = &window;
+        doc->Page = page;
+        doc->Host = &host;
+        doc->SH1 = shapes[0];
+        doc->SH2 = shapes[1];
+        doc->SH3 = shapes[2];
+        doc->SH4 = shapes[3];
+        doc->SH5 = shapes[4];
+        doc->DispMode = displayMode;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    ~DocumentFixture() { doc.reset(); }
+
+    QWidget *ctl(int row) const { return doc->control(row); }
+    // The name of the control an element lies in (a scroll box for its content widget).
+    QString parentOf(int row) const { return TFormData::containerOf(ctl(row)->parentWidget())->objectName(); }
+};
