@@ -145,7 +145,9 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
         bytes.append("\r\n", 2);
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Qt's commit() misses a short write found when the buffer is flushed at close (a full disk, a
+    // file size limit), so flush first and check; without commit the temporary file is discarded.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
