@@ -1,0 +1,262 @@
+// Tests of deletion and of the document's clipboard: copies of elements and of containers with contents.
+#include "DocumentFixture.h"
+#include "ElementText.h"
+#include "TextFile.h"
+
+#include <QTemporaryDir>
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void deletingAContainerDeletesItsContents_data();
+    void deletingAContainerDeletesItsContents();
+    void pasteRepeatsAtTheSamePlace();
+    void pasteIntoSelectedContainerIsLimited();
+    void cutPanelPastesWithItsTexts();
+    void copiedPanelFillsSelectedPanel();
+    void tabContentsGoToPagesOfTheSameNumber();
+    void elementDeletedInsideComesBackWithItsContainer();
+    void copiesTakeCurrentAttributes_data();
+    void copiesTakeCurrentAttributes();
+    void nothingToPaste();
+};
+
+namespace {
+// Rows lying in the control named holder, as "name x,y" (holder is a container or tab page name).
+QStringList contentsOf(const DocumentFixture &f, const QString &holder)
+{
+    QStringList out;
+    for (int i = 0; i < f.doc->EntN; ++i)
+        if (f.doc->Ent.at(i).tp > 0 && f.doc->Ent.at(i).tp < 100 && f.parentOf(i) == holder)
+            out.append(QStringLiteral("%1 %2,%3").arg(f.ctl(i)->objectName()).arg(f.ctl(i)->x()).arg(f.ctl(i)->y()));
+    return out;
+}
+
+int text(TFormData &d, int x, int y)
+{
+    return d.AddDataText(x, y, 12, 0, QStringLiteral("t"), 0);
+}
+} // namespace
+
+void TestClipboard::deletingAContainerDeletesItsContents_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("panel") << 100;
+    QTest::newRow("group") << 101;
+    QTest::newRow("scroll box") << 102;
+    QTest::newRow("tab control") << 103;
+}
+
+void TestClipboard::deletingAContainerDeletesItsContents()
+{
+    QFETCH(int, kind);
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    const int outside = text(d, 300, 300);
+    int c = -1;
+    switch (kind) {
+    case 100: c = d.AddDataPanel(8, 8, 200, 200, 0); break;
+    case 101: c = d.AddDataGrp(8, 8, 200, 200, 12, 0, QStringLiteral("g")); break;
+    case 102: c = d.AddDataScr(8, 8, 200, 200, 0); break;
+    default: c = d.AddDataTab(8, 8, 200, 200, 12, 0, 2, QString()); break;
+    }
+    d.SelEnt = c;
+    const int first = text(d, 5, 5);
+    if (kind == 103)
+        d.EntTab.at(0)->setCurrentIndex(1);
+    const int second = d.AddDataBtn(20, 20, 40, 20, 12, QString(), 0);
+    d.DataDelete(second);
+    d.DataDelete(c);
+    QCOMPARE(d.Ent.at(c).tp, -kind);
+    QCOMPARE(d.Ent.at(first).tp, -KindText);
+    QCOMPARE(d.Ent.at(second).tp, -KindButton); // deleted before: stays deleted
+    QCOMPARE(d.Ent.at(outside).tp, KindText);
+    QVERIFY(f.ctl(c)->isHidden() && f.ctl(first)->isHidden());
+    d.DataDelete(c); // deleting again changes nothing
+    QCOMPARE(d.Ent.at(c).tp, -kind);
+    d.DataMax();
+    QCOMPARE(QSize(d.MaxX, d.MaxY), QSize(300, 300) + f.ctl(outside)->size());
+}
+
+void TestClipboard::pasteRepeatsAtTheSamePlace()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.SelEnt = d.AddDataBtn(30, 40, 80, 30, 12, QStringLiteral("b"), 4);
+    d.DataCopy();
+    d.SelEnt = -1;
+    for (int i = 0; i < 3; ++i)
+        d.DataPaste();
+    QCOMPARE(contentsOf(f, QStringLiteral("Panel1")),
+             (QStringList{"BT1 30,40", "BT2 38,48", "BT3 38,48", "BT4 38,48"}));
+    QCOMPARE(d.ClpEnt, 0);
+}
+
+void TestClipboard::pasteIntoSelectedContainerIsLimited()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.SelEnt = d.AddDataBtn(400, 300, 80, 30, 12, QStringLiteral("b"), 0);
+    d.DataCopy();
+    d.SelEnt = d.AddDataPanel(8, 8, 100, 100, 0);
+    d.DataPaste();
+    QCOMPARE(contentsOf(f, QStringLiteral("PA1")), QStringList{"BT2 84,84"});
+    d.SelEnt = 0; // a non-container selected: onto the page, still limited to the page
+    d.DataPaste();
+    QCOMPARE(f.ctl(3)->pos(), QPoint(408, 308));
+}
+
+void TestClipboard::cutPanelPastesWithItsTexts()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.SelEnt = d.AddDataPanel(20, 30, 150, 150, 0);
+    text(d, 10, 10);
+    text(d, 40, 60);
+    d.SelEnt = 0;
+    d.DataCut();
+    QCOMPARE(d.Ent.at(0).tp, -KindPanel);
+    d.SelEnt = -1;
+    d.DataPaste();
+    QCOMPARE(d.SelEnt, 3);
+    QCOMPARE(f.ctl(3)->objectName(), QStringLiteral("PA2"));
+    QCOMPARE(f.ctl(3)->pos(), QPoint(28, 38));
+    QCOMPARE(contentsOf(f, QStringLiteral("PA2")), (QStringList{"LA3 10,10", "LA4 40,60"}));
+    QVERIFY(f.ctl(0)->isHidden() && f.ctl(1)->isHidden() && f.ctl(2)->isHidden());
+}
+
+void TestClipboard::copiedPanelFillsSelectedPanel()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.SelEnt = d.AddDataPanel(8, 8, 150, 150, 0);
+    text(d, 10, 10);
+    d.SelEnt = d.AddDataGrp(200, 8, 150, 150, 12, 0, QStringLiteral("g"));
+    text(d, 60, 70);
+    d.SelEnt = 0;
+    d.DataCopy();
+    d.SelEnt = 2;
+    d.DataPaste();
+    QCOMPARE(d.EntPanelN, 1);
+    QCOMPARE(d.SelEnt, 2);
+    QCOMPARE(contentsOf(f, QStringLiteral("GR1")), (QStringList{"LA2 60,70", "LA3 10,10"}));
+}
+
+void TestClipboard::tabContentsGoToPagesOfTheSameNumber()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    const int source = d.AddDataTab(8, 8, 200, 150, 12, 0, 3, QStringLiteral("a|b|c"));
+    d.SelEnt = source;
+    for (int page = 0; page < 3; ++page) {
+        d.EntTab.at(0)->setCurrentIndex(page);
+        text(d, 10 + page, 10);
+    }
+    const int target = d.AddDataTab(300, 8, 200, 150, 12, 0, 2, QStringLiteral("x|y"));
+    d.SelEnt = source;
+    d.DataCopy();
+    d.SelEnt = target;
+    d.DataPaste();
+    QCOMPARE(contentsOf(f, QStringLiteral("TB2_1")), (QStringList{"LA4 10,10", "LA6 12,10"}));
+    QCOMPARE(contentsOf(f, QStringLiteral("TB2_2")), QStringList{"LA5 11,10"});
+
+    d.SelEnt = -1; // a fresh copy of the tab control with its three pages
+    d.DataPaste();
+    QCOMPARE(f.ctl(d.SelEnt)->objectName(), QStringLiteral("TA3"));
+    QCOMPARE(d.EntTab.at(2)->count(), 3);
+    QCOMPARE(contentsOf(f, QStringLiteral("TB3_3")), QStringList{"LA9 12,10"});
+}
+
+void TestClipboard::elementDeletedInsideComesBackWithItsContainer()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.SelEnt = d.AddDataPanel(8, 8, 150, 150, 0);
+    d.DataDelete(text(d, 10, 10));
+    d.SelEnt = 0;
+    d.DataCopy();
+    d.SelEnt = -1;
+    d.DataPaste();
+    QCOMPARE(contentsOf(f, QStringLiteral("PA2")), QStringList{"LA2 10,10"});
+}
+
+void TestClipboard::copiesTakeCurrentAttributes_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind : {1, 2, 3, 4, 5, 6, 7, 11, 12, 100, 101, 102, 103})
+        QTest::newRow(qPrintable(TFormData::kindName(kind))) << kind;
+}
+
+// A copy saves exactly like its source except for its position: compare their blocks in a saved file.
+void TestClipboard::copiesTakeCurrentAttributes()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    int n = -1;
+    switch (kind) {
+    case 1: n = d.AddDataText(5, 5, 9, 255, QStringLiteral("文"), 3); break;
+    case 2: n = d.AddDataBText(5, 5, 50, 20, 9, 255, 0xABCDEF, QStringLiteral("背"), 3); break;
+    case 3: n = d.AddDataBtn(5, 5, 50, 20, 9, QStringLiteral("ボ"), 3); break;
+    case 4: n = d.AddDataImage(5, 5, 50, 20, true, false, dir.filePath(QStringLiteral("gone.bmp")), 3); break;
+    case 5: n = d.AddDataList(5, 5, 50, 60, 9, 255, 1, ElementText::joined({"1:a", "", "b"})); break;
+    case 6: n = d.AddDataTree(5, 5, 50, 60, 9, 255, 1, QStringLiteral("a\r\n b")); break;
+    case 7: n = d.AddDataMat(5, 5, 90, 60, 2, 2, 3, 9, 255, 1, QStringLiteral("説明")); break;
+    case 11: n = d.AddDataKen(5, 5, 150, 100, 9, 255, 1); break;
+    case 12: n = d.AddDataWKen(5, 5, 50, 60, 9, 255, 1, QStringLiteral(",a,b")); break;
+    case 100: n = d.AddDataPanel(5, 5, 50, 60, 255); break;
+    case 101: n = d.AddDataGrp(5, 5, 50, 60, 9, 255, QStringLiteral("グ")); break;
+    case 102: n = d.AddDataScr(5, 5, 50, 60, 255); break;
+    default: n = d.AddDataTab(5, 5, 90, 60, 9, 3, 2, QStringLiteral("p|q")); break;
+    }
+    QVERIFY(n >= 0);
+    if (kind < 100 && kind != 4 && kind != 6 && kind != 11 && kind != 12)
+        ElementProps::setHint(f.ctl(n), QStringLiteral("changed"));
+    if (kind == 7) {
+        auto *grid = d.EntMat.at(0);
+        grid->setItem(2, 1, new QTableWidgetItem(QStringLiteral("21:面積")));
+        grid->setColumnWidth(1, 33);
+        grid->setRowHeight(2, 44);
+    }
+    d.SelEnt = n;
+    d.DataCopy();
+    d.SelEnt = -1;
+    d.DataPaste();
+    d.SelEnt = -1;
+    const QString path = dir.filePath(QStringLiteral("m.krd"));
+    QVERIFY(d.FileSave(path));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(path, lines));
+    const qsizetype block = (lines.size() - 1) / 2;
+    QStringList source = lines.mid(1, block);
+    QStringList copy = lines.mid(1 + block, block);
+    const int placeAt = kind <= 4 ? 2 : 1; // kinds 1 to 4 begin with their transform number
+    QCOMPARE(copy.at(placeAt), QStringLiteral("13"));
+    source.removeAt(placeAt);
+    copy.removeAt(placeAt);
+    QCOMPARE(copy.at(placeAt), QStringLiteral("13"));
+    source.removeAt(placeAt);
+    copy.removeAt(placeAt);
+    QCOMPARE(copy, source);
+}
+
+void TestClipboard::nothingToPaste()
+{
+    DocumentFixture f;
+    TFormData &d = *f.doc;
+    d.DataPaste();
+    QCOMPARE(d.EntN, 0);
+    d.SelEnt = d.AddDataTab(8, 8, 100, 100, 12, 0, 1, QString());
+    d.EntTab.at(0)->setCurrentIndex(0);
+    text(d, 5, 5);
+    d.DataCopy();
+    d.Ent[1].tp = 0; // its page was removed: a dropped row is never pasted
+    d.ClpEnt = 1;
+    d.DataPaste();
+    QCOMPARE(d.EntN, 2);
+}
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"
