@@ -1,0 +1,450 @@
+// Tests of the main window's commands on the menu: file commands, inserting, the clipboard commands,
+// the two modes with their page sizes, and resizing with the corner handles.
+#include "FakeUi.h"
+#include "SelectionShape.h"
+#include "TForm1.h"
+#include "TFormData.h"
+#include "TextFile.h"
+#include "platform/FakeWindowSystem.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void editCommandsWorkOnlyInEditMode();
+    void insertCommandsUseTheDefaults_data();
+    void insertCommandsUseTheDefaults();
+    void insertsGoBesideTheSelectedElement();
+    void pageSizeFollowsTheMode();
+    void newAsksFirst();
+    void openAndSaveProposeTheLastFile();
+    void clipboardCommands();
+    void handleShrinksNoFurtherThanTheRule_data();
+    void handleShrinksNoFurtherThanTheRule();
+    void handleResizeIsCommittedOnce();
+    void textKeepsItsOwnSize();
+    void redrawComesBackNormal();
+
+private:
+    void start(TForm1 &form);
+    QAction *action(TForm1 &form, const char *name) const;
+    void trigger(TForm1 &form, const char *name) const { action(form, name)->trigger(); }
+    QStringList savedLines(TForm1 &form);
+
+    QTemporaryDir *m_dir = nullptr;
+    FakeWindowSystem *m_ws = nullptr;
+    FakeUi *m_ui = nullptr;
+};
+
+namespace {
+const QString kNewQuestion = QStringLiteral("現在状態を破棄し新規状態にします。\nよろしいですか？");
+const QString kFilter = QStringLiteral("メニューファイル(*.krd)|*.krd");
+
+QStringList repeated(const QString &line, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out.append(line);
+    return out;
+}
+
+// Drags a handle, grabbed at its centre, through the given pointer positions (in its parent).
+void dragHandle(SelectionShape *handle, const QList<QPoint> &to)
+{
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 4));
+    for (const QPoint &p : to)
+        QTest::mouseMove(handle, p - handle->pos());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(4, 4));
+}
+
+void leave(QWidget *w)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(w, &event);
+}
+
+QRect rowRect(const TFormData &d, int n)
+{
+    const TEntList &e = d.Ent.at(n);
+    return QRect(e.x, e.y, e.w, e.h);
+}
+} // namespace
+
+void TestMainWindow::init()
+{
+    m_dir = new QTemporaryDir;
+    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    m_ws = new FakeWindowSystem;
+    m_ui = new FakeUi;
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_ui;
+    delete m_ws;
+    delete m_dir;
+}
+
+void TestMainWindow::start(TForm1 &form)
+{
+    form.resize(400, 300);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.Data);
+}
+
+QAction *TestMainWindow::action(TForm1 &form, const char *name) const
+{
+    return form.findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QStringList TestMainWindow::savedLines(TForm1 &form)
+{
+    const QString path = m_dir->filePath(QStringLiteral("saved.krd"));
+    m_ui->fileAnswers.enqueue(path);
+    form.MnuFileSaveClick();
+    QStringList lines;
+    TextFile::readLines(path, lines);
+    return lines;
+}
+
+void TestMainWindow::editCommandsWorkOnlyInEditMode()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.Data->DispMode);
+    QVERIFY(action(form, "MnuVisuDisp")->isChecked());
+    QVERIFY(!form.MnuEdit->menuAction()->isEnabled());
+    form.Data->SelEnt = form.Data->AddDataBtn(8, 8, 80, 30, 12, QString(), 0);
+    const QList<QPair<const char *, QKeySequence>> keys = {{"MnuEditDis", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                                                           {"MnuEditCut", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                                                           {"MnuEditCopy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                                           {"MnuEditPaste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                                                           {"MnuEditDelete", QKeySequence(Qt::Key_Delete)}};
+    for (const auto &[name, key] : keys) {
+        QSignalSpy spy(action(form, name), &QAction::triggered);
+        QTest::keySequence(&form, key);
+        QCOMPARE(spy.count(), 0);
+    }
+    QCOMPARE(form.Data->Ent.at(0).tp, KindButton);
+    QVERIFY(form.Timer1.isActive());
+
+    trigger(form, "MnuVisuEdit");
+    QVERIFY(!form.Data->DispMode);
+    QVERIFY(!form.Timer1.isActive());
+    QVERIFY(form.MnuEdit->menuAction()->isEnabled());
+    QCOMPARE(form.Data->SelEnt, -1);
+    form.Data->SelEnt = 0;
+    QTest::keySequence(&form, QKeySequence(Qt::Key_Delete));
+    QCOMPARE(form.Data->Ent.at(0).tp, -KindButton);
+    QCOMPARE(form.Data->SelEnt, -1);
+
+    trigger(form, "MnuVisuDisp");
+    QVERIFY(form.Data->DispMode);
+    QVERIFY(action(form, "MnuVisuDisp")->isChecked());
+    QVERIFY(!action(form, "MnuVisuEdit")->isChecked());
+    QVERIFY(!action(form, "MnuEditPaste")->isEnabled());
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestMainWindow::insertCommandsUseTheDefaults_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("block");
+    const QString hintDouble = QStringLiteral("ダブルクリックで設定します");
+    const QString hintRight = QStringLiteral("右クリックで設定します");
+    QTest::newRow("text") << "MnuEditText"
+                          << QStringList{"1 [文字]", "0", "8", "8", "12", "0", "文字", hintDouble, "Panel1"};
+    QTest::newRow("text with background")
+        << "MnuEditBText"
+        << QStringList{"2 [背景付文字]", "0", "8", "8", "80", "20", "12", "0", "12632256", "背景付文字", hintDouble, "Panel1"};
+    QTest::newRow("button") << "MnuEditButton"
+                            << QStringList{"3 [ボタン]", "0", "8", "8", "80", "30", "12", "ボタン", hintRight, "Panel1"};
+    QTest::newRow("image") << "MnuEditImage"
+                           << QStringList{"4 [画像]", "0", "8", "8", "64", "64", "1", "1", "<testimage>", "Panel1"};
+    QTest::newRow("list") << "MnuEditList"
+                          << QStringList{"5 [リストボックス]", "8", "8", "64", "64", "12", "0", "16777215", hintRight, "0",
+                                         "Panel1"};
+    QTest::newRow("tree") << "MnuEditTree"
+                          << QStringList{"6 [ツリー]", "8", "8", "64", "64", "12", "0", "16777215", "0", "Panel1"};
+    QTest::newRow("table") << "MnuEditMatrix"
+                           << QStringList{"7 [表]", "8", "8", "200", "200", "1", "3", "3", "12", "0", "16777215", "",
+                                          "Panel1"} +
+                                  repeated("64", 3) + repeated("24", 3) + repeated("", 9);
+    QTest::newRow("search box") << "MnuEditKen"
+                                << QStringList{"11 [検索ボックス]", "8", "8", "200", "200", "12", "0", "16777215", "Panel1"};
+    QTest::newRow("pre-set search box")
+        << "MnuEditWKen"
+        << QStringList{"12 [指定済検索ボックス]", "8", "8", "200", "200", "12", "0", "16777215", "", "Panel1"};
+    QTest::newRow("panel") << "MnuEditPanel" << QStringList{"100 [パネル]", "8", "8", "100", "100", "14737632"};
+    QTest::newRow("group") << "MnuEditGrp"
+                           << QStringList{"101 [グループ]", "8", "8", "100", "100", "12", "14737632", "グループ"};
+    QTest::newRow("scroll box") << "MnuEditScr" << QStringList{"102 [スクロール]", "8", "8", "100", "100", "14737632"};
+    QTest::newRow("tab control") << "MnuEditTab"
+                                 << QStringList{"103 [タブ]", "8", "8", "100", "100", "12", "0", "3", "タブ1|タブ2|タブ3"};
+}
+
+void TestMainWindow::insertCommandsUseTheDefaults()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, block);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("data"))));
+    const QString picture = m_dir->filePath(QStringLiteral("data/testimage.bmp"));
+    QVERIFY(image.save(picture));
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, command.toLatin1().constData());
+    TFormData &d = *form.Data;
+    QCOMPARE(d.EntN, 1);
+    QCOMPARE(d.SelEnt, 0);
+    QVERIFY(d.SelBoxF);
+    QCOMPARE(form.Shape1->geometry(), rowRect(d, 0).adjusted(-2, -2, 2, 2));
+    block.replaceInStrings(QStringLiteral("<testimage>"), form.AppPath + QStringLiteral("testimage.bmp"));
+    QCOMPARE(savedLines(form), QStringList{"1"} + block);
+}
+
+void TestMainWindow::insertsGoBesideTheSelectedElement()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    TFormData &d = *form.Data;
+    trigger(form, "MnuEditGrp");
+    trigger(form, "MnuEditButton"); // the new group is selected: the button goes into it
+    QCOMPARE(d.Ent.at(1).pa, d.control(0));
+    trigger(form, "MnuEditList"); // the button is selected: the group first, then the list inside it
+    QCOMPARE(d.Ent.at(2).pa, d.control(0));
+    QCOMPARE(d.SelEnt, 2);
+    QCOMPARE(form.Shape1->parentWidget(), d.control(0));
+
+    trigger(form, "MnuEditTab"); // containers always go onto the page
+    QCOMPARE(d.Ent.at(3).pa, form.Panel1);
+    d.EntTab.at(0)->setCurrentIndex(2);
+    trigger(form, "MnuEditText");
+    QCOMPARE(d.control(4)->parentWidget()->objectName(), QStringLiteral("TB1_3"));
+    QCOMPARE(d.SelEnt, 4);
+
+    trigger(form, "MnuEditDis");
+    QCOMPARE(d.SelEnt, -1);
+    QVERIFY(form.Shape1->isHidden());
+    trigger(form, "MnuEditPanel");
+    QCOMPARE(d.control(5)->objectName(), QStringLiteral("PA1"));
+    QCOMPARE(rowRect(d, 5), QRect(8, 8, 100, 100));
+    QCOMPARE(d.Ent.at(5).pa, form.Panel1);
+    QCOMPARE(d.SelEnt, 5);
+}
+
+void TestMainWindow::pageSizeFollowsTheMode()
+{
+    TForm1 form(m_ws);
+    start(form);
+    QCOMPARE(form.Panel1->size(), form.ScrollBox1->viewport()->size());
+    trigger(form, "MnuVisuEdit");
+    QCOMPARE(form.Panel1->size(), QSize(30000, 30000));
+    trigger(form, "MnuEditButton");
+    TFormData &d = *form.Data;
+    d.DataResize(0, 150, 60, 80, 30);
+    trigger(form, "MnuVisuDisp");
+    QCOMPARE(form.Panel1->size(), QSize(230, 90));
+
+    trigger(form, "MnuVisuEdit");
+    m_ui->confirmAnswers.enqueue(true);
+    trigger(form, "MnuFileNew");
+    QVERIFY(!d.DispMode);
+    QVERIFY(action(form, "MnuVisuEdit")->isChecked());
+    QCOMPARE(form.Panel1->size(), form.ScrollBox1->viewport()->size());
+    QVERIFY(!form.Timer1.isActive());
+    trigger(form, "MnuVisuDisp");
+    QCOMPARE(form.Panel1->size(), QSize(10, 10));
+}
+
+void TestMainWindow::newAsksFirst()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditText");
+    trigger(form, "MnuFileNew");
+    QCOMPARE(m_ui->confirmations, QStringList{kNewQuestion});
+    QCOMPARE(form.Data->EntN, 1);
+    QCOMPARE(form.Data->SelEnt, 0);
+    m_ui->confirmAnswers.enqueue(true);
+    trigger(form, "MnuFileNew");
+    QCOMPARE(form.Data->EntN, 0);
+    QCOMPARE(form.Data->SelEnt, -1);
+    QVERIFY(form.Shape1->isHidden());
+    trigger(form, "MnuEditText");
+    QCOMPARE(form.Data->control(0)->objectName(), QStringLiteral("LA1"));
+}
+
+void TestMainWindow::openAndSaveProposeTheLastFile()
+{
+    const QString last = m_dir->filePath(QStringLiteral("menus/last.krd"));
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("menus"))));
+    TForm1 form(m_ws);
+    start(form);
+    form.DatFile = last;
+    trigger(form, "MnuFileOpen"); // cancelled
+    QCOMPARE(form.DatFile, last);
+    QCOMPARE(m_ui->fileRequests.size(), 1);
+    const FileDialogRequest open = m_ui->fileRequests.at(0);
+    QCOMPARE(open.title, QStringLiteral("開く"));
+    QCOMPARE(open.filter, kFilter);
+    QCOMPARE(open.defaultSuffix, QStringLiteral("krd"));
+    QCOMPARE(QDir(open.directory), QDir(m_dir->filePath(QStringLiteral("menus"))));
+    QCOMPARE(open.fileName, QStringLiteral("last.krd"));
+
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditPanel");
+    TFormData &d = *form.Data;
+    d.DataResize(0, 20, 30, 200, 100);
+    const QString saved = m_dir->filePath(QStringLiteral("menus/saved.krd"));
+    m_ui->fileAnswers.enqueue(saved);
+    trigger(form, "MnuFileSave");
+    QCOMPARE(m_ui->fileRequests.last().title, QStringLiteral("名前を付けて保存"));
+    QCOMPARE(m_ui->fileRequests.last().fileName, QStringLiteral("last.krd"));
+    QCOMPARE(form.DatFile, saved);
+    QCOMPARE(d.SelEnt, -1);
+
+    m_ui->confirmAnswers.enqueue(true);
+    trigger(form, "MnuFileNew");
+    m_ui->fileAnswers.enqueue(saved);
+    trigger(form, "MnuFileOpen");
+    QCOMPARE(m_ui->fileRequests.last().fileName, QStringLiteral("saved.krd"));
+    QCOMPARE(d.EntN, 1);
+    QCOMPARE(form.Panel1->size(), QSize(30000, 30000)); // loading in edit mode stays in edit mode
+    trigger(form, "MnuVisuDisp");
+    m_ui->fileAnswers.enqueue(saved);
+    trigger(form, "MnuFileOpen");
+    QCOMPARE(form.Panel1->size(), QSize(220, 130));
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestMainWindow::clipboardCommands()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    TFormData &d = *form.Data;
+    trigger(form, "MnuEditButton");
+    trigger(form, "MnuEditDis");
+    trigger(form, "MnuEditCut"); // nothing selected: nothing happens
+    trigger(form, "MnuEditDelete");
+    trigger(form, "MnuEditCopy");
+    QCOMPARE(d.Ent.at(0).tp, KindButton);
+    QCOMPARE(d.ClpEnt, -1);
+    d.SelEnt = 0;
+    trigger(form, "MnuEditCopy");
+    QCOMPARE(d.SelEnt, 0);
+    QCOMPARE(d.ClpEnt, 0);
+    trigger(form, "MnuEditPaste");
+    QCOMPARE(d.EntN, 2);
+    QCOMPARE(d.SelEnt, -1);
+    QCOMPARE(d.control(1)->pos(), QPoint(16, 16));
+    d.SelEnt = 1;
+    d.SelectBoxOn();
+    trigger(form, "MnuEditCut");
+    QCOMPARE(d.Ent.at(1).tp, -KindButton);
+    QCOMPARE(d.SelEnt, -1);
+    QVERIFY(form.Shape1->isHidden());
+    trigger(form, "MnuEditPaste");
+    QCOMPARE(d.control(2)->pos(), QPoint(24, 24));
+}
+
+void TestMainWindow::handleShrinksNoFurtherThanTheRule_data()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<QRect>("element");
+    QTest::newRow("bottom-right towards top-left") << 5 << QPoint(-1, -1) << QRect(8, 8, 9, 9);
+    QTest::newRow("top-left towards bottom-right") << 2 << QPoint(1, 1) << QRect(99, 99, 9, 9);
+    QTest::newRow("top-right towards bottom-left") << 3 << QPoint(-1, 1) << QRect(8, 99, 9, 9);
+    QTest::newRow("bottom-left towards top-right") << 4 << QPoint(1, -1) << QRect(99, 8, 9, 9);
+}
+
+// A 100 by 100 panel at 8, 8; the handle is pulled across its opposite corner a pixel at a time.
+void TestMainWindow::handleShrinksNoFurtherThanTheRule()
+{
+    QFETCH(int, handle);
+    QFETCH(QPoint, step);
+    QFETCH(QRect, element);
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditPanel");
+    SelectionShape *shapes[] = {form.Shape2, form.Shape3, form.Shape4, form.Shape5};
+    SelectionShape *h = shapes[handle - 2];
+    QList<QPoint> path;
+    for (int i = 1; i <= 130; ++i)
+        path.append(h->pos() + QPoint(4, 4) + step * i);
+    dragHandle(h, path);
+    QCOMPARE(form.Shape1->size(), QSize(13, 13));
+    QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 100, 100)); // nothing changes before leaving
+    leave(h);
+    QCOMPARE(form.Data->control(0)->geometry(), element);
+    QCOMPARE(rowRect(*form.Data, 0), element);
+    QCOMPARE(form.Shape1->geometry(), element.adjusted(-2, -2, 2, 2));
+    QCOMPARE(form.Shape5->pos(), form.Shape1->geometry().bottomRight() + QPoint(1, 1) - QPoint(4, 4));
+}
+
+void TestMainWindow::handleResizeIsCommittedOnce()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditButton");
+    dragHandle(form.Shape5, {QPoint(120, 70)});
+    QCOMPARE(form.Shape3->pos(), QPoint(116, 2));
+    QCOMPARE(form.Shape4->pos(), QPoint(2, 66));
+    leave(form.Shape5);
+    QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 110, 60));
+    form.Shape1->setGeometry(0, 0, 40, 40); // a later leave without a new drag commits nothing
+    leave(form.Shape5);
+    leave(form.Shape2);
+    QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 110, 60));
+    QTest::mouseClick(form.Shape2, Qt::RightButton, {}, QPoint(4, 4)); // only the left button drags
+    QVERIFY(!form.MouF);
+}
+
+void TestMainWindow::textKeepsItsOwnSize()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditText");
+    const QRect own = form.Shape1->geometry();
+    dragHandle(form.Shape5, {form.Shape5->pos() + QPoint(60, 40)});
+    QVERIFY(form.Shape1->width() > own.width());
+    leave(form.Shape5);
+    QCOMPARE(form.Shape1->geometry(), own);
+}
+
+void TestMainWindow::redrawComesBackNormal()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.showMaximized();
+    trigger(form, "MnuVisuReDraw");
+    QVERIFY(!form.isMinimized());
+    QVERIFY(!form.isMaximized());
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
