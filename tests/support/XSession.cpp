@@ -1,0 +1,180 @@
+// A private X server for tests, with an optional window manager.
+#include "XSession.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Whether the root of the display names a live manager through _NET_SUPPORTING_WM_CHECK.
+bool managerOnRoot()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    bool alive = false;
+    if (!xcb_connection_has_error(c)) {
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        auto *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        if (atom) {
+            auto *onRoot = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            if (onRoot && xcb_get_property_value_length(onRoot) == 4) {
+                const auto check = *static_cast<xcb_window_t *>(xcb_get_property_value(onRoot));
+                auto *onSelf = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, check, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+                alive = onSelf && xcb_get_property_value_length(onSelf) == 4 &&
+                        *static_cast<xcb_window_t *>(xcb_get_property_value(onSelf)) == check;
+                std::free(onSelf);
+            }
+            std::free(onRoot);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(c);
+    return alive;
+}
+
+QString missing(const QString &program, const QString &package)
+{
+    return QStringLiteral("%1 is not installed (Debian package %2; scripts/deps test installs it)")
+        .arg(program, package);
+}
+
+} // namespace
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(1000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+XSession::XSession() = default;
+
+XSession::~XSession()
+{
+    for (auto &program : m_programs) {
+        stopProcess(*program);
+    }
+    if (m_manager) {
+        stopProcess(*m_manager);
+    }
+    if (m_server) {
+        stopProcess(*m_server);
+    }
+}
+
+QString XSession::start(const QString &screen)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty()) {
+        return missing("Xvfb", "xvfb");
+    }
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::SeparateChannels);
+    m_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+    m_server->waitForStarted();
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_server->canReadLine() && m_server->state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+        m_server->waitForReadyRead(100);
+    }
+    const QString number = QString::fromLatin1(m_server->readLine()).trimmed();
+    if (number.isEmpty()) {
+        const QString error = QString::fromLocal8Bit(m_server->readAllStandardError()).trimmed();
+        stopProcess(*m_server);
+        return "Xvfb did not report a display within 10 s: " + error;
+    }
+    m_display = ":" + number;
+    qputenv("DISPLAY", m_display.toLatin1());
+    return {};
+}
+
+QString XSession::startWindowManager()
+{
+    if (QStandardPaths::findExecutable("openbox").isEmpty()) {
+        return missing("openbox", "openbox");
+    }
+    m_manager = std::make_unique<QProcess>();
+    m_manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_manager->start("openbox", {"--sm-disable", "--replace"});
+    m_manager->waitForStarted();
+    QElapsedTimer timer;
+    timer.start();
+    while (!managerOnRoot() || m_manager->state() != QProcess::Running) {
+        if (m_manager->state() == QProcess::NotRunning || timer.elapsed() > 10000) {
+            stopProcess(*m_manager);
+            return "openbox did not take the screen within 10 s";
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+void XSession::stopWindowManager(bool kill)
+{
+    if (!m_manager) {
+        return;
+    }
+    if (kill) {
+        m_manager->kill();
+        m_manager->waitForFinished(1000);
+    }
+    stopProcess(*m_manager);
+    m_manager.reset();
+    // The server drops the manager's windows only once it has seen the connection close.
+    QElapsedTimer timer;
+    timer.start();
+    while (managerOnRoot() && timer.elapsed() < 5000) {
+        QThread::msleep(5);
+    }
+}
+
+bool XSession::windowManagerRunning() const
+{
+    return m_manager && m_manager->state() == QProcess::Running;
+}
+
+QString XSession::setKeyboardLayout(const QString &layout)
+{
+    if (QStandardPaths::findExecutable("setxkbmap").isEmpty()) {
+        return missing("setxkbmap", "x11-xkb-utils");
+    }
+    QProcess process;
+    process.start("setxkbmap", {"-layout", layout});
+    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+        return "setxkbmap -layout " + layout + " failed: " + QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    return {};
+}
+
+QProcess *XSession::startProgram(const QString &program, const QStringList &arguments)
+{
+    m_programs.push_back(std::make_unique<QProcess>());
+    QProcess *process = m_programs.back().get();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program, arguments);
+    process->waitForStarted();
+    return process;
+}
+
+void XSession::stop(QProcess *process)
+{
+    for (auto it = m_programs.begin(); it != m_programs.end(); ++it) {
+        if (it->get() == process) {
+            stopProcess(*process);
+            m_programs.erase(it);
+            return;
+        }
+    }
+}
