@@ -94,7 +94,7 @@ void TForm7::buildControls()
     Button3->setAutoDefault(false);
 
     RadioGroup1 = named(new QGroupBox(QStringLiteral("作成者名・外部変形名が同一の場合"), this), "RadioGroup1");
-    RadioGroup1->setGeometry(350, 10, 184, 110);
+    RadioGroup1->setGeometry(330, 10, 206, 110);
     auto *radios = new QVBoxLayout(RadioGroup1);
     const QString items[] = {QStringLiteral("入力しない"), QStringLiteral("追加登録する"), QStringLiteral("更新登録する")};
     for (int i = 0; i < 3; ++i) {
@@ -104,10 +104,10 @@ void TForm7::buildControls()
     }
 
     Button1 = named(new QPushButton(QStringLiteral("ＯＫ(&Y)"), this), "Button1");
-    Button1->setGeometry(360, 150, 80, 28);
+    Button1->setGeometry(340, 150, 88, 28);
     Button1->setDefault(true);
     Button2 = named(new QPushButton(QStringLiteral("キャンセル(&N)"), this), "Button2");
-    Button2->setGeometry(446, 150, 88, 28);
+    Button2->setGeometry(436, 150, 100, 28);
     Button2->setAutoDefault(false);
 }
 
