@@ -1,0 +1,176 @@
+// What the end-to-end tests stand on: a data folder with settings, catalog and menu, the real k-rondo
+// started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
+#include "E2eFixture.h"
+
+#include "Catalog.h"
+#include "TextFile.h"
+#include "XSession.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+namespace {
+const QRgb kMarker = qRgb(0, 255, 0);
+
+void pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+} // namespace
+
+bool run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, arguments);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+E2eFixture::E2eFixture(XSession &session) : m_session(session) {}
+
+E2eFixture::~E2eFixture()
+{
+    stopProgram();
+}
+
+QString E2eFixture::writeFile(const QString &name) const
+{
+    const QString file = path(name);
+    QDir().mkpath(QFileInfo(file).path());
+    TextFile::writeLines(file, {QStringLiteral("REM e2e")});
+    return file;
+}
+
+void E2eFixture::writeSettings(const QStringList &lines) const
+{
+    QDir().mkpath(path(QStringLiteral("data")));
+    TextFile::writeLines(path(QStringLiteral("data/k-rondo.ini")), lines);
+}
+
+void E2eFixture::writeCatalog(const QList<std::tuple<int, QString, QString>> &rows) const
+{
+    QDir().mkpath(path(QStringLiteral("data")));
+    Catalog catalog(QStringLiteral("e2e"));
+    catalog.open(path(QStringLiteral("data/k-rondo.s3db")));
+    catalog.MakeDataTable();
+    catalog.exec({QStringLiteral("DELETE FROM gaihen;"), {}});
+    for (const auto &[n, name, file] : rows)
+        catalog.exec(Catalog::insertGaihen(n, {name, file}));
+}
+
+void E2eFixture::writeMenu(const QStringList &lines) const
+{
+    TextFile::writeLines(path(QStringLiteral("menu.krd")), lines);
+}
+
+QStringList E2eFixture::markerBlock()
+{
+    return {QStringLiteral("100 [パネル]"), "0", "0", "6", "6", QString::number(0x00FF00)};
+}
+
+QString E2eFixture::startProgram(const QStringList &environment)
+{
+    stopProgram();
+    m_program = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KRONDO_DATA_DIR"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), m_session.display());
+    for (const QString &pair : environment)
+        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    m_program->setProcessEnvironment(env);
+    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program->start(qEnvironmentVariable("KRONDO_BIN"), {});
+    if (!m_program->waitForStarted(5000))
+        return QStringLiteral("k-rondo did not start: ") + m_program->errorString();
+    m_origin = findMarker(15000);
+    if (m_origin.x() < 0)
+        return QStringLiteral("the k-rondo window with its menu did not appear on the screen");
+    return {};
+}
+
+void E2eFixture::stopProgram()
+{
+    if (m_program)
+        stopProcess(*m_program);
+    m_program.reset();
+}
+
+QPoint E2eFixture::findMarker(int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        pause(200);
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        for (int y = 0; y + 5 < shot.height(); ++y)
+            for (int x = 0; x + 5 < shot.width(); ++x)
+                if (shot.pixel(x, y) == kMarker && shot.pixel(x + 5, y + 5) == kMarker)
+                    return {x, y};
+    }
+    return {-1, -1};
+}
+
+void E2eFixture::press(QPoint pagePoint) const
+{
+    const QPoint p = m_origin + pagePoint;
+    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+
+QStringList E2eFixture::stub(const QString &folder) const
+{
+    QStringList lines;
+    TextFile::readLines(QDir(folder).filePath(QStringLiteral("k_rondo.bat")), lines);
+    return lines;
+}
+
+QStringList E2eFixture::waitForLines(const QString &file, int count, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList lines;
+    do {
+        lines.clear();
+        TextFile::readLines(file, lines);
+        if (lines.size() >= count)
+            break;
+        QThread::msleep(1);
+    } while (t.elapsed() < timeoutMs);
+    return lines;
+}
+
+QString E2eFixture::takeMessage() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QString text;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && text.isEmpty()) {
+        pause(300); // the box must be up and focused before it can be asked for its text
+        run(QStringLiteral("xdotool"), {"key", "ctrl+c"});
+        pause(200);
+        text = clipboard->text();
+    }
+    run(QStringLiteral("xdotool"), {"key", "Return"});
+    pause(300);
+    return text;
+}

@@ -1,0 +1,57 @@
+// What the end-to-end tests stand on: a data folder with settings, catalog and menu, the real k-rondo
+// started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class XSession;
+
+class E2eFixture
+{
+public:
+    explicit E2eFixture(XSession &session);
+    ~E2eFixture();
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Writes a file holding one line, creating its folder.
+    QString writeFile(const QString &name) const;
+    // The settings file of the program (lines of the INI file, written in code page 932).
+    void writeSettings(const QStringList &lines) const;
+    // Catalog rows: number, name, batch-file path.
+    void writeCatalog(const QList<std::tuple<int, QString, QString>> &rows) const;
+    void writeMenu(const QStringList &lines) const;
+
+    // Starts k-rondo with the data folder and extra environment; returns "" or what went wrong.
+    QString startProgram(const QStringList &environment = {});
+    void stopProgram();
+    // Top-left corner of the page on the screen, found by the green marker panel at the page's origin.
+    QPoint pageOrigin() const { return m_origin; }
+    // A real left press and release at a point of the page.
+    void press(QPoint pagePoint) const;
+    // Lines of the stub in folder (code page 932 decoded), empty when it does not exist.
+    QStringList stub(const QString &folder) const;
+    // Waits until the file holds at least count lines; returns its lines.
+    static QStringList waitForLines(const QString &file, int count, int timeoutMs);
+    // Copies the text of the message box in front (Ctrl+C), closes it, and returns the text.
+    QString takeMessage() const;
+
+    // The marker panel at the page's origin that pageOrigin() looks for.
+    static QStringList markerBlock();
+
+private:
+    QPoint findMarker(int timeoutMs) const;
+
+    XSession &m_session;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_program;
+    QPoint m_origin;
+};
+
+// Runs a command to its end; true when it exited with 0.
+bool run(const QString &program, const QStringList &arguments, int timeoutMs = 30000);
