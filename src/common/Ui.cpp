@@ -3,6 +3,8 @@
 #include "Ui.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
@@ -11,6 +13,23 @@
 
 namespace {
 Ui *g_installed = nullptr;
+
+// A message box whose text Ctrl+C copies, so a user can paste an error message elsewhere.
+class CopyableMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(text());
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
 
 QWidget *activeParent()
 {
@@ -61,15 +80,16 @@ void Ui::install(Ui *ui)
 
 void QtUi::message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                           activeParent());
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }
 
 bool QtUi::confirm(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                    QMessageBox::Yes | QMessageBox::No, activeParent());
+    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                           QMessageBox::Yes | QMessageBox::No, activeParent());
     box.setObjectName(QStringLiteral("ConfirmBox"));
     return box.exec() == QMessageBox::Yes;
 }

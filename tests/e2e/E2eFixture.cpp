@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QThread>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
 namespace {
 const QRgb kMarker = qRgb(0, 255, 0);
 
@@ -83,7 +86,7 @@ void E2eFixture::writeMenu(const QStringList &lines) const
 
 QStringList E2eFixture::markerBlock()
 {
-    return {QStringLiteral("100 [パネル]"), "0", "0", "6", "6", QString::number(0x00FF00)};
+    return {QStringLiteral("100 [パネル]"), "0", "0", "16", "16", QString::number(0x00FF00)};
 }
 
 QString E2eFixture::startProgram(const QStringList &environment)
@@ -121,9 +124,10 @@ QPoint E2eFixture::findMarker(int timeoutMs) const
     while (t.elapsed() < timeoutMs) {
         pause(200);
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        for (int y = 0; y + 5 < shot.height(); ++y)
-            for (int x = 0; x + 5 < shot.width(); ++x)
-                if (shot.pixel(x, y) == kMarker && shot.pixel(x + 5, y + 5) == kMarker)
+        // The panel may draw a frame; its first green pixels are at most a pixel or two inside it.
+        for (int y = 0; y + 8 < shot.height(); ++y)
+            for (int x = 0; x + 8 < shot.width(); ++x)
+                if (shot.pixel(x, y) == kMarker && shot.pixel(x + 8, y + 8) == kMarker)
                     return {x, y};
     }
     return {-1, -1};
@@ -131,8 +135,19 @@ QPoint E2eFixture::findMarker(int timeoutMs) const
 
 void E2eFixture::press(QPoint pagePoint) const
 {
+    // Real pointer input through the XTest extension: move, press and release the left button.
     const QPoint p = m_origin + pagePoint;
-    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    xcb_connection_t *c = xcb_connect(qPrintable(m_session.display()), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(p.x()), int16_t(p.y()), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip: the server has it all
+    xcb_disconnect(c);
 }
 
 QStringList E2eFixture::stub(const QString &folder) const

@@ -119,10 +119,11 @@ void TestE2eLauncher::expectRun(QPoint point, const QString &batch)
     const QStringList lines = E2eFixture::waitForLines(log(), before + 1, 5000);
     QCOMPARE(lines.size(), before + 1);
     QCOMPARE(lines.last(), QStringLiteral("ctrl+c"));
-    QVERIFY2(stubTarget().startsWith(QStringLiteral("REM  #h/")) &&
-                 stubTarget().endsWith(QString(batch).replace(u'/', u'\\')) ||
-                 stubTarget().endsWith(batch),
-             qPrintable(stubTarget()));
+    // Jw_cad reads the Windows form of the path; without a Wine prefix that may be the Unix path as it is.
+    const QString target = stubTarget();
+    const bool named = target.startsWith(QStringLiteral("REM  #h/")) &&
+                       (target.endsWith(batch) || target.endsWith(QString(batch).replace(u'/', u'\\')));
+    QVERIFY2(named, qPrintable(target));
 }
 
 void TestE2eLauncher::buttonRunsItsTransform()
@@ -190,8 +191,7 @@ void TestE2eLauncher::pressToKeyTime()
         times.append(t.elapsed());
     }
     std::sort(times.begin(), times.end());
-    qInfo("press to key at the stand-in: median %lld ms, min %lld ms, max %lld ms (20 presses, including "
-          "xdotool's own start)",
+    qInfo("press to key at the stand-in: median %lld ms, min %lld ms, max %lld ms (20 presses through XTest)",
           (times.at(9) + times.at(10)) / 2, times.first(), times.last());
 }
 
