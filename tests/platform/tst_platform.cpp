@@ -6,6 +6,7 @@
 #include "Utf16.h"
 #include "WinePrefix.h"
 #include "WineRegistry.h"
+#include "X11WindowSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,7 @@ private slots:
     void dosDevicesToWindows_data();
     void dosDevicesToWindows();
     void fakeRecordsCallsInOrder();
+    void shellOpenPassesOneArgumentWithoutShell();
 
 private:
     QTemporaryDir m_prefix;
@@ -321,6 +323,33 @@ void TestPlatform::fakeRecordsCallsInOrder()
                                                "toJwPath(/other,7)",
                                                "shellOpen(C:\\a b.txt)"};
     QCOMPARE(fake.calls, expected);
+}
+
+// A stand-in xdg-open records its arguments: a path full of shell syntax must arrive as one argument, and
+// one that begins with "-" must not read as an option.
+void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
+{
+    QTemporaryDir bin;
+    const QString record = bin.filePath("args.txt");
+    writeFile(bin.filePath("xdg-open"), QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '%1'\n"
+                                                "echo >> '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+    X11WindowSystem ws;
+    const QString tricky = bin.filePath("a b;touch pwned $(touch pwned2) `id`.pdf");
+    ws.shellOpen(u16(tricky));
+    ws.shellOpen(u"-x.pdf");
+    ws.shellOpen(u"");
+    qputenv("PATH", path);
+    const auto recorded = [&] {
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_COMPARE(recorded().count('\n'), 2);
+    QVERIFY2(recorded().split('\n').contains("[" + tricky + "]"), qPrintable(recorded()));
+    QVERIFY2(recorded().split('\n').contains("[./-x.pdf]"), qPrintable(recorded()));
+    QVERIFY(!QFile::exists("pwned") && !QFile::exists("pwned2"));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

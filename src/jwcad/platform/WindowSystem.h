@@ -31,10 +31,12 @@ public:
     // Sends Ctrl down, letter down, letter up, Ctrl up; letter 0 is A, 25 is Z. Sends nothing and
     // returns false when window does not have the input focus.
     virtual bool sendCtrlLetter(WindowHandle window, int letter) = 0;
-    // Default value of a key under HKEY_CLASSES_ROOT; "" on any failure.
+    // Default value of a key under HKEY_CLASSES_ROOT; "" on any failure. Under Wine it is read from the
+    // registry files of the prefix in the environment ($WINEPREFIX, else ~/.wine), without running Wine.
     virtual std::u16string classesRootDefault(const std::u16string &key) = 0;
     // Opens a file or web address with its associated program; failures are ignored.
     virtual void shellOpen(const std::u16string &path) = 0;
+    // Whether the Esc key is held down at this moment.
     virtual bool isEscDown() = 0;
 
     // Path forms. Jw_cad's form is what Jw_cad reads (Windows form); the host form is what this process
