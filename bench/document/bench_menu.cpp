@@ -1,5 +1,4 @@
-// Benchmark: opening a menu file of 5,000 mixed elements, against a bare loop that creates the same Qt
-// widgets with the same attributes; time and resident memory, each measured in a process of its own.
+// Benchmark: opening a 5,000-element menu file against a bare loop creating the same widgets.
 #include "ElementProps.h"
 #include "ElementText.h"
 #include "TFormData.h"
@@ -29,8 +28,8 @@ namespace {
 constexpr int kElements = 5000;
 constexpr int kRuns = 3;
 
-// One element of the benchmark menu; container is the index of the spec it lies in, or -1.
-struct Spec {
+// One element of the benchmark menu; container is the index of the planned container it lies in, or -1.
+struct Planned {
     int kind;
     int x;
     int y;
@@ -42,22 +41,22 @@ struct Spec {
 
 // Every 25 elements: a container of one of the four kinds holding 10 elements, then 14 on the page;
 // the element kinds take turns.
-QVector<Spec> makeSpecs()
+QVector<Planned> makePlan()
 {
     static const int containers[] = {KindPanel, KindGroup, KindScroll, KindTab};
     static const int elements[] = {KindText, KindBText, KindButton, KindImage, KindList,
                                    KindTree, KindMat,   KindKen,    KindWKen};
-    QVector<Spec> specs;
+    QVector<Planned> plan;
     int next = 0;
-    for (int block = 0; specs.size() < kElements; ++block) {
-        const int c = int(specs.size());
-        specs.append({containers[block % 4], (block % 20) * 60, (block / 20) * 60, 300, 250, -1, 0});
-        for (int i = 0; i < 24 && specs.size() < kElements; ++i) {
+    for (int block = 0; plan.size() < kElements; ++block) {
+        const int c = int(plan.size());
+        plan.append({containers[block % 4], (block % 20) * 60, (block / 20) * 60, 300, 250, -1, 0});
+        for (int i = 0; i < 24 && plan.size() < kElements; ++i) {
             const bool inside = i < 10;
-            specs.append({elements[next++ % 9], 5 + (i % 5) * 20, 5 + i * 7, 80, 60, inside ? c : -1, i % 3});
+            plan.append({elements[next++ % 9], 5 + (i % 5) * 20, 5 + i * 7, 80, 60, inside ? c : -1, i % 3});
         }
     }
-    return specs;
+    return plan;
 }
 
 QString itemsText()
@@ -72,13 +71,13 @@ QString treeText()
 
 // --- the menu document
 
-void buildDocument(TFormData &d, const QVector<Spec> &specs, const QString &picture)
+void buildDocument(TFormData &d, const QVector<Planned> &plan, const QString &picture)
 {
-    QVector<int> rows(specs.size(), -1);
-    for (int i = 0; i < specs.size(); ++i) {
-        const Spec &s = specs.at(i);
+    QVector<int> rows(plan.size(), -1);
+    for (int i = 0; i < plan.size(); ++i) {
+        const Planned &s = plan.at(i);
         d.SelEnt = s.container < 0 ? -1 : rows.at(s.container);
-        if (s.container >= 0 && specs.at(s.container).kind == KindTab)
+        if (s.container >= 0 && plan.at(s.container).kind == KindTab)
             d.EntTab.at(d.Ent.at(d.SelEnt).no)->setCurrentIndex(s.page);
         switch (s.kind) {
         case KindText: rows[i] = d.AddDataText(s.x, s.y, 12, 0, QStringLiteral("文字"), 1); break;
@@ -125,7 +124,7 @@ void setLook(QWidget *w, const QString &name, const QRect &place, int siz, int c
     w->show();
 }
 
-QWidget *bareContainer(const Spec &s, QWidget *page, int n, QVector<QWidget *> &pages)
+QWidget *bareContainer(const Planned &s, QWidget *page, int n, QVector<QWidget *> &pages)
 {
     const QRect place(s.x, s.y, s.w, s.h);
     const QString name = QString::number(n);
@@ -163,7 +162,7 @@ QWidget *bareContainer(const Spec &s, QWidget *page, int n, QVector<QWidget *> &
     }
 }
 
-void bareElement(const Spec &s, QWidget *parent, int n, const QString &picture)
+void bareElement(const Planned &s, QWidget *parent, int n, const QString &picture)
 {
     const QRect place(s.x, s.y, s.w, s.h);
     const QString name = QString::number(n);
@@ -228,19 +227,19 @@ void bareElement(const Spec &s, QWidget *parent, int n, const QString &picture)
     }
 }
 
-void buildBare(QWidget *page, const QVector<Spec> &specs, const QString &picture)
+void buildBare(QWidget *page, const QVector<Planned> &plan, const QString &picture)
 {
-    QVector<QWidget *> holders(specs.size(), nullptr);
-    QVector<QVector<QWidget *>> tabPages(specs.size());
-    for (int i = 0; i < specs.size(); ++i) {
-        const Spec &s = specs.at(i);
+    QVector<QWidget *> holders(plan.size(), nullptr);
+    QVector<QVector<QWidget *>> tabPages(plan.size());
+    for (int i = 0; i < plan.size(); ++i) {
+        const Planned &s = plan.at(i);
         if (s.kind > 99) {
             holders[i] = bareContainer(s, page, i, tabPages[i]);
             continue;
         }
         QWidget *parent = page;
         if (s.container >= 0)
-            parent = specs.at(s.container).kind == KindTab ? tabPages.at(s.container).at(s.page) : holders.at(s.container);
+            parent = plan.at(s.container).kind == KindTab ? tabPages.at(s.container).at(s.page) : holders.at(s.container);
         bareElement(s, parent, i, picture);
     }
 }
@@ -271,14 +270,14 @@ int measure(const QString &mode, const QString &menu, const QString &picture)
     TFormData document;
     document.F = &window;
     document.Page = page;
-    const QVector<Spec> specs = makeSpecs();
+    const QVector<Planned> plan = makePlan();
     const long before = residentKb();
     QElapsedTimer timer;
     timer.start();
     if (mode == u"open")
         document.FileOpen(menu);
     else
-        buildBare(page, specs, picture);
+        buildBare(page, plan, picture);
     QApplication::processEvents();
     const qint64 ms = timer.elapsed();
     std::printf("%lld %ld\n", static_cast<long long>(ms), residentKb() - before);
@@ -324,7 +323,7 @@ int compare()
         document.Page = page;
         QElapsedTimer timer;
         timer.start();
-        buildDocument(document, makeSpecs(), picture);
+        buildDocument(document, makePlan(), picture);
         const qint64 built = timer.restart();
         document.FileSave(menu);
         std::printf("built %d elements in %lld ms, saved in %lld ms (%lld bytes)\n", document.EntN,

@@ -1,5 +1,4 @@
-// Element controls that Qt lacks as such: widgets that report a press after handling it themselves,
-// the tab control, the scroll box and the picture box.
+// Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, picture box.
 #include "ElementViews.h"
 
 #include <QEvent>

@@ -1,5 +1,4 @@
-// The menu document's clipboard and deletion: soft delete, and pasting copies of an element or of a
-// container with its contents.
+// The menu document's clipboard and deletion: soft delete and pasting copies with their contents.
 #include "TFormData.h"
 
 #include "ElementProps.h"

@@ -1,5 +1,4 @@
-// The menu document's geometry: extent of the page's contents, resizing, the selection frame and the
-// container that receives inserted elements.
+// The menu document's geometry: extent, resizing, the selection frame and the insertion container.
 #include "TFormData.h"
 
 void TFormData::DataMax()

@@ -1,5 +1,4 @@
-// The menu document's mouse handling: wiring element controls to the handlers, and the edit-mode
-// branch of the handlers (selection and dragging).
+// The menu document's mouse handling: wiring controls to the handlers, selection and dragging.
 #include "TFormData.h"
 
 #include "DocumentHost.h"

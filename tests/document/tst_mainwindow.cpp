@@ -1,5 +1,4 @@
-// Tests of the main window's commands on the menu: file commands, inserting, the clipboard commands,
-// the two modes with their page sizes, and resizing with the corner handles.
+// Tests of the main window's menu commands, its two modes with their page sizes, and handle resizing.
 #include "FakeUi.h"
 #include "SelectionShape.h"
 #include "TForm1.h"

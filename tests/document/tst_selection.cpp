@@ -1,5 +1,4 @@
-// Tests of selection in edit mode: the frame, presses on every kind of control, dragging, and the
-// container that receives inserted elements.
+// Tests of selection in edit mode: the frame, presses on every kind of control, dragging, insertion.
 #include "DocumentFixture.h"
 #include "TKFrame.h"
 
