@@ -40,6 +40,62 @@ bool managerOnRoot()
     return alive;
 }
 
+xcb_atom_t intern(xcb_connection_t *c, const char *name)
+{
+    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+bool listedByManager(xcb_connection_t *c, xcb_window_t root, xcb_atom_t clientList, xcb_window_t window)
+{
+    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096),
+                                         nullptr);
+    bool listed = false;
+    if (reply && reply->format == 32) {
+        const auto *windows = static_cast<xcb_window_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int i = 0; i < count && !listed; ++i) {
+            listed = windows[i] == window;
+        }
+    }
+    std::free(reply);
+    return listed;
+}
+
+// Whether the manager takes over a window mapped now, trying a new window every half second: openbox names
+// itself on the root a moment before it handles map requests, and a window mapped in between stays
+// unmanaged for good.
+bool managesNewWindows(int timeoutMs)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t clientList = intern(c, "_NET_CLIENT_LIST");
+    QElapsedTimer timer;
+    timer.start();
+    bool managed = false;
+    while (!managed && timer.elapsed() < timeoutMs) {
+        const xcb_window_t probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(c, probe);
+        xcb_flush(c);
+        QElapsedTimer attempt;
+        attempt.start();
+        while (!(managed = listedByManager(c, screen->root, clientList, probe)) && attempt.elapsed() < 500) {
+            QThread::msleep(10);
+        }
+        xcb_destroy_window(c, probe);
+    }
+    xcb_disconnect(c);
+    return managed;
+}
+
 QString missing(const QString &program, const QString &package)
 {
     return QStringLiteral("%1 is not installed (Debian package %2; scripts/deps test installs it)")
@@ -117,6 +173,10 @@ QString XSession::startWindowManager()
             return "openbox did not take the screen within 10 s";
         }
         QThread::msleep(20);
+    }
+    if (!managesNewWindows(10000)) {
+        stopProcess(*m_manager);
+        return "openbox did not manage a new window within 10 s";
     }
     return {};
 }
