@@ -30,10 +30,9 @@ public:
     // the server does not answer within the timeout.
     xcb_timestamp_t serverTime(std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 
+private:
     // Waits at most timeout for the next event of this connection; null when none came.
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> waitForEvent(std::chrono::milliseconds timeout);
-
-private:
     bool connect();
     void disconnect();
     xcb_atom_t intern(const char *name);
