@@ -196,10 +196,12 @@ void TestPlatformX11::listsWindowsAsWin32Does()
         useManager("none");
     }
     const QString longTitle = QString(250, 'x') + " - jw_win";
+    const QString fullTitle = QString(246, 'y') + "- jw_win";
     const StandIn jw = startStandIn("無題 - jw_win", {"--owned", "レイヤ - jw_win"});
     const StandIn upper = startStandIn("- JW_WIN");
     const StandIn bare = startStandIn("Jw_win");
     const StandIn longer = startStandIn(longTitle);
+    const StandIn full = startStandIn(fullTitle);
     const StandIn minimised = startStandIn("最小化 - jw_win", {"--iconic"});
     if (manager == "dead") {
         useManager("dead");
@@ -215,10 +217,13 @@ void TestPlatformX11::listsWindowsAsWin32Does()
     QCOMPARE(qs(record(windows, upper.window).value().title), "- JW_WIN");
     QCOMPARE(qs(record(windows, bare.window).value().title), "Jw_win");
     QCOMPARE(qs(record(windows, longer.window).value().title), longTitle.left(254));
+    QCOMPARE(qs(record(windows, full.window).value().title), fullTitle);
     const auto iconic = record(windows, minimised.window);
     QVERIFY(iconic && iconic->visible);
     QCOMPARE(firstJwWindow(windows), minimised.window);
     m_session.stop(minimised.process);
+    QTRY_COMPARE(firstJwWindow(m_ws->topLevelWindows()), full.window);
+    m_session.stop(full.process);
     QTRY_COMPARE(firstJwWindow(m_ws->topLevelWindows()), jw.window);
 }
 
