@@ -1,6 +1,7 @@
-// A Win32 program that stands in for Jw_cad in tests, run under Wine: a main window titled like Jw_cad's
-// with an owned window, which logs every Ctrl+letter it receives together with what the stub batch file
-// "k_rondo.bat" names on its "#h/" line.
+// A Win32 stand-in for Jw_cad, run under Wine in tests, that logs the Ctrl+letters it receives.
+//
+// A main window titled like Jw_cad's with an owned window; each Ctrl+letter is logged together with what
+// the stub batch file "k_rondo.bat" names on its "#h/" line.
 //
 //   krondo-jw-standin.exe --log LOG [--bat-dir DIR] [--title TITLE] [--owned TITLE]
 //
@@ -21,7 +22,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Options {
     std::wstring log;
@@ -70,8 +72,8 @@ std::wstring ownFolder()
 
 std::string utf8(const std::wstring &text)
 {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
@@ -184,8 +186,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = L"KrondoJwStandIn";
     RegisterClassW(&windowClass);
-    const HWND main = CreateWindowExW(0, windowClass.lpszClassName, g_options.title.c_str(), WS_OVERLAPPEDWINDOW,
-                                      60, 60, 480, 320, nullptr, nullptr, instance, nullptr);
+    const HWND main = CreateWindowExW(0, windowClass.lpszClassName, g_options.title.c_str(), WS_OVERLAPPEDWINDOW, 60,
+                                      60, 480, 320, nullptr, nullptr, instance, nullptr);
     ShowWindow(main, SW_SHOWNORMAL);
     if (!g_options.owned.empty()) {
         g_owned = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass.lpszClassName, g_options.owned.c_str(),

@@ -1,5 +1,6 @@
-// An X11 window that stands in for Jw_cad in tests: it carries a given title and logs every key press it
-// receives, one line each, flushed at once.
+// An X11 stand-in window for tests that logs every key press it receives.
+//
+// It carries a given title and writes one line per key, flushed at once.
 //
 //   krondo-x11-standin --title TITLE --log FILE [--owned TITLE] [--iconic]
 //
@@ -23,7 +24,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct Options {
     std::string title;
@@ -54,8 +56,8 @@ bool parse(int argc, char **argv, Options &options)
 
 xcb_atom_t intern(xcb_connection_t *c, const char *name)
 {
-    auto *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                                        nullptr);
+    auto *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -75,14 +77,13 @@ bool isAscii(const std::string &text)
     return true;
 }
 
-xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t *screen, const Atoms &atoms,
-                          const std::string &title, xcb_window_t owner, bool iconic)
+xcb_window_t createWindow(xcb_connection_t *c, const xcb_screen_t *screen, const Atoms &atoms, const std::string &title,
+                          xcb_window_t owner, bool iconic)
 {
     const xcb_window_t window = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_FOCUS_CHANGE};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 40, 40, 240, 120, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK,
-                      values);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 40, 40, 240, 120, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.netWmName, atoms.utf8, 8,
                         static_cast<uint32_t>(title.size()), title.data());
     if (isAscii(title)) {
@@ -124,8 +125,7 @@ void logKey(FILE *log, xcb_key_symbols_t *symbols, const xcb_key_press_event_t &
     } else {
         std::snprintf(name, sizeof name, "0x%x", static_cast<unsigned>(keysym));
     }
-    std::fprintf(log, "%s%s%s\n", owned ? "owned " : "", (press.state & XCB_MOD_MASK_CONTROL) ? "ctrl+" : "key ",
-                 name);
+    std::fprintf(log, "%s%s%s\n", owned ? "owned " : "", (press.state & XCB_MOD_MASK_CONTROL) ? "ctrl+" : "key ", name);
     std::fflush(log);
 }
 
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
     }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const Atoms atoms{intern(c, "WM_PROTOCOLS"), intern(c, "WM_DELETE_WINDOW"), intern(c, "WM_TAKE_FOCUS"),
-                      intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"),     intern(c, "_NET_WM_PID")};
+                      intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"),      intern(c, "_NET_WM_PID")};
     const xcb_window_t main = createWindow(c, screen, atoms, options.title, XCB_WINDOW_NONE, options.iconic);
     const xcb_window_t owned = options.ownedTitle.empty()
                                    ? xcb_window_t{XCB_WINDOW_NONE}

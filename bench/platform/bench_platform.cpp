@@ -1,6 +1,7 @@
-// Benchmark of the X11 backend beside xdotool, on a private Xvfb with openbox: one discovery search among
-// 300 top-level windows, and the time from "activate and send Ctrl+letter" to the key's arrival at a stand-in
-// window that another window had the focus from.
+// Benchmark of the X11 backend beside xdotool on a private Xvfb with openbox.
+//
+// One discovery search among 300 top-level windows, and the time from "activate and send Ctrl+letter" to the
+// key's arrival at a stand-in window that another window had the focus from.
 //
 //   krondo-platform-bench [--runs N]
 #include "X11WindowSystem.h"
@@ -19,7 +20,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int windowCount = 300;
 
@@ -133,7 +135,8 @@ int main(int argc, char **argv)
         QThread::msleep(100);
     }
     if (ws.topLevelWindows().size() < windowCount) {
-        std::fprintf(stderr, "openbox manages %zu of %d windows after 120 s\n", ws.topLevelWindows().size(), windowCount);
+        std::fprintf(stderr, "openbox manages %zu of %d windows after 120 s\n", ws.topLevelWindows().size(),
+                     windowCount);
         return 1;
     }
     std::printf("top-level windows: %zu after %lld ms, runs: %d\n", ws.topLevelWindows().size(), wait.elapsed(), runs);

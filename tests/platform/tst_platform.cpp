@@ -1,5 +1,7 @@
-// Tests of the platform layer that need no display: command quote rules, UTF conversions, Wine registry
-// files, Wine prefixes, dosdevices path mapping and the fake window system.
+// Tests of the platform layer that need no display.
+//
+// Command quote rules, UTF conversions, Wine registry files, Wine prefixes, dosdevices path mapping, the fake
+// window system and the shell-open argument.
 #include "DosDevices.h"
 #include "FakeWindowSystem.h"
 #include "JwwProgramPath.h"
@@ -15,7 +17,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString qs(const std::u16string &text)
 {
@@ -50,7 +53,7 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void programPathFromCommand_data();
     void programPathFromCommand();
     void utf16Conversions_data();
@@ -68,7 +71,7 @@ private slots:
     void fakeRecordsCallsInOrder();
     void shellOpenPassesOneArgumentWithoutShell();
 
-private:
+  private:
     QTemporaryDir m_prefix;
     void makePrefix();
 };
@@ -77,16 +80,24 @@ void TestPlatform::programPathFromCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("path");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("path, quoted argument") << R"(D:\cad\Jw_win.exe "%1")" << R"(D:\cad\Jw_win.exe)";
-    QTest::newRow("quoted path, quoted argument") << R"("D:\cad\Jw_win.exe" "%1")" << R"(D:\cad\Jw_win.exe)";
-    QTest::newRow("quoted path alone") << R"("D:\cad\Jw_win.exe")" << R"(D:\cad\Jw_win.exe)";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("path, quoted argument") << R"(D:\cad\Jw_win.exe "%1")"
+                                           << R"(D:\cad\Jw_win.exe)";
+    QTest::newRow("quoted path, quoted argument") << R"("D:\cad\Jw_win.exe" "%1")"
+                                                  << R"(D:\cad\Jw_win.exe)";
+    QTest::newRow("quoted path alone") << R"("D:\cad\Jw_win.exe")"
+                                       << R"(D:\cad\Jw_win.exe)";
     QTest::newRow("quoted path with space") << R"("C:\Program Files\jww\Jw_win.exe" "%1")"
                                             << R"(C:\Program Files\jww\Jw_win.exe)";
-    QTest::newRow("unquoted argument stays") << R"(D:\cad\Jw_win.exe %1)" << R"(D:\cad\Jw_win.exe %1)";
-    QTest::newRow("opening quote only") << R"("D:\cad\Jw_win.exe)" << R"(D:\cad\Jw_win.exe)";
-    QTest::newRow("first pair cuts") << R"(D:\a.exe "x" "y")" << R"(D:\a.exe)";
-    QTest::newRow("lone quote") << "\"" << "";
+    QTest::newRow("unquoted argument stays") << R"(D:\cad\Jw_win.exe %1)"
+                                             << R"(D:\cad\Jw_win.exe %1)";
+    QTest::newRow("opening quote only") << R"("D:\cad\Jw_win.exe)"
+                                        << R"(D:\cad\Jw_win.exe)";
+    QTest::newRow("first pair cuts") << R"(D:\a.exe "x" "y")"
+                                     << R"(D:\a.exe)";
+    QTest::newRow("lone quote") << "\""
+                                << "";
 }
 
 void TestPlatform::programPathFromCommand()
@@ -160,7 +171,8 @@ void TestPlatform::classesRootFromPrefix_data()
     QTest::newRow("per-user wins") << regFile(perUser) << regFile(machine) << R"(D:\cad\Jw_win.exe "%1")";
     QTest::newRow("neither") << regFile("") << regFile("") << "";
     QTest::newRow("key case differs")
-        << QByteArray() << regFile("[software\\\\classes\\\\JWWIN.document\\\\Shell\\\\Open\\\\Command]\n@=\"x\"\n") << "x";
+        << QByteArray() << regFile("[software\\\\classes\\\\JWWIN.document\\\\Shell\\\\Open\\\\Command]\n@=\"x\"\n")
+        << "x";
     QTest::newRow("CR LF lines") << QByteArray() << regFile(machine).replace("\n", "\r\n")
                                  << R"("C:\JWW\Jw_win.exe" "%1")";
     QTest::newRow("expandable string") << QByteArray() << regFile(commandKey + "@=str(2):\"%ProgramFiles%\\\\j.exe\"\n")
@@ -243,18 +255,30 @@ void TestPlatform::dosDevicesToUnix_data()
 {
     QTest::addColumn<QString>("windows");
     QTest::addColumn<QString>("unix"); // "@" stands for the prefix
-    QTest::newRow("case differs") << R"(C:\jww\JW_WIN.EXE)" << "@/drive_c/JWW/Jw_win.exe";
-    QTest::newRow("lower drive, slashes, trailing") << "c:/jww/" << "@/drive_c/JWW/";
-    QTest::newRow("missing file kept as written") << R"(C:\jww\k_rondo.bat)" << "@/drive_c/JWW/k_rondo.bat";
-    QTest::newRow("missing folder, rest as written") << R"(C:\JWW\New\SUB\a.bat)" << "@/drive_c/JWW/New/SUB/a.bat";
-    QTest::newRow("space in folder") << R"(C:\jww\sub dir\x.bat)" << "@/drive_c/JWW/Sub Dir/x.bat";
-    QTest::newRow("dot-dot stays on the drive") << R"(C:\..\..\jww\.\Jw_win.exe)" << "@/drive_c/JWW/Jw_win.exe";
-    QTest::newRow("drive root") << "C:" << "@/drive_c";
-    QTest::newRow("Z: is the root") << R"(Z:\tmp)" << "/tmp";
-    QTest::newRow("dangling drive") << R"(D:\x.bat)" << "";
-    QTest::newRow("unknown drive") << R"(Q:\x.bat)" << "";
-    QTest::newRow("unix path unchanged") << "/home/u/a.bat" << "/home/u/a.bat";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("case differs") << R"(C:\jww\JW_WIN.EXE)"
+                                  << "@/drive_c/JWW/Jw_win.exe";
+    QTest::newRow("lower drive, slashes, trailing") << "c:/jww/"
+                                                    << "@/drive_c/JWW/";
+    QTest::newRow("missing file kept as written") << R"(C:\jww\k_rondo.bat)"
+                                                  << "@/drive_c/JWW/k_rondo.bat";
+    QTest::newRow("missing folder, rest as written") << R"(C:\JWW\New\SUB\a.bat)"
+                                                     << "@/drive_c/JWW/New/SUB/a.bat";
+    QTest::newRow("space in folder") << R"(C:\jww\sub dir\x.bat)"
+                                     << "@/drive_c/JWW/Sub Dir/x.bat";
+    QTest::newRow("dot-dot stays on the drive") << R"(C:\..\..\jww\.\Jw_win.exe)"
+                                                << "@/drive_c/JWW/Jw_win.exe";
+    QTest::newRow("drive root") << "C:"
+                                << "@/drive_c";
+    QTest::newRow("Z: is the root") << R"(Z:\tmp)"
+                                    << "/tmp";
+    QTest::newRow("dangling drive") << R"(D:\x.bat)"
+                                    << "";
+    QTest::newRow("unknown drive") << R"(Q:\x.bat)"
+                                   << "";
+    QTest::newRow("unix path unchanged") << "/home/u/a.bat"
+                                         << "/home/u/a.bat";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPlatform::dosDevicesToUnix()
@@ -271,11 +295,16 @@ void TestPlatform::dosDevicesToWindows_data()
 {
     QTest::addColumn<QString>("unix");
     QTest::addColumn<QString>("windows");
-    QTest::newRow("inside drive_c") << "@/drive_c/JWW/Jw_win.exe" << R"(C:\JWW\Jw_win.exe)";
-    QTest::newRow("through the link") << "@/dosdevices/c:/JWW/" << R"(C:\JWW\)";
-    QTest::newRow("missing file") << "@/drive_c/JWW/k_rondo.bat" << R"(C:\JWW\k_rondo.bat)";
-    QTest::newRow("elsewhere is Z:") << "/usr/share/x.txt" << R"(Z:\usr\share\x.txt)";
-    QTest::newRow("relative unchanged") << "a/b.bat" << "a/b.bat";
+    QTest::newRow("inside drive_c") << "@/drive_c/JWW/Jw_win.exe"
+                                    << R"(C:\JWW\Jw_win.exe)";
+    QTest::newRow("through the link") << "@/dosdevices/c:/JWW/"
+                                      << R"(C:\JWW\)";
+    QTest::newRow("missing file") << "@/drive_c/JWW/k_rondo.bat"
+                                  << R"(C:\JWW\k_rondo.bat)";
+    QTest::newRow("elsewhere is Z:") << "/usr/share/x.txt"
+                                     << R"(Z:\usr\share\x.txt)";
+    QTest::newRow("relative unchanged") << "a/b.bat"
+                                        << "a/b.bat";
 }
 
 void TestPlatform::dosDevicesToWindows()
@@ -310,18 +339,11 @@ void TestPlatform::fakeRecordsCallsInOrder()
     QCOMPARE(qs(fake.toJwPath(u"/w/drive_c/jww/", 7)), "C:\\jww\\");
     QCOMPARE(qs(fake.toJwPath(u"/other", 7)), "/other");
     fake.shellOpen(u"C:\\a b.txt");
-    const std::vector<std::string> expected = {"sendCtrlLetter(7,2)",
-                                               "isWindow(7)",
-                                               "isWindow(8)",
-                                               "showWindow(7,maximised)",
-                                               "makeForeground(7)",
-                                               "sendCtrlLetter(7,2)",
-                                               "sendCtrlLetter(7,26)",
-                                               "classesRootDefault(k)",
-                                               "toHostPath(C:\\jww\\,7)",
-                                               "toJwPath(/w/drive_c/jww/,7)",
-                                               "toJwPath(/other,7)",
-                                               "shellOpen(C:\\a b.txt)"};
+    const std::vector<std::string> expected = {
+        "sendCtrlLetter(7,2)",         "isWindow(7)",           "isWindow(8)",
+        "showWindow(7,maximised)",     "makeForeground(7)",     "sendCtrlLetter(7,2)",
+        "sendCtrlLetter(7,26)",        "classesRootDefault(k)", "toHostPath(C:\\jww\\,7)",
+        "toJwPath(/w/drive_c/jww/,7)", "toJwPath(/other,7)",    "shellOpen(C:\\a b.txt)"};
     QCOMPARE(fake.calls, expected);
 }
 
@@ -332,7 +354,9 @@ void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
     QTemporaryDir bin;
     const QString record = bin.filePath("args.txt");
     writeFile(bin.filePath("xdg-open"), QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '%1'\n"
-                                                "echo >> '%1'\n").arg(record).toUtf8());
+                                                "echo >> '%1'\n")
+                                            .arg(record)
+                                            .toUtf8());
     QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);

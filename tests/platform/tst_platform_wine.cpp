@@ -1,8 +1,9 @@
-// Tests under Wine on a private Xvfb: the Win32 backend (cross-compiled into a probe program) and the X11
-// backend against the Win32 stand-in for Jw_cad, the registry written by Wine's own tool, and path mapping
-// through the prefix of the stand-in's process.
-#include "X11WindowSystem.h"
+// Tests under Wine on a private Xvfb: both backends against the Win32 stand-in for Jw_cad.
+//
+// The Win32 backend runs cross-compiled in a probe program; the registry is written by Wine's own tool, and
+// paths are mapped through the prefix of the stand-in's process.
 #include "WineSession.h"
+#include "X11WindowSystem.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -14,7 +15,8 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 const QString commandKey = R"(Jwwin.Document\shell\open\command)";
 const QString commandValue = R"("C:\JWW\Jw_win.exe" "%1")";
@@ -55,7 +57,7 @@ class TestPlatformWine : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void win32ListsWindows();
@@ -67,7 +69,7 @@ private slots:
     void x11SendsCtrlLetterToWine();
     void x11ReadsRegistryAndMapsPathsOfTheWindowsPrefix();
 
-private:
+  private:
     void prepareWine();
     StandIn startStandIn(const QString &title, const QString &owned);
     std::vector<TopWindow> probeList();
@@ -124,8 +126,8 @@ void TestPlatformWine::prepareWine()
     QVERIFY(QDir().mkpath(m_wine->prefix() + "/drive_c/JWW"));
     QFile target(m_wine->prefix() + "/drive_c/外部変形/a b.bat");
     QVERIFY(target.open(QIODevice::WriteOnly));
-    const QStringList lines = {"@rem k_rondo", "@echo off", "goto  END", "REM ", "REM  #jww", "REM  #cd",
-                               "REM  #h/" + stubTarget, "REM  #e", ":END", "echo on", "REM 終了 "};
+    const QStringList lines = {"@rem k_rondo",          "@echo off", "goto  END", "REM ",    "REM  #jww", "REM  #cd",
+                               "REM  #h/" + stubTarget, "REM  #e",   ":END",      "echo on", "REM 終了 "};
     QStringEncoder encoder("windows-31j");
     QVERIFY(encoder.isValid());
     QFile stub(m_dir.filePath("k_rondo.bat"));
@@ -146,9 +148,9 @@ void TestPlatformWine::init()
 StandIn TestPlatformWine::startStandIn(const QString &title, const QString &owned)
 {
     StandIn standIn{title, m_dir.filePath(QString("keys-%1.log").arg(qHash(title)))};
-    m_wine->startProgram(m_standInProgram, {"--log", WineSession::windowsPath(standIn.log), "--bat-dir",
-                                            WineSession::windowsPath(m_dir.path()), "--title", title, "--owned",
-                                            owned});
+    m_wine->startProgram(m_standInProgram,
+                         {"--log", WineSession::windowsPath(standIn.log), "--bat-dir",
+                          WineSession::windowsPath(m_dir.path()), "--title", title, "--owned", owned});
     return standIn;
 }
 
@@ -165,7 +167,8 @@ std::vector<TopWindow> TestPlatformWine::probeList()
     for (const QString &line : probe({"list"}).split('\n')) {
         const QStringList fields = line.split('\t');
         if (fields.size() == 4) {
-            windows.push_back({fields[0].toULongLong(), fields[3].toStdU16String(), fields[1] == "1", fields[2] == "1"});
+            windows.push_back(
+                {fields[0].toULongLong(), fields[3].toStdU16String(), fields[1] == "1", fields[2] == "1"});
         }
     }
     return windows;
@@ -246,9 +249,12 @@ void TestPlatformWine::x11SendsCtrlLetterToWine_data()
     QTest::addColumn<QString>("manager");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("letter");
-    QTest::newRow("openbox us") << "openbox" << "us" << 2;
-    QTest::newRow("openbox fr") << "openbox" << "fr" << 0;
-    QTest::newRow("no manager") << "none" << "us" << 16;
+    QTest::newRow("openbox us") << "openbox"
+                                << "us" << 2;
+    QTest::newRow("openbox fr") << "openbox"
+                                << "fr" << 0;
+    QTest::newRow("no manager") << "none"
+                                << "us" << 16;
 }
 
 // The key must reach Wine's main window with Ctrl held, coming from another Wine window that had the focus,
@@ -288,8 +294,7 @@ void TestPlatformWine::x11ReadsRegistryAndMapsPathsOfTheWindowsPrefix()
     const QString prefix = QDir(m_wine->prefix()).canonicalPath();
     QCOMPARE(qs(m_ws.toHostPath(uR"(C:\外部変形\A B.BAT)", main)), prefix + "/drive_c/外部変形/a b.bat");
     QCOMPARE(qs(m_ws.toHostPath(uR"(c:\jww\)", main)), prefix + "/drive_c/JWW/");
-    QCOMPARE(qs(m_ws.toJwPath((prefix + "/drive_c/JWW/k_rondo.bat").toStdU16String(), main)),
-             R"(C:\JWW\k_rondo.bat)");
+    QCOMPARE(qs(m_ws.toJwPath((prefix + "/drive_c/JWW/k_rondo.bat").toStdU16String(), main)), R"(C:\JWW\k_rondo.bat)");
     qputenv("WINEPREFIX", m_wine->prefix().toLocal8Bit());
     const QString value = qs(m_ws.classesRootDefault(commandKey.toStdU16String()));
     qunsetenv("WINEPREFIX");

@@ -1,5 +1,6 @@
-// Tests of the X11 backend under a private Xvfb, with openbox, without a window manager and with one that
-// died, against stand-in windows that log the keys they receive.
+// Tests of the X11 backend under a private Xvfb against stand-in windows that log their keys.
+//
+// With openbox, without a window manager and with one that died.
 #include "X11WindowSystem.h"
 #include "XSession.h"
 
@@ -13,7 +14,8 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
+namespace
+{
 
 QString qs(const std::u16string &text)
 {
@@ -79,7 +81,7 @@ class TestPlatformX11 : public QObject
 {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -94,11 +96,11 @@ private slots:
     void readsEscKey();
     void withoutDisplayEverythingFails();
 
-private:
+  private:
     StandIn startStandIn(const QString &title, const QStringList &extra = {});
     void useManager(const QString &mode);
     QString logOf(const StandIn &standIn) const;
-    bool listed(WindowHandle window);
+    bool listedVisible(WindowHandle window);
 
     XSession m_session;
     QTemporaryDir m_dir;
@@ -144,16 +146,20 @@ void TestPlatformX11::useManager(const QString &mode)
     }
 }
 
-bool TestPlatformX11::listed(WindowHandle window)
+// A manager lists a new client a moment before it gives it WM_STATE; until then a window that starts
+// minimised is unmapped and so not yet visible.
+bool TestPlatformX11::listedVisible(WindowHandle window)
 {
-    return record(m_ws->topLevelWindows(), window).has_value();
+    const auto found = record(m_ws->topLevelWindows(), window);
+    return found && found->visible;
 }
 
 StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &extra)
 {
     StandIn standIn;
     standIn.log = m_dir.filePath(QString("keys%1.log").arg(++m_logCount));
-    standIn.process = m_session.startProgram(m_standInProgram, QStringList{"--title", title, "--log", standIn.log} + extra);
+    standIn.process =
+        m_session.startProgram(m_standInProgram, QStringList{"--title", title, "--log", standIn.log} + extra);
     m_standIns.push_back(standIn);
     while (!standIn.process->canReadLine() && standIn.process->waitForReadyRead(5000)) {
     }
@@ -167,7 +173,7 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     m_standIns.back() = standIn;
     QElapsedTimer timer;
     timer.start();
-    while (!listed(standIn.window) && timer.elapsed() < 5000) {
+    while (!listedVisible(standIn.window) && timer.elapsed() < 5000) {
         QTest::qWait(10);
     }
     return standIn;
@@ -252,15 +258,24 @@ void TestPlatformX11::ctrlLetterArrives_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("letter");
     QTest::addColumn<bool>("minimised");
-    QTest::newRow("openbox us C") << "openbox" << "us" << 2 << false;
-    QTest::newRow("openbox fr A") << "openbox" << "fr" << 0 << false;
-    QTest::newRow("openbox fr Q") << "openbox" << "fr" << 16 << false;
-    QTest::newRow("openbox fr M") << "openbox" << "fr" << 12 << false;
-    QTest::newRow("openbox fr Z") << "openbox" << "fr" << 25 << false;
-    QTest::newRow("openbox minimised") << "openbox" << "us" << 23 << true;
-    QTest::newRow("no manager us A") << "none" << "us" << 0 << false;
-    QTest::newRow("no manager fr W") << "none" << "fr" << 22 << false;
-    QTest::newRow("manager died") << "dead" << "us" << 3 << false;
+    QTest::newRow("openbox us C") << "openbox"
+                                  << "us" << 2 << false;
+    QTest::newRow("openbox fr A") << "openbox"
+                                  << "fr" << 0 << false;
+    QTest::newRow("openbox fr Q") << "openbox"
+                                  << "fr" << 16 << false;
+    QTest::newRow("openbox fr M") << "openbox"
+                                  << "fr" << 12 << false;
+    QTest::newRow("openbox fr Z") << "openbox"
+                                  << "fr" << 25 << false;
+    QTest::newRow("openbox minimised") << "openbox"
+                                       << "us" << 23 << true;
+    QTest::newRow("no manager us A") << "none"
+                                     << "us" << 0 << false;
+    QTest::newRow("no manager fr W") << "none"
+                                     << "fr" << 22 << false;
+    QTest::newRow("manager died") << "dead"
+                                  << "us" << 3 << false;
 }
 
 // Another window has the focus first; the key must reach the target, with Ctrl, as the layout's letter.

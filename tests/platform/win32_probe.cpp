@@ -1,5 +1,6 @@
-// A console program that drives the Win32 backend under Wine for the tests, one command per run, and prints
-// what the backend answered in UTF-8.
+// A console program that drives the Win32 backend under Wine for the tests, one command per run.
+//
+// It prints what the backend answered in UTF-8.
 //
 //   krondo-win32-probe.exe list                          one line per window: handle, owned, visible, title
 //   krondo-win32-probe.exe activate HANDLE LETTER max|normal
@@ -13,7 +14,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 void print(const std::string &text)
 {
@@ -39,8 +41,8 @@ int wmain(int argc, wchar_t **argv)
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"list" && argc == 2) {
         for (const TopWindow &w : ws.topLevelWindows()) {
-            print(std::to_string(w.handle) + "\t" + (w.hasOwner ? "1" : "0") + "\t" + (w.visible ? "1" : "0") +
-                  "\t" + utf8FromUtf16(w.title) + "\n");
+            print(std::to_string(w.handle) + "\t" + (w.hasOwner ? "1" : "0") + "\t" + (w.visible ? "1" : "0") + "\t" +
+                  utf8FromUtf16(w.title) + "\n");
         }
         return 0;
     }

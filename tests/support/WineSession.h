@@ -1,5 +1,7 @@
-// A private Wine prefix for tests: made with wineboot in a temporary folder, with programs started in it;
-// everything runs on the display in DISPLAY (see XSession) and is stopped when the session goes away.
+// A private Wine prefix for tests, with programs started in it.
+//
+// Made with wineboot in a temporary folder; everything runs on the display in DISPLAY (see XSession) and is
+// stopped when the session goes away.
 #pragma once
 
 #include <QProcess>
@@ -13,7 +15,7 @@
 
 class WineSession
 {
-public:
+  public:
     WineSession();
     ~WineSession();
     WineSession(const WineSession &) = delete;
@@ -38,7 +40,7 @@ public:
     // The Windows form under Z: of an absolute Unix path.
     static QString windowsPath(const QString &unixPath);
 
-private:
+  private:
     QString m_wine;
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;

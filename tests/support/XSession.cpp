@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Whether the root of the display names a live manager through _NET_SUPPORTING_WM_CHECK.
 bool managerOnRoot()
@@ -22,8 +23,8 @@ bool managerOnRoot()
         auto *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         if (atom) {
-            auto *onRoot = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            auto *onRoot =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
             if (onRoot && xcb_get_property_value_length(onRoot) == 4) {
                 const auto check = *static_cast<xcb_window_t *>(xcb_get_property_value(onRoot));
                 auto *onSelf = xcb_get_property_reply(
@@ -50,8 +51,8 @@ xcb_atom_t intern(xcb_connection_t *c, const char *name)
 
 bool listedByManager(xcb_connection_t *c, xcb_window_t root, xcb_atom_t clientList, xcb_window_t window)
 {
-    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096),
-                                         nullptr);
+    auto *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
     bool listed = false;
     if (reply && reply->format == 32) {
         const auto *windows = static_cast<xcb_window_t *>(xcb_get_property_value(reply));
@@ -81,8 +82,8 @@ bool managesNewWindows(int timeoutMs)
     bool managed = false;
     while (!managed && timer.elapsed() < timeoutMs) {
         const xcb_window_t probe = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
         xcb_map_window(c, probe);
         xcb_flush(c);
         QElapsedTimer attempt;

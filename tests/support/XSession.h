@@ -1,5 +1,6 @@
-// A private X server for tests: Xvfb on a free display, optionally openbox, and programs started on it;
-// everything it started is stopped when it goes away.
+// A private X server for tests: Xvfb on a free display, optionally openbox, and programs on it.
+//
+// Everything it started is stopped when it goes away.
 #pragma once
 
 #include <QObject>
@@ -12,7 +13,7 @@
 
 class XSession
 {
-public:
+  public:
     XSession();
     ~XSession();
     XSession(const XSession &) = delete;
@@ -38,7 +39,7 @@ public:
     // Stops one program started here.
     void stop(QProcess *process);
 
-private:
+  private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_manager;
     std::vector<std::unique_ptr<QProcess>> m_programs;

@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 bool isSeparator(char16_t c)
 {
@@ -186,7 +187,8 @@ std::u16string DosDevices::toWindows(const std::u16string &unixPath) const
         const fs::path target = driveTarget(name[0]);
         fs::path rest;
         if (!target.empty() && leads(target, path, &rest) &&
-            (depth(target) > bestDepth || (depth(target) == bestDepth && lowerAscii(name[0]) < lowerAscii(bestLetter)))) {
+            (depth(target) > bestDepth ||
+             (depth(target) == bestDepth && lowerAscii(name[0]) < lowerAscii(bestLetter)))) {
             bestLetter = name[0];
             bestRest = rest;
             bestDepth = depth(target);

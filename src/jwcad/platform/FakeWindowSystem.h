@@ -1,5 +1,4 @@
-// A scripted window system for tests: the test sets the windows, registry values and path pairs, and the
-// fake records every call it receives, in order.
+// A scripted window system for tests that records every call it receives.
 #pragma once
 
 #include "WindowSystem.h"
@@ -10,9 +9,9 @@
 
 class FakeWindowSystem : public WindowSystem
 {
-public:
+  public:
     // Scripted by the test.
-    std::vector<TopWindow> windows;                      // top first; isWindow is true for these handles
+    std::vector<TopWindow> windows;                       // top first; isWindow is true for these handles
     std::map<std::u16string, std::u16string> classesRoot; // key -> default value
     std::map<std::u16string, std::u16string> jwToHost;    // path pairs; other paths map to themselves
     bool foregroundSucceeds = true;

@@ -1,5 +1,4 @@
-// Conversions between UTF-8 (what X11 and Unix file names carry) and UTF-16 (what the window system's
-// interface carries).
+// Conversions between UTF-8 (X11, Unix file names) and UTF-16 (the window-system interface).
 #pragma once
 
 #include <string>

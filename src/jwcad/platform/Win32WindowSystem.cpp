@@ -5,7 +5,8 @@
 
 #include <shellapi.h>
 
-namespace {
+namespace
+{
 
 constexpr int maxTitleUnits = 254;
 constexpr ULONGLONG focusTimeoutMs = 1000;
@@ -62,7 +63,8 @@ std::vector<TopWindow> Win32WindowSystem::topLevelWindows()
         const int length = GetWindowTextW(handle, title, maxTitleUnits + 1);
         TopWindow window;
         window.handle = handleOf(handle);
-        window.title.assign(reinterpret_cast<const char16_t *>(title), length > 0 ? static_cast<std::size_t>(length) : 0);
+        window.title.assign(reinterpret_cast<const char16_t *>(title),
+                            length > 0 ? static_cast<std::size_t>(length) : 0);
         window.hasOwner = GetWindow(handle, GW_OWNER) != nullptr;
         window.visible = IsWindowVisible(handle) != FALSE;
         windows.push_back(std::move(window));

@@ -1,5 +1,6 @@
-// The window-system services k-rondo needs to reach Jw_cad: top-level windows, activation, key strokes,
-// the registry's document association, the shell, and path forms. Qt-free, so every backend builds alone.
+// The window-system services k-rondo needs to reach Jw_cad (Qt-free, so every backend builds alone).
+//
+// Top-level windows, activation, key strokes, the registry's document association, the shell, and path forms.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct TopWindow {
 
 class WindowSystem
 {
-public:
+  public:
     virtual ~WindowSystem() = default;
 
     // Top-level windows in stacking order, top first.

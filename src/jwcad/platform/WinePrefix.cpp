@@ -10,7 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::optional<std::filesystem::path> homeOfUser(uid_t uid)
 {
@@ -71,7 +72,8 @@ std::optional<std::filesystem::path> winePrefixOfProcess(long pid, const std::fi
         }
         start = end + 1;
     }
-    struct stat info{};
+    struct stat info {
+    };
     if (stat(processDir.c_str(), &info) != 0) {
         return std::nullopt;
     }

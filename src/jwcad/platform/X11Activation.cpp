@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
+namespace
+{
 
 constexpr uint32_t sourcePager = 2;
 constexpr uint32_t wmStateIconic = 3;
@@ -37,8 +38,7 @@ void X11Activation::show(xcb_window_t window, bool maximised)
         xcb_map_window(c, window);
     }
     xcb_ewmh_connection_t *ewmh = m_x.ewmh();
-    xcb_ewmh_request_change_wm_state(ewmh, 0, window,
-                                     maximised ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
+    xcb_ewmh_request_change_wm_state(ewmh, 0, window, maximised ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
                                      ewmh->_NET_WM_STATE_MAXIMIZED_VERT, ewmh->_NET_WM_STATE_MAXIMIZED_HORZ,
                                      static_cast<xcb_ewmh_client_source_type_t>(sourcePager));
     xcb_flush(c);
@@ -62,9 +62,8 @@ void X11Activation::requestActivation(xcb_window_t window)
         xcb_ewmh_connection_t *ewmh = m_x.ewmh();
         xcb_window_t active = XCB_WINDOW_NONE;
         xcb_ewmh_get_active_window_reply(ewmh, xcb_ewmh_get_active_window(ewmh, 0), &active, nullptr);
-        xcb_ewmh_request_change_active_window(ewmh, 0, window,
-                                              static_cast<xcb_ewmh_client_source_type_t>(sourcePager), time,
-                                              active);
+        xcb_ewmh_request_change_active_window(ewmh, 0, window, static_cast<xcb_ewmh_client_source_type_t>(sourcePager),
+                                              time, active);
     } else {
         focusDirectly(window, time);
     }
@@ -110,8 +109,7 @@ bool X11Activation::supportsTakeFocus(xcb_window_t window)
 
 bool X11Activation::hasFocus(xcb_window_t window)
 {
-    xcb_get_input_focus_reply_t *reply =
-        xcb_get_input_focus_reply(m_x.xcb(), xcb_get_input_focus(m_x.xcb()), nullptr);
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(m_x.xcb(), xcb_get_input_focus(m_x.xcb()), nullptr);
     const xcb_window_t focus = reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
     std::free(reply);
     return focus != XCB_WINDOW_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && m_windows.contains(window, focus);

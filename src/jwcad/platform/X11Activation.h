@@ -1,5 +1,6 @@
-// Shows, restores, maximises and activates X11 client windows, through the window manager when one is
-// alive and directly otherwise, and waits until the input focus has verifiably arrived.
+// Shows, maximises and activates X11 client windows, and waits until the input focus has arrived.
+//
+// Goes through the window manager when one is alive and directly otherwise.
 #pragma once
 
 #include "X11Connection.h"
@@ -9,7 +10,7 @@
 
 class X11Activation
 {
-public:
+  public:
     X11Activation(X11Connection &x, X11WindowList &windows);
 
     void show(xcb_window_t window, bool maximised);
@@ -18,7 +19,7 @@ public:
     // Whether the input focus is window or one of its descendants.
     bool hasFocus(xcb_window_t window);
 
-private:
+  private:
     void requestActivation(xcb_window_t window);
     void focusDirectly(xcb_window_t window, xcb_timestamp_t time);
     bool supportsTakeFocus(xcb_window_t window);

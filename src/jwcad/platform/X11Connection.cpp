@@ -76,7 +76,8 @@ xcb_atom_t X11Connection::intern(const char *name)
     return atom;
 }
 
-std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> X11Connection::waitForEvent(std::chrono::milliseconds timeout)
+std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>
+X11Connection::waitForEvent(std::chrono::milliseconds timeout)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;

@@ -1,5 +1,6 @@
-// One connection to the X server with the atoms the window-system layer uses; reconnects after the server
-// went away, and reads the server's clock.
+// One connection to the X server with the atoms the window-system layer uses.
+//
+// Reconnects after the server went away, and reads the server's clock.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -10,7 +11,7 @@
 
 class X11Connection
 {
-public:
+  public:
     X11Connection();
     ~X11Connection();
     X11Connection(const X11Connection &) = delete;
@@ -30,7 +31,7 @@ public:
     // the server does not answer within the timeout.
     xcb_timestamp_t serverTime(std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 
-private:
+  private:
     // Waits at most timeout for the next event of this connection; null when none came.
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> waitForEvent(std::chrono::milliseconds timeout);
     bool connect();

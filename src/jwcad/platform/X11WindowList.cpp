@@ -1,5 +1,7 @@
-// Reads the X11 top-level client windows. Every step sends its requests for all windows first and then
-// collects the replies, so a list of hundreds of windows costs a handful of round trips.
+// Reads the X11 top-level client windows.
+//
+// Every step sends its requests for all windows first and then collects the replies, so a list of hundreds
+// of windows costs a handful of round trips.
 #include "X11WindowList.h"
 
 #include "Utf16.h"
@@ -11,7 +13,8 @@
 #include <memory>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 constexpr std::size_t maxTitleUnits = 254;
 // Enough 32-bit units for more than 254 UTF-16 units of any UTF-8 title.
@@ -225,8 +228,8 @@ std::vector<TopWindow> X11WindowList::describe(const std::vector<xcb_window_t> &
         TopWindow window;
         window.handle = clients[i];
         const std::string_view utf8Title = propertyBytes(netName.get());
-        window.title = firstUnits(utf8Title.empty() ? legacyTitle(name.get()) : utf16FromUtf8(utf8Title),
-                                  maxTitleUnits);
+        window.title =
+            firstUnits(utf8Title.empty() ? legacyTitle(name.get()) : utf16FromUtf8(utf8Title), maxTitleUnits);
         window.hasOwner = firstCard32(transient.get()).value_or(XCB_WINDOW_NONE) != XCB_WINDOW_NONE;
         window.visible = isVisible(firstCard32(state.get()), attr->map_state);
         windows.push_back(std::move(window));

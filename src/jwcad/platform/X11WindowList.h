@@ -1,5 +1,6 @@
-// Reads the X11 top-level client windows as the window-system layer reports them: stacking order top first,
-// title, owner and visibility; also tells whether a window manager is alive.
+// Reads the X11 top-level client windows: stacking order top first, title, owner and visibility.
+//
+// Also tells whether a window manager is alive.
 #pragma once
 
 #include "WindowSystem.h"
@@ -10,7 +11,7 @@
 
 class X11WindowList
 {
-public:
+  public:
     explicit X11WindowList(X11Connection &x);
 
     std::vector<TopWindow> topLevelWindows();
@@ -21,7 +22,7 @@ public:
     // Whether window exists and is window itself or one of its descendants holds it.
     bool contains(xcb_window_t window, xcb_window_t inner);
 
-private:
+  private:
     std::vector<xcb_window_t> managedClients();
     std::vector<xcb_window_t> unmanagedClients();
     std::optional<xcb_window_t> clientInside(xcb_window_t frame);

@@ -9,7 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr xcb_keysym_t keysymEscape = 0xFF1B;
 
@@ -55,8 +56,8 @@ bool X11WindowSystem::isWindow(WindowHandle window)
         return false;
     }
     xcb_connection_t *c = m_x.xcb();
-    auto *reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)),
-                                                  nullptr);
+    auto *reply =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)), nullptr);
     const bool exists = reply != nullptr;
     std::free(reply);
     return exists;

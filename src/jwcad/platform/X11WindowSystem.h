@@ -1,5 +1,6 @@
-// The window system on Linux: X11 windows through xcb (Wine's windows are X11 windows), Wine's registry
-// files and dosdevices links for the registry and path forms, xdg-open for the shell.
+// The window system on Linux: X11 windows through xcb, Wine's registry files and paths, xdg-open.
+//
+// Wine's windows are X11 windows; the registry and path forms come from the Wine prefix's files and links.
 #pragma once
 
 #include "WindowSystem.h"
@@ -12,7 +13,7 @@
 
 class X11WindowSystem : public WindowSystem
 {
-public:
+  public:
     X11WindowSystem();
 
     std::vector<TopWindow> topLevelWindows() override;
@@ -28,7 +29,7 @@ public:
     std::u16string toHostPath(const std::u16string &jwPath, WindowHandle jwWindow) override;
     std::u16string toJwPath(const std::u16string &hostPath, WindowHandle jwWindow) override;
 
-private:
+  private:
     // Whether the handle can name an X11 window and the server answers.
     bool usable(WindowHandle window);
     // The prefix of the Wine process that owns the window (_NET_WM_PID), else the environment's.
