@@ -12,6 +12,7 @@ namespace
 constexpr uint32_t sourcePager = 2;
 constexpr uint32_t wmStateIconic = 3;
 constexpr auto focusTimeout = std::chrono::milliseconds(1000);
+constexpr auto takeFocusTimeout = std::chrono::milliseconds(300);
 constexpr auto focusPoll = std::chrono::milliseconds(2);
 
 } // namespace
@@ -70,8 +71,10 @@ void X11Activation::requestActivation(xcb_window_t window)
     xcb_flush(m_x.xcb());
 }
 
-// Without a manager: map, raise, offer the focus to clients that take it themselves (Wine does, and gives
-// it to the right one of its windows), then set it.
+// Without a manager: map, raise, and offer the focus to a client that takes it itself (Wine does: it
+// activates the window on its side first, then sets the focus). Only when it has not taken the focus after a
+// while is it set from here; setting it at once lets keys arrive before Wine has switched its own active
+// window, and Wine then drops them.
 void X11Activation::focusDirectly(xcb_window_t window, xcb_timestamp_t time)
 {
     xcb_connection_t *c = m_x.xcb();
@@ -87,6 +90,10 @@ void X11Activation::focusDirectly(xcb_window_t window, xcb_timestamp_t time)
         message.data.data32[0] = m_x.wmTakeFocus();
         message.data.data32[1] = time;
         xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(c);
+        if (waitForFocus(window, takeFocusTimeout)) {
+            return;
+        }
     }
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, time);
 }
