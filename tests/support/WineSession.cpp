@@ -78,6 +78,7 @@ QProcess *WineSession::startProgram(const QString &program, const QStringList &a
     QProcess *process = m_programs.back().get();
     process->setProcessEnvironment(m_environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithParent(*process);
     process->start(m_wine, QStringList{program} + arguments);
     process->waitForStarted();
     return process;

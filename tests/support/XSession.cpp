@@ -7,8 +7,10 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/prctl.h>
 
 namespace
 {
@@ -105,6 +107,11 @@ QString missing(const QString &program, const QString &package)
 
 } // namespace
 
+void endWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning) {
@@ -139,6 +146,7 @@ QString XSession::start(const QString &screen)
     }
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
+    endWithParent(*m_server);
     m_server->start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     m_server->waitForStarted();
     QElapsedTimer timer;
@@ -164,6 +172,7 @@ QString XSession::startWindowManager()
     }
     m_manager = std::make_unique<QProcess>();
     m_manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithParent(*m_manager);
     m_manager->start("openbox", {"--sm-disable", "--replace"});
     m_manager->waitForStarted();
     QElapsedTimer timer;
@@ -224,6 +233,7 @@ QProcess *XSession::startProgram(const QString &program, const QStringList &argu
     m_programs.push_back(std::make_unique<QProcess>());
     QProcess *process = m_programs.back().get();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithParent(*process);
     process->start(program, arguments);
     process->waitForStarted();
     return process;

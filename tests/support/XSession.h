@@ -48,3 +48,6 @@ class XSession
 
 // Terminates a process, waits for it, and kills it when it does not end within a second.
 void stopProcess(QProcess &process);
+// Makes the process that QProcess starts next end when this test process dies, even by a signal (a test
+// killed on timeout leaves no X server or window behind).
+void endWithParent(QProcess &process);
