@@ -207,8 +207,12 @@ void TestPlatformWine::win32SendsCtrlLetterToForegroundOnly()
     QCOMPARE(probe({"activate", upper, "1", "normal"}), "foreground=1 sent=1");
     QTRY_VERIFY(logOf(m_upper).contains("ctrl+B"));
     QCOMPARE(probe({"send", main, "2"}), "sent=0");
+    const QString owned = QString::number(byTitle(windows, "ツールバー - jw_win").value().handle);
+    QCOMPARE(probe({"activate", owned, "3", "normal"}), "foreground=1 sent=1");
+    QTRY_COMPARE(logOf(m_jw), "owned ctrl+D bat=" + stubTarget + " exists=1\n");
+    QCOMPARE(probe({"send", main, "2"}), "sent=0");
     QCOMPARE(probe({"activate", main, "0", "max"}), "foreground=1 sent=1");
-    QTRY_COMPARE(logOf(m_jw), "ctrl+A bat=" + stubTarget + " exists=1\n");
+    QTRY_VERIFY(logOf(m_jw).endsWith("\nctrl+A bat=" + stubTarget + " exists=1\n"));
     QCOMPARE(probe({"activate", main, "25", "normal"}), "foreground=1 sent=1");
     QTRY_VERIFY(logOf(m_jw).endsWith("ctrl+Z bat=" + stubTarget + " exists=1\n"));
     QVERIFY(!logOf(m_upper).contains("ctrl+C"));

@@ -33,11 +33,11 @@ BOOL CALLBACK collectWindow(HWND window, LPARAM list)
     return TRUE;
 }
 
-// Whether the foreground window is window itself or a window that window owns (one of its dialogs).
+// Whether the window itself is the foreground window. Not one of its dialogs: keys sent there would not
+// reach the window, as on X11, where the focus must be in the window itself.
 bool holdsForeground(HWND window)
 {
-    const HWND foreground = GetForegroundWindow();
-    return foreground && (foreground == window || GetAncestor(foreground, GA_ROOTOWNER) == window);
+    return GetForegroundWindow() == window;
 }
 
 INPUT keyInput(WORD virtualKey, bool up)

@@ -9,7 +9,7 @@ class Win32WindowSystem : public WindowSystem
     std::vector<TopWindow> topLevelWindows() override;
     bool isWindow(WindowHandle window) override;
     void showWindow(WindowHandle window, bool maximised) override;
-    // Asks for the foreground and waits until the window (or a window it owns) holds it, trying twice.
+    // Asks for the foreground and waits until the window itself holds it, trying twice.
     bool makeForeground(WindowHandle window) override;
     bool sendCtrlLetter(WindowHandle window, int letter) override;
     std::u16string classesRootDefault(const std::u16string &key) override;
