@@ -136,17 +136,26 @@ bool Catalog::exec(const SqlStatement &statement, QString *error)
     return ok;
 }
 
+std::optional<QSqlQuery> Catalog::select(const SqlStatement &statement) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!prepareAndRun(query, statement))
+        return std::nullopt;
+    return query;
+}
+
 QVector<QStringList> Catalog::rows(const SqlStatement &statement, bool *ok)
 {
     QVector<QStringList> out;
     if (ok)
         *ok = false;
-    if (!isOpen())
+    std::optional<QSqlQuery> found = select(statement);
+    if (!found)
         return out;
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement))
-        return out;
+    QSqlQuery &query = *found;
     const int columns = query.record().count();
     while (query.next()) {
         QStringList row;
@@ -163,12 +172,10 @@ QVector<QStringList> Catalog::rows(const SqlStatement &statement, bool *ok)
 QStringList Catalog::column(const SqlStatement &statement, const QString &name)
 {
     QStringList out;
-    if (!isOpen())
+    std::optional<QSqlQuery> found = select(statement);
+    if (!found)
         return out;
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement))
-        return out;
+    QSqlQuery &query = *found;
     const int index = query.record().indexOf(name);
     if (index < 0)
         return out;

@@ -4,9 +4,12 @@
 #include "SqlStatement.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class Catalog
 {
@@ -51,6 +54,9 @@ public:
     static SqlStatement searchQuery(const QString &author, const QString &tags);
 
 private:
+    // Runs a query forward-only; nothing when the connection is closed or the query fails.
+    std::optional<QSqlQuery> select(const SqlStatement &statement) const;
+
     QString m_name;
 };
 

@@ -2,15 +2,18 @@
 // started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
 #pragma once
 
+#include "XSession.h"
+
+#include <QApplication>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <cstdio>
 #include <memory>
-
-class XSession;
 
 class E2eFixture
 {
@@ -55,3 +58,20 @@ private:
 
 // Runs a command to its end; true when it exited with 0.
 bool run(const QString &program, const QStringList &arguments, int timeoutMs = 30000);
+
+// The body of an end-to-end test's main(): starts the private X server before the application connects to
+// it, makes it reachable through session, and runs the test class.
+template <class Test> int runOnPrivateDisplay(int argc, char *argv[], XSession *&session)
+{
+    XSession display;
+    const QString error = display.start();
+    if (!error.isEmpty()) {
+        fprintf(stderr, "FAIL: no X server for the end-to-end tests: %s\n", qPrintable(error));
+        return 1;
+    }
+    session = &display;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

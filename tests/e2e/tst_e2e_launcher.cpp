@@ -1,8 +1,6 @@
 // End to end: presses on a loaded menu in display mode run transforms in a stand-in Jw_cad window.
 #include "E2eFixture.h"
-#include "XSession.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
@@ -197,17 +195,7 @@ void TestE2eLauncher::pressToKeyTime()
 
 int main(int argc, char *argv[])
 {
-    XSession session;
-    const QString error = session.start();
-    if (!error.isEmpty()) {
-        fprintf(stderr, "FAIL: no X server for the end-to-end tests: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_session = &session;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestE2eLauncher test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateDisplay<TestE2eLauncher>(argc, argv, g_session);
 }
 
 #include "tst_e2e_launcher.moc"

@@ -2,9 +2,7 @@
 // from the Wine registry, and the stand-in, reading the stub from the Windows side, finds the batch file.
 #include "E2eFixture.h"
 #include "WineSession.h"
-#include "XSession.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,17 +91,7 @@ void TestE2eWine::pressRunsTheTransformInJwCadUnderWine()
 
 int main(int argc, char *argv[])
 {
-    XSession session;
-    const QString error = session.start();
-    if (!error.isEmpty()) {
-        fprintf(stderr, "FAIL: no X server for the end-to-end tests: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_session = &session;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TestE2eWine test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnPrivateDisplay<TestE2eWine>(argc, argv, g_session);
 }
 
 #include "tst_e2e_wine.moc"
