@@ -62,7 +62,9 @@ void TForm1::MnuFileSaveClick()
     if (!path.isEmpty()) {
         DatFile = path;
         clearSelection();
-        Data->FileSave(DatFile);
+        // The previous file stays as it was; the user must know the menu is not saved.
+        if (!Data->FileSave(DatFile))
+            Ui::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
     }
     TimerStart();
 }

@@ -320,6 +320,12 @@ void TestMainWindow::openAndSaveProposeTheLastFile()
     QCOMPARE(m_ui->fileRequests.last().fileName, QStringLiteral("last.krd"));
     QCOMPARE(form.DatFile, saved);
     QCOMPARE(d.SelEnt, -1);
+    QVERIFY(m_ui->messages.isEmpty());
+    const QString unsaved = m_dir->filePath(QStringLiteral("no/such/folder/x.krd"));
+    m_ui->fileAnswers.enqueue(unsaved);
+    trigger(form, "MnuFileSave");
+    QCOMPARE(m_ui->messages, QStringList{QStringLiteral("メニューファイルを保存できませんでした。\n") + unsaved});
+    form.DatFile = saved;
 
     m_ui->confirmAnswers.enqueue(true);
     trigger(form, "MnuFileNew");
