@@ -2,6 +2,7 @@
 //
 // The Win32 backend runs cross-compiled in a probe program; the registry is written by Wine's own tool, and
 // paths are mapped through the prefix of the stand-in's process.
+#include "JwLink.h"
 #include "WineSession.h"
 #include "X11WindowSystem.h"
 #include "XSession.h"
@@ -27,13 +28,11 @@ QString qs(const std::u16string &text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The discovery rule k-rondo applies to the list: the first unowned visible window whose title carries a
-// Jw_cad marker.
+// The first Jw_cad window of the list, by the rule discovery applies.
 WindowHandle firstJwWindow(const std::vector<TopWindow> &windows)
 {
     for (const TopWindow &w : windows) {
-        const QString title = qs(w.title);
-        if (!w.hasOwner && w.visible && (title.contains("- jw_win") || title.contains("◆◆◆ブロック図形【"))) {
+        if (JwLink::isJwWindow(w)) {
             return w.handle;
         }
     }

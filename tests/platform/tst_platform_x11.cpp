@@ -1,6 +1,7 @@
 // Tests of the X11 backend under a private Xvfb against stand-in windows that log their keys.
 //
 // With openbox, without a window manager and with one that died.
+#include "JwLink.h"
 #include "X11WindowSystem.h"
 #include "XSession.h"
 
@@ -22,13 +23,11 @@ QString qs(const std::u16string &text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The discovery rule k-rondo applies to the list: the first unowned visible window whose title carries a
-// Jw_cad marker.
+// The first Jw_cad window of the list, by the rule discovery applies.
 WindowHandle firstJwWindow(const std::vector<TopWindow> &windows)
 {
     for (const TopWindow &w : windows) {
-        const QString title = qs(w.title);
-        if (!w.hasOwner && w.visible && (title.contains("- jw_win") || title.contains("◆◆◆ブロック図形【"))) {
+        if (JwLink::isJwWindow(w)) {
             return w.handle;
         }
     }
