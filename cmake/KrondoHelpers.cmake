@@ -1,11 +1,11 @@
-# Declares one QtTest executable and registers it with CTest.
+# Declares one QtTest executable, named tst_<what it tests> after its source, linked with the test support
+# library, and registers it with CTest.
 #   add_unit_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TIMEOUT s])
 # Tests run offscreen unless ENV overrides QT_QPA_PLATFORM.
 function(add_unit_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(${T_NAME} PRIVATE krondo_testsupport ${T_LIBS})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

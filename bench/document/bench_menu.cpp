@@ -1,8 +1,8 @@
 // Benchmark: opening a 5,000-element menu file against a bare loop creating the same widgets.
-#include "ElementProps.h"
-#include "ElementText.h"
-#include "TFormData.h"
-#include "TKFrame.h"
+#include "document/ElementProps.h"
+#include "document/ElementText.h"
+#include "document/TFormData.h"
+#include "document/TKFrame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // key's arrival at a stand-in window that another window had the focus from.
 //
 //   krondo-platform-bench [--runs N]
-#include "X11WindowSystem.h"
-#include "XSession.h"
+#include "jwcad/platform/X11WindowSystem.h"
+#include "support/XSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // Where the program keeps its settings file, catalog and scratch files.
-#include "AppPaths.h"
+#include "app/AppPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // One piece of the selection frame: the dotted frame around the selected element or a corner handle.
-#include "SelectionShape.h"
+#include "app/SelectionShape.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,23 +1,23 @@
 // Main window: the page with the menu's elements, the menu bar, start-up and shutdown, settings file.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "AppPaths.h"
-#include "Catalog.h"
-#include "IniFile.h"
-#include "JwLink.h"
-#include "SelectionShape.h"
-#include "TFormData.h"
-#include "Ui.h"
-#include "UnitFunc.h"
-#include "platform/WindowSystem.h"
+#include "app/AppPaths.h"
+#include "catalog/Catalog.h"
+#include "common/IniDocument.h"
+#include "jwcad/JwLink.h"
+#include "app/SelectionShape.h"
+#include "document/TFormData.h"
+#include "ui/UiService.h"
+#include "common/UnitFunc.h"
+#include "jwcad/platform/WindowSystem.h"
 
-#include "TForm2.h"
-#include "TForm3.h"
-#include "TForm4.h"
-#include "TForm5.h"
-#include "TForm6.h"
-#include "TForm7.h"
-#include "TForm8.h"
+#include "catalog/TForm2.h"
+#include "catalog/TForm3.h"
+#include "catalog/TForm4.h"
+#include "catalog/TForm5.h"
+#include "catalog/TForm6.h"
+#include "app/TForm7.h"
+#include "catalog/TForm8.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -60,13 +60,13 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Windows.create(this);
-    Ui::get().setModalHooks([this] { if (JwCh3) setStayOnTop(false); },
+    UiService::get().setModalHooks([this] { if (JwCh3) setStayOnTop(false); },
                             [this] { if (JwCh3) setStayOnTop(true); });
 }
 
 TForm1::~TForm1()
 {
-    Ui::get().setModalHooks({}, {});
+    UiService::get().setModalHooks({}, {});
     if (!m_closed)
         FormClose();
 }
@@ -204,7 +204,7 @@ void TForm1::buildDataMenu()
     // The catalog windows behind these items are still shells; the items open them.
     auto open = [this](QDialog *d) {
         Timer1.stop();
-        Ui::get().modal(d);
+        UiService::get().modal(d);
         TimerStart();
     };
     addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
@@ -250,7 +250,7 @@ void TForm1::FormShow()
     OpenIniFile();
 
     if (!m_catalog->open(DBFile)) {
-        Ui::get().message(QStringLiteral("データベース SQLite が利用出来ない状況です。"));
+        UiService::get().message(QStringLiteral("データベース SQLite が利用出来ない状況です。"));
         close();
         return;
     }
@@ -343,7 +343,7 @@ int TForm1::GetMaxNo_Data(const QString &table)
 
 void TForm1::OpenIniFile()
 {
-    ::IniFile ini;
+    IniDocument ini;
     ini.load(IniFile);
     readWindowPlaces(ini);
     const QString set = QStringLiteral("Set");
@@ -369,7 +369,7 @@ void TForm1::OpenIniFile()
 
 void TForm1::SaveIniFile()
 {
-    ::IniFile ini;
+    IniDocument ini;
     writeWindowPlaces(ini);
     const QString set = QStringLiteral("Set");
     ini.writeInteger(QStringLiteral("FmS"), QStringLiteral("X"), FrmSx);
@@ -407,7 +407,7 @@ QVector<WindowPlace> windowPlaces(TForm1 *main, const AppWindows &w)
 }
 } // namespace
 
-void TForm1::readWindowPlaces(const ::IniFile &ini)
+void TForm1::readWindowPlaces(const IniDocument &ini)
 {
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
@@ -421,7 +421,7 @@ void TForm1::readWindowPlaces(const ::IniFile &ini)
     }
 }
 
-void TForm1::writeWindowPlaces(::IniFile &ini) const
+void TForm1::writeWindowPlaces(IniDocument &ini) const
 {
     for (const WindowPlace &p : windowPlaces(const_cast<TForm1 *>(this), Windows)) {
         const QString s = QString::fromLatin1(p.section);

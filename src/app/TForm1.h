@@ -1,8 +1,8 @@
 // Main window: the page with the menu's elements, the menu bar, start-up and shutdown, settings file.
 #pragma once
 
-#include "AppWindows.h"
-#include "DocumentHost.h"
+#include "app/AppWindows.h"
+#include "document/DocumentHost.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -15,7 +15,7 @@ class QScrollArea;
 class QStatusBar;
 class SelectionShape;
 class TFormData;
-class IniFile;
+class IniDocument;
 class WindowSystem;
 
 class TForm1 : public QMainWindow, public DocumentHost
@@ -148,8 +148,8 @@ private:
     void clearSelection();
     // Selects row n of a successful insert (n >= 0) and shows the frame around it.
     void selectInserted(int n);
-    void readWindowPlaces(const ::IniFile &ini);
-    void writeWindowPlaces(::IniFile &ini) const;
+    void readWindowPlaces(const IniDocument &ini);
+    void writeWindowPlaces(IniDocument &ini) const;
     void setStayOnTop(bool onTop);
 
     // Paths as this process opens them, and as Jw_cad reads them (they differ under Wine).

@@ -1,9 +1,9 @@
 // Main window: the menu commands that work on the menu document, the modes and the selection handles.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "SelectionShape.h"
-#include "TFormData.h"
-#include "Ui.h"
+#include "app/SelectionShape.h"
+#include "document/TFormData.h"
+#include "ui/UiService.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -32,7 +32,7 @@ FileDialogRequest menuFileRequest(const QString &title, const QString &datFile)
 void TForm1::MnuFileNewClick()
 {
     Timer1.stop();
-    if (Ui::get().confirm(QStringLiteral("現在状態を破棄し新規状態にします。\nよろしいですか？"))) {
+    if (UiService::get().confirm(QStringLiteral("現在状態を破棄し新規状態にします。\nよろしいですか？"))) {
         clearSelection();
         Data->DataFree();
         fitPageToScrollBox();
@@ -43,7 +43,7 @@ void TForm1::MnuFileNewClick()
 void TForm1::MnuFileOpenClick()
 {
     Timer1.stop();
-    const QString path = Ui::get().openFile(this, menuFileRequest(QStringLiteral("開く"), DatFile));
+    const QString path = UiService::get().openFile(this, menuFileRequest(QStringLiteral("開く"), DatFile));
     if (!path.isEmpty()) {
         DatFile = path;
         clearSelection();
@@ -58,13 +58,13 @@ void TForm1::MnuFileOpenClick()
 void TForm1::MnuFileSaveClick()
 {
     Timer1.stop();
-    const QString path = Ui::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
+    const QString path = UiService::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
     if (!path.isEmpty()) {
         DatFile = path;
         clearSelection();
         // The previous file stays as it was; the user must know the menu is not saved.
         if (!Data->FileSave(DatFile))
-            Ui::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
+            UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
     }
     TimerStart();
 }

@@ -1,12 +1,12 @@
 // Main window: Jw_cad window discovery, running a registered transform, and the settings command.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "JwLink.h"
-#include "TForm7.h"
-#include "TFormData.h"
-#include "Ui.h"
-#include "platform/JwwProgramPath.h"
-#include "platform/WindowSystem.h"
+#include "jwcad/JwLink.h"
+#include "app/TForm7.h"
+#include "document/TFormData.h"
+#include "ui/UiService.h"
+#include "jwcad/platform/JwwProgramPath.h"
+#include "jwcad/platform/WindowSystem.h"
 
 #include <QFileInfo>
 
@@ -58,7 +58,7 @@ QString TForm1::jwPath(const QString &path)
 
 void TForm1::refuseRun(const QString &message)
 {
-    Ui::get().message(message);
+    UiService::get().message(message);
     TimerStart();
 }
 
@@ -68,7 +68,7 @@ bool TForm1::Gaihen(const QString &gp, const QString &g)
     QString error;
     if (JwLink::writeStub(path, jwPath(g), &error))
         return true;
-    Ui::get().message(QStringLiteral("%1 を作成できません。\n%2").arg(path, error));
+    UiService::get().message(QStringLiteral("%1 を作成できません。\n%2").arg(path, error));
     return false;
 }
 
@@ -120,7 +120,7 @@ void TForm1::MnuSetClick()
     f->P_SW1 = JwSw1;
     f->P_TRAN = JwTran;
     f->P_FOLD = JwFold;
-    Ui::get().modal(f);
+    UiService::get().modal(f);
     if (f->OKflag) {
         JwCtrl = f->P_CTRL;
         JwWari = f->P_WARI;

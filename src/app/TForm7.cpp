@@ -1,9 +1,9 @@
 // Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule.
-#include "TForm7.h"
+#include "app/TForm7.h"
 
-#include "UnitFunc.h"
-#include "Ui.h"
-#include "UpDownButtons.h"
+#include "common/UnitFunc.h"
+#include "ui/UiService.h"
+#include "app/UpDownButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,7 +201,7 @@ void TForm7::Button3Click()
     request.defaultSuffix = QStringLiteral("exe");
     request.directory = Edit2->text();
     request.fileName = QStringLiteral("Jw_win.exe");
-    const QString chosen = Ui::get().openFile(this, request);
+    const QString chosen = UiService::get().openFile(this, request);
     if (!chosen.isEmpty())
         Edit2->setText(folderOf(chosen));
     Button3->setFocus();

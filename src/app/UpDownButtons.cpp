@@ -1,5 +1,5 @@
 // A pair of small up and down arrow buttons that step a position within a range.
-#include "UpDownButtons.h"
+#include "app/UpDownButtons.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

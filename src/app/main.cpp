@@ -1,5 +1,5 @@
 // k-rondo: a launcher and layout editor for Jw_cad's external transforms.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // The transform catalog: one named SQLite connection, the three tables, and the shared statements.
-#include "Catalog.h"
+#include "catalog/Catalog.h"
 
-#include "UnitFunc.h"
+#include "common/UnitFunc.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 // The transform catalog: one named SQLite connection, the three tables, and the shared statements.
 #pragma once
 
-#include "SqlStatement.h"
+#include "catalog/SqlStatement.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

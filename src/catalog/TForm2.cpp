@@ -1,5 +1,5 @@
 // Author table editor: the catalog's author rows in an editable grid.
-#include "TForm2.h"
+#include "catalog/TForm2.h"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,5 @@
 // Tag table editor: the catalog's tag rows in an editable grid.
-#include "TForm3.h"
+#include "catalog/TForm3.h"
 
 #include <QVBoxLayout>
 

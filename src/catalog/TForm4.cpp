@@ -1,5 +1,5 @@
 // Transform table editor: the catalog's gaihen rows in an editable grid.
-#include "TForm4.h"
+#include "catalog/TForm4.h"
 
 #include <QVBoxLayout>
 

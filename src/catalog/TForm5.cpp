@@ -1,5 +1,5 @@
 // Author picker: choose one author of the catalog.
-#include "TForm5.h"
+#include "catalog/TForm5.h"
 
 TForm5::TForm5(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // Tag picker: choose one tag of the catalog.
-#include "TForm6.h"
+#include "catalog/TForm6.h"
 
 TForm6::TForm6(QWidget *parent) : QDialog(parent)
 {

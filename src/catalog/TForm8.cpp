@@ -1,5 +1,5 @@
 // Transform picker: choose one transform of the catalog.
-#include "TForm8.h"
+#include "catalog/TForm8.h"
 
 #include <QVBoxLayout>
 

@@ -1,5 +1,5 @@
 // Multiple transform picker: choose several transforms of the catalog.
-#include "TForm8s.h"
+#include "catalog/TForm8s.h"
 
 TForm8s::TForm8s(QWidget *parent) : QDialog(parent)
 {

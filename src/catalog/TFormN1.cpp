@@ -1,5 +1,5 @@
 // Number input dialog.
-#include "TFormN1.h"
+#include "catalog/TFormN1.h"
 
 TFormN1::TFormN1(QWidget *parent) : QDialog(parent)
 {

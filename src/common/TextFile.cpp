@@ -1,5 +1,5 @@
 // The program's own text files: code page 932 with CR LF on disk, tolerant reading, atomic writing.
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,5 +1,5 @@
 // Text and number helpers shared by every unit: substrings, searches, cleaning, comma lists, tolerant conversions.
-#include "UnitFunc.h"
+#include "common/UnitFunc.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 // Text-with-background property dialog.
-#include "TForm10.h"
+#include "dialogs/TForm10.h"
 
 TForm10::TForm10(QWidget *parent) : QDialog(parent)
 {

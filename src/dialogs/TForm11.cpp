@@ -1,5 +1,5 @@
 // Button property dialog.
-#include "TForm11.h"
+#include "dialogs/TForm11.h"
 
 TForm11::TForm11(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // Image property dialog.
-#include "TForm12.h"
+#include "dialogs/TForm12.h"
 
 TForm12::TForm12(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // List box property dialog.
-#include "TForm13.h"
+#include "dialogs/TForm13.h"
 
 TForm13::TForm13(QWidget *parent) : QDialog(parent)
 {

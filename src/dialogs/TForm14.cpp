@@ -1,5 +1,5 @@
 // Tree property dialog.
-#include "TForm14.h"
+#include "dialogs/TForm14.h"
 
 TForm14::TForm14(QWidget *parent) : QDialog(parent)
 {

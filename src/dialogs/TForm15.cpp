@@ -1,5 +1,5 @@
 // Pre-set search box property dialog.
-#include "TForm15.h"
+#include "dialogs/TForm15.h"
 
 TForm15::TForm15(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // Table property dialog.
-#include "TForm16.h"
+#include "dialogs/TForm16.h"
 
 TForm16::TForm16(QWidget *parent) : QDialog(parent)
 {

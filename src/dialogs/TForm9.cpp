@@ -1,5 +1,5 @@
 // Text property dialog.
-#include "TForm9.h"
+#include "dialogs/TForm9.h"
 
 TForm9::TForm9(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // Search box property dialog.
-#include "TFormK.h"
+#include "dialogs/TFormK.h"
 
 TFormK::TFormK(QWidget *parent) : QDialog(parent)
 {

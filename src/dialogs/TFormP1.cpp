@@ -1,5 +1,5 @@
 // Panel and scroll box property dialog.
-#include "TFormP1.h"
+#include "dialogs/TFormP1.h"
 
 TFormP1::TFormP1(QWidget *parent) : QDialog(parent)
 {

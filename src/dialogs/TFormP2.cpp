@@ -1,5 +1,5 @@
 // Group property dialog.
-#include "TFormP2.h"
+#include "dialogs/TFormP2.h"
 
 TFormP2::TFormP2(QWidget *parent) : QDialog(parent)
 {

@@ -1,5 +1,5 @@
 // Tab control property dialog.
-#include "TFormP3.h"
+#include "dialogs/TFormP3.h"
 
 TFormP3::TFormP3(QWidget *parent) : QDialog(parent)
 {

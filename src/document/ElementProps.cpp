@@ -1,5 +1,5 @@
 // What every element control carries beyond Qt's own properties: transform number, hint, colours.
-#include "ElementProps.h"
+#include "document/ElementProps.h"
 
 #include <QApplication>
 #include <QPalette>

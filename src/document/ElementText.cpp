@@ -1,5 +1,5 @@
 // Multi-line texts of elements: list items and tree texts as lines, and a tree built from its text.
-#include "ElementText.h"
+#include "document/ElementText.h"
 
 #include <QTreeWidget>
 

@@ -1,5 +1,5 @@
 // Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, picture box.
-#include "ElementViews.h"
+#include "document/ElementViews.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Picture files of image elements: loading by the file's extension, Windows metafiles kept as paths.
-#include "PictureFile.h"
+#include "document/PictureFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The menu document: element table, per-kind control lists, selection, clipboard, extent and mode.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
-#include "TKFrame.h"
-#include "UnitFunc.h"
+#include "document/TKFrame.h"
+#include "common/UnitFunc.h"
 
 namespace {
 struct KindInfo {

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "ElementViews.h"
+#include "document/ElementViews.h"
 
 class DocumentHost;
 class TKFrame;

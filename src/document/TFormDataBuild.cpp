@@ -1,10 +1,10 @@
 // The menu document's element construction: one creation operation per kind and the choice of parent.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
-#include "ElementProps.h"
-#include "ElementText.h"
-#include "PictureFile.h"
-#include "TKFrame.h"
+#include "document/ElementProps.h"
+#include "document/ElementText.h"
+#include "document/PictureFile.h"
+#include "document/TKFrame.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 // The menu document's clipboard and deletion: soft delete and pasting copies with their contents.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
-#include "ElementProps.h"
-#include "ElementText.h"
-#include "TKFrame.h"
+#include "document/ElementProps.h"
+#include "document/ElementText.h"
+#include "document/TKFrame.h"
 
 using namespace ElementProps;
 

@@ -1,11 +1,11 @@
 // The menu document's file form: writing and reading ".krd" menu files, one value per line.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
-#include "ElementProps.h"
-#include "ElementText.h"
-#include "TKFrame.h"
-#include "TextFile.h"
-#include "UnitFunc.h"
+#include "document/ElementProps.h"
+#include "document/ElementText.h"
+#include "document/TKFrame.h"
+#include "common/TextFile.h"
+#include "common/UnitFunc.h"
 
 #include <QFileInfo>
 

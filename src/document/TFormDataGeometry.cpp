@@ -1,5 +1,5 @@
 // The menu document's geometry: extent, resizing, the selection frame and the insertion container.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
 void TFormData::DataMax()
 {

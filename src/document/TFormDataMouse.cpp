@@ -1,8 +1,8 @@
 // The menu document's mouse handling: wiring controls to the handlers, selection and dragging.
-#include "TFormData.h"
+#include "document/TFormData.h"
 
-#include "DocumentHost.h"
-#include "TKFrame.h"
+#include "document/DocumentHost.h"
+#include "document/TKFrame.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // Search-box frame: search text, search button, author list and result list of a search-box element.
-#include "TKFrame.h"
+#include "document/TKFrame.h"
 
-#include "ElementProps.h"
+#include "document/ElementProps.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

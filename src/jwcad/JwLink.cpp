@@ -1,9 +1,9 @@
 // The pieces of the Jw_cad link that need no window: recognising Jw_cad's window, the stub batch file,
 // and classifying a registered file.
-#include "JwLink.h"
+#include "jwcad/JwLink.h"
 
-#include "TextFile.h"
-#include "UnitFunc.h"
+#include "common/TextFile.h"
+#include "common/UnitFunc.h"
 
 namespace JwLink {
 

@@ -2,7 +2,7 @@
 // and classifying a registered file.
 #pragma once
 
-#include "platform/WindowSystem.h"
+#include "jwcad/platform/WindowSystem.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 // Tests of the Jw_cad link in the main window: discovery, running transforms, the settings command.
-#include "FakeUi.h"
-#include "TForm1.h"
-#include "TForm7.h"
-#include "TFormData.h"
-#include "TextFile.h"
-#include "UpDownButtons.h"
-#include "platform/FakeWindowSystem.h"
+#include "support/FakeUi.h"
+#include "app/TForm1.h"
+#include "app/TForm7.h"
+#include "document/TFormData.h"
+#include "common/TextFile.h"
+#include "app/UpDownButtons.h"
+#include "support/FakeWindowSystem.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // Tests of start-up and shutdown: the windows, the settings file, the catalog and the failed start.
-#include "Catalog.h"
-#include "FakeUi.h"
-#include "TForm1.h"
-#include "TForm4.h"
-#include "TFormData.h"
+#include "catalog/Catalog.h"
+#include "support/FakeUi.h"
+#include "app/TForm1.h"
+#include "catalog/TForm4.h"
+#include "document/TFormData.h"
 
 #include <QFile>
 #include <QMenuBar>

@@ -1,5 +1,5 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
-#include "Catalog.h"
+#include "catalog/Catalog.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 // Tests of the program's text files: code page 932 with CR LF, tolerant reading, atomic writing.
-#include "TextFile.h"
+#include "common/TextFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

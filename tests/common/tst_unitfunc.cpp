@@ -1,5 +1,5 @@
 // Tests of the text and number helpers at their edges.
-#include "UnitFunc.h"
+#include "common/UnitFunc.h"
 
 #include <QTest>
 

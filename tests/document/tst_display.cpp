@@ -1,5 +1,5 @@
 // Tests of display mode: transform numbers of entries and what a press on each kind of element runs.
-#include "DocumentFixture.h"
+#include "support/DocumentFixture.h"
 
 #include <QListWidget>
 #include <QTabWidget>

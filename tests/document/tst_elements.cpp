@@ -1,7 +1,7 @@
 // Tests of element construction, lookups by name, extent and resizing, and how presses reach the document.
-#include "DocumentFixture.h"
-#include "ElementText.h"
-#include "TKFrame.h"
+#include "support/DocumentFixture.h"
+#include "document/ElementText.h"
+#include "document/TKFrame.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Tests of menu files: the exact bytes written, reading them back, and reading damaged or foreign files.
-#include "DocumentFixture.h"
-#include "ElementText.h"
-#include "TKFrame.h"
-#include "TextFile.h"
+#include "support/DocumentFixture.h"
+#include "document/ElementText.h"
+#include "document/TKFrame.h"
+#include "common/TextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Tests of selection in edit mode: the frame, presses on every kind of control, dragging, insertion.
-#include "DocumentFixture.h"
-#include "TKFrame.h"
+#include "support/DocumentFixture.h"
+#include "document/TKFrame.h"
 
 #include <QPointer>
 #include <QTabBar>

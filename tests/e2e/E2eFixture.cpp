@@ -2,9 +2,9 @@
 // started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
 #include "E2eFixture.h"
 
-#include "Catalog.h"
-#include "TextFile.h"
-#include "XSession.h"
+#include "catalog/Catalog.h"
+#include "common/TextFile.h"
+#include "support/XSession.h"
 
 #include <QClipboard>
 #include <QDir>

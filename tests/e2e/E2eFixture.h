@@ -2,7 +2,7 @@
 // started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
 #pragma once
 
-#include "XSession.h"
+#include "support/XSession.h"
 
 #include <QApplication>
 #include <QPoint>

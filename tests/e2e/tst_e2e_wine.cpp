@@ -1,7 +1,7 @@
 // End to end in the Linux setting: Jw_cad played by a Win32 stand-in under Wine. The Jw_cad folder comes
 // from the Wine registry, and the stand-in, reading the stub from the Windows side, finds the batch file.
 #include "E2eFixture.h"
-#include "WineSession.h"
+#include "support/WineSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Tests of the window-free parts of the Jw_cad link: window recognition, the stub file, file kinds.
-#include "JwLink.h"
-#include "platform/FakeWindowSystem.h"
+#include "jwcad/JwLink.h"
+#include "support/FakeWindowSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>

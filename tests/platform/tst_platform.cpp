@@ -2,13 +2,13 @@
 //
 // Command quote rules, UTF conversions, Wine registry files, Wine prefixes, dosdevices path mapping, the fake
 // window system and the shell-open argument.
-#include "DosDevices.h"
-#include "FakeWindowSystem.h"
-#include "JwwProgramPath.h"
-#include "Utf16.h"
-#include "WinePrefix.h"
-#include "WineRegistry.h"
-#include "X11WindowSystem.h"
+#include "jwcad/platform/DosDevices.h"
+#include "support/FakeWindowSystem.h"
+#include "jwcad/platform/JwwProgramPath.h"
+#include "jwcad/platform/Utf16.h"
+#include "jwcad/platform/WinePrefix.h"
+#include "jwcad/platform/WineRegistry.h"
+#include "jwcad/platform/X11WindowSystem.h"
 
 #include <QDir>
 #include <QFile>

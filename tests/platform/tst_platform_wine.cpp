@@ -2,10 +2,10 @@
 //
 // The Win32 backend runs cross-compiled in a probe program; the registry is written by Wine's own tool, and
 // paths are mapped through the prefix of the stand-in's process.
-#include "JwLink.h"
-#include "WineSession.h"
-#include "X11WindowSystem.h"
-#include "XSession.h"
+#include "jwcad/JwLink.h"
+#include "support/WineSession.h"
+#include "jwcad/platform/X11WindowSystem.h"
+#include "support/XSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Tests of the X11 backend under a private Xvfb against stand-in windows that log their keys.
 //
 // With openbox, without a window manager and with one that died.
-#include "JwLink.h"
-#include "X11WindowSystem.h"
-#include "XSession.h"
+#include "jwcad/JwLink.h"
+#include "jwcad/platform/X11WindowSystem.h"
+#include "support/XSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

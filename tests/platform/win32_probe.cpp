@@ -7,8 +7,8 @@
 //                                                        show, make foreground, send Ctrl+letter
 //   krondo-win32-probe.exe send HANDLE LETTER            send Ctrl+letter without activating first
 //   krondo-win32-probe.exe reg KEY                       default value of KEY under HKEY_CLASSES_ROOT
-#include "Utf16.h"
-#include "Win32WindowSystem.h"
+#include "jwcad/platform/Utf16.h"
+#include "jwcad/platform/Win32WindowSystem.h"
 
 #include <windows.h>
 

@@ -1,19 +1,19 @@
-// Scripted stand-in for the Ui service: records messages and answers confirmations, file choosers and
+// Scripted stand-in for the UiService: records messages and answers confirmations, file choosers and
 // modal windows from queues that a test fills.
 #pragma once
 
-#include "Ui.h"
+#include "ui/UiService.h"
 
 #include <QDialog>
 #include <QQueue>
 #include <QStringList>
 #include <functional>
 
-class FakeUi : public Ui
+class FakeUi : public UiService
 {
 public:
-    FakeUi() { Ui::install(this); }
-    ~FakeUi() override { Ui::install(nullptr); }
+    FakeUi() { UiService::install(this); }
+    ~FakeUi() override { UiService::install(nullptr); }
 
     QStringList messages;              // every message shown, in order
     QStringList confirmations;         // every confirmation asked, in order

@@ -1,7 +1,7 @@
 // A private Wine prefix for tests.
-#include "WineSession.h"
+#include "support/WineSession.h"
 
-#include "XSession.h"
+#include "support/XSession.h"
 
 #include <QDir>
 #include <QStandardPaths>

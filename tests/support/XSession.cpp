@@ -1,5 +1,5 @@
 // A private X server for tests, with an optional window manager.
-#include "XSession.h"
+#include "support/XSession.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>

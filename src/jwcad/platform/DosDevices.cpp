@@ -1,7 +1,7 @@
 // Path mapping through a Wine prefix's dosdevices links.
-#include "DosDevices.h"
+#include "jwcad/platform/DosDevices.h"
 
-#include "Utf16.h"
+#include "jwcad/platform/Utf16.h"
 
 #include <algorithm>
 #include <vector>

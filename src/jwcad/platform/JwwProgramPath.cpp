@@ -1,5 +1,5 @@
 // The Jw_cad program path taken from the registered open command.
-#include "JwwProgramPath.h"
+#include "jwcad/platform/JwwProgramPath.h"
 
 std::u16string jwwProgramPathFromCommand(const std::u16string &command)
 {

@@ -1,5 +1,5 @@
 // Conversions between UTF-8 and UTF-16.
-#include "Utf16.h"
+#include "jwcad/platform/Utf16.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // The window system on Windows: user32 windows and input, the registry, the shell.
-#include "Win32WindowSystem.h"
+#include "jwcad/platform/Win32WindowSystem.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The window system on Windows (and under Wine): user32 windows and input, the registry, the shell.
 #pragma once
 
-#include "WindowSystem.h"
+#include "jwcad/platform/WindowSystem.h"
 
 class Win32WindowSystem : public WindowSystem
 {

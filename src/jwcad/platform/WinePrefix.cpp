@@ -1,5 +1,5 @@
 // Finding the Wine prefix.
-#include "WinePrefix.h"
+#include "jwcad/platform/WinePrefix.h"
 
 #include <cstdlib>
 #include <fstream>

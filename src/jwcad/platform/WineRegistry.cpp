@@ -1,7 +1,7 @@
 // Reading Wine's registry files directly.
-#include "WineRegistry.h"
+#include "jwcad/platform/WineRegistry.h"
 
-#include "Utf16.h"
+#include "jwcad/platform/Utf16.h"
 
 #include <fstream>
 

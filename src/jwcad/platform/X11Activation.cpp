@@ -1,5 +1,5 @@
 // Shows, restores, maximises and activates X11 client windows.
-#include "X11Activation.h"
+#include "jwcad/platform/X11Activation.h"
 
 #include <xcb/xcb_icccm.h>
 

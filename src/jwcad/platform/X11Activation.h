@@ -3,8 +3,8 @@
 // Goes through the window manager when one is alive and directly otherwise.
 #pragma once
 
-#include "X11Connection.h"
-#include "X11WindowList.h"
+#include "jwcad/platform/X11Connection.h"
+#include "jwcad/platform/X11WindowList.h"
 
 #include <chrono>
 

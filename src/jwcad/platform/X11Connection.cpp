@@ -1,5 +1,5 @@
 // One connection to the X server with the atoms the window-system layer uses.
-#include "X11Connection.h"
+#include "jwcad/platform/X11Connection.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Synthesises key strokes with XTest by keysym, and reads key states.
-#include "X11Keyboard.h"
+#include "jwcad/platform/X11Keyboard.h"
 
 #include <xcb/xtest.h>
 

@@ -1,7 +1,7 @@
 // Synthesises key strokes with XTest by keysym through the keyboard map in force, and reads key states.
 #pragma once
 
-#include "X11Connection.h"
+#include "jwcad/platform/X11Connection.h"
 
 #include <xcb/xcb_keysyms.h>
 

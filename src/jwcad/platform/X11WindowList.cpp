@@ -2,9 +2,9 @@
 //
 // Every step sends its requests for all windows first and then collects the replies, so a list of hundreds
 // of windows costs a handful of round trips.
-#include "X11WindowList.h"
+#include "jwcad/platform/X11WindowList.h"
 
-#include "Utf16.h"
+#include "jwcad/platform/Utf16.h"
 
 #include <xcb/xcb_icccm.h>
 

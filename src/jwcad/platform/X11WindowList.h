@@ -3,8 +3,8 @@
 // Also tells whether a window manager is alive.
 #pragma once
 
-#include "WindowSystem.h"
-#include "X11Connection.h"
+#include "jwcad/platform/WindowSystem.h"
+#include "jwcad/platform/X11Connection.h"
 
 #include <optional>
 #include <vector>

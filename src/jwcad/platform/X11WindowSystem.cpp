@@ -1,10 +1,10 @@
 // The window system on Linux: X11 windows, Wine's registry files and path forms, xdg-open.
-#include "X11WindowSystem.h"
+#include "jwcad/platform/X11WindowSystem.h"
 
-#include "DosDevices.h"
-#include "Utf16.h"
-#include "WinePrefix.h"
-#include "WineRegistry.h"
+#include "jwcad/platform/DosDevices.h"
+#include "jwcad/platform/Utf16.h"
+#include "jwcad/platform/WinePrefix.h"
+#include "jwcad/platform/WineRegistry.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -3,11 +3,11 @@
 // Wine's windows are X11 windows; the registry and path forms come from the Wine prefix's files and links.
 #pragma once
 
-#include "WindowSystem.h"
-#include "X11Activation.h"
-#include "X11Connection.h"
-#include "X11Keyboard.h"
-#include "X11WindowList.h"
+#include "jwcad/platform/WindowSystem.h"
+#include "jwcad/platform/X11Activation.h"
+#include "jwcad/platform/X11Connection.h"
+#include "jwcad/platform/X11Keyboard.h"
+#include "jwcad/platform/X11WindowList.h"
 
 #include <filesystem>
 

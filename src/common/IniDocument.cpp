@@ -1,8 +1,8 @@
 // INI reader and writer that keeps sections and keys in their order and values exactly as written.
-#include "IniFile.h"
+#include "common/IniDocument.h"
 
-#include "TextFile.h"
-#include "UnitFunc.h"
+#include "common/TextFile.h"
+#include "common/UnitFunc.h"
 
 namespace {
 bool sameName(const QString &a, const QString &b)
@@ -22,7 +22,7 @@ QString trimBlanks(const QString &s)
 }
 } // namespace
 
-bool IniFile::load(const QString &path)
+bool IniDocument::load(const QString &path)
 {
     m_sections.clear();
     QStringList lines;
@@ -57,7 +57,7 @@ bool IniFile::load(const QString &path)
     return true;
 }
 
-QStringList IniFile::toLines() const
+QStringList IniDocument::toLines() const
 {
     QStringList lines;
     for (const Section &s : m_sections) {
@@ -68,12 +68,12 @@ QStringList IniFile::toLines() const
     return lines;
 }
 
-bool IniFile::save(const QString &path) const
+bool IniDocument::save(const QString &path) const
 {
     return TextFile::writeLines(path, toLines());
 }
 
-const IniFile::Entry *IniFile::find(const QString &section, const QString &key) const
+const IniDocument::Entry *IniDocument::find(const QString &section, const QString &key) const
 {
     for (const Section &s : m_sections) {
         if (!sameName(s.name, section))
@@ -85,7 +85,7 @@ const IniFile::Entry *IniFile::find(const QString &section, const QString &key) 
     return nullptr;
 }
 
-IniFile::Section &IniFile::sectionFor(const QString &name)
+IniDocument::Section &IniDocument::sectionFor(const QString &name)
 {
     for (Section &s : m_sections)
         if (sameName(s.name, name))
@@ -94,18 +94,18 @@ IniFile::Section &IniFile::sectionFor(const QString &name)
     return m_sections.last();
 }
 
-bool IniFile::contains(const QString &section, const QString &key) const
+bool IniDocument::contains(const QString &section, const QString &key) const
 {
     return find(section, key) != nullptr;
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+QString IniDocument::readString(const QString &section, const QString &key, const QString &def) const
 {
     const Entry *e = find(section, key);
     return e ? e->value : def;
 }
 
-int32_t IniFile::readInteger(const QString &section, const QString &key, int32_t def) const
+int32_t IniDocument::readInteger(const QString &section, const QString &key, int32_t def) const
 {
     const Entry *e = find(section, key);
     int32_t value = 0;
@@ -114,7 +114,7 @@ int32_t IniFile::readInteger(const QString &section, const QString &key, int32_t
     return value;
 }
 
-bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+bool IniDocument::readBool(const QString &section, const QString &key, bool def) const
 {
     const Entry *e = find(section, key);
     int32_t value = 0;
@@ -123,7 +123,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
     return value != 0;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+void IniDocument::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section &s = sectionFor(section);
     for (Entry &e : s.entries) {
@@ -135,12 +135,12 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     s.entries.append({key, value});
 }
 
-void IniFile::writeInteger(const QString &section, const QString &key, int32_t value)
+void IniDocument::writeInteger(const QString &section, const QString &key, int32_t value)
 {
     writeString(section, key, IntToStrN(value));
 }
 
-void IniFile::writeBool(const QString &section, const QString &key, bool value)
+void IniDocument::writeBool(const QString &section, const QString &key, bool value)
 {
     writeString(section, key, BoolTo01(value));
 }

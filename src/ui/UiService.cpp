@@ -1,6 +1,6 @@
 // The one door to everything that blocks on the user: messages, confirmations, file, folder and colour
 // choosers, and modal windows. Tests install a scripted replacement.
-#include "Ui.h"
+#include "ui/UiService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +12,7 @@
 #include <QMessageBox>
 
 namespace {
-Ui *g_installed = nullptr;
+UiService *g_installed = nullptr;
 
 // A message box whose text Ctrl+C copies, so a user can paste an error message elsewhere.
 class CopyableMessageBox : public QMessageBox
@@ -45,13 +45,13 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
-    if (Ui::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 } // namespace
 
-int Ui::modal(QDialog *dialog)
+int UiService::modal(QDialog *dialog)
 {
     if (m_before)
         m_before();
@@ -61,19 +61,19 @@ int Ui::modal(QDialog *dialog)
     return result;
 }
 
-void Ui::setModalHooks(std::function<void()> before, std::function<void()> after)
+void UiService::setModalHooks(std::function<void()> before, std::function<void()> after)
 {
     m_before = std::move(before);
     m_after = std::move(after);
 }
 
-Ui &Ui::get()
+UiService &UiService::get()
 {
     static QtUi real;
     return g_installed ? *g_installed : real;
 }
 
-void Ui::install(Ui *ui)
+void UiService::install(UiService *ui)
 {
     g_installed = ui;
 }

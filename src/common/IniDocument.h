@@ -6,7 +6,7 @@
 #include <QVector>
 #include <cstdint>
 
-class IniFile
+class IniDocument
 {
 public:
     // Reads path (code page 932 or UTF-8, CR LF or LF). A missing or unreadable file gives an empty document.

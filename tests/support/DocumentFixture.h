@@ -1,9 +1,9 @@
 // A menu document on a shown window of its own, with selection shapes and a host that records calls.
 #pragma once
 
-#include "DocumentHost.h"
-#include "ElementProps.h"
-#include "TFormData.h"
+#include "document/DocumentHost.h"
+#include "document/ElementProps.h"
+#include "document/TFormData.h"
 
 #include <QTest>
 #include <QWidget>

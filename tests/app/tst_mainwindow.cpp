@@ -1,10 +1,10 @@
 // Tests of the main window's menu commands, its two modes with their page sizes, and handle resizing.
-#include "FakeUi.h"
-#include "SelectionShape.h"
-#include "TForm1.h"
-#include "TFormData.h"
-#include "TextFile.h"
-#include "platform/FakeWindowSystem.h"
+#include "support/FakeUi.h"
+#include "app/SelectionShape.h"
+#include "app/TForm1.h"
+#include "document/TFormData.h"
+#include "common/TextFile.h"
+#include "support/FakeWindowSystem.h"
 
 #include <QAction>
 #include <QDir>

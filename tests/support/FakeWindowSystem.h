@@ -1,7 +1,7 @@
 // A scripted window system for tests that records every call it receives.
 #pragma once
 
-#include "WindowSystem.h"
+#include "jwcad/platform/WindowSystem.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // A scripted window system for tests.
-#include "FakeWindowSystem.h"
+#include "support/FakeWindowSystem.h"
 
-#include "Utf16.h"
+#include "jwcad/platform/Utf16.h"
 
 #include <algorithm>
 

@@ -17,10 +17,10 @@ struct FileDialogRequest {
     QString fileName;
 };
 
-class Ui
+class UiService
 {
 public:
-    virtual ~Ui() = default;
+    virtual ~UiService() = default;
 
     // A plain message box with an OK button.
     virtual void message(const QString &text) = 0;
@@ -38,9 +38,9 @@ public:
     int modal(QDialog *dialog);
     void setModalHooks(std::function<void()> before, std::function<void()> after);
 
-    static Ui &get();
+    static UiService &get();
     // Installs a replacement (tests); nullptr restores the real one. The caller keeps ownership.
-    static void install(Ui *ui);
+    static void install(UiService *ui);
 
 protected:
     virtual int showModal(QDialog *dialog) = 0;
@@ -51,7 +51,7 @@ private:
 };
 
 // The real implementation with Qt's dialogs.
-class QtUi : public Ui
+class QtUi : public UiService
 {
 public:
     void message(const QString &text) override;

@@ -1,5 +1,5 @@
 // Tests of the INI reader and writer: order, exact values, tolerant reading.
-#include "IniFile.h"
+#include "common/IniDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ QString writeRaw(QTemporaryDir &dir, const QByteArray &bytes)
 void TestIniFile::writesInOrderWithExactValues()
 {
     QTemporaryDir dir;
-    IniFile ini;
+    IniDocument ini;
     ini.writeInteger(QStringLiteral("Fm1"), QStringLiteral("X"), -5);
     ini.writeString(QStringLiteral("Set"), QStringLiteral("JwwFold"), QStringLiteral("C:\\jww\\"));
     ini.writeBool(QStringLiteral("Set"), QStringLiteral("JwwChk1"), true);
@@ -41,7 +41,7 @@ void TestIniFile::writesInOrderWithExactValues()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Fm1]\r\nX=-5\r\n[Set]\r\nJwwFold=C:\\jww\\\r\nJwwChk1=1\r\n"
                                      "DatFile=D:\\\x83\x81\x83\x6A\x83\x85\x81\x5B\\a.krd\r\n"));
-    IniFile back;
+    IniDocument back;
     QVERIFY(back.load(path));
     QCOMPARE(back.readString(QStringLiteral("Set"), QStringLiteral("DatFile"), {}),
              QStringLiteral("D:\\メニュー\\a.krd"));
@@ -72,7 +72,7 @@ void TestIniFile::readsTolerantly()
     QFETCH(bool, chk);
     QFETCH(QString, fold);
     QTemporaryDir dir;
-    IniFile ini;
+    IniDocument ini;
     QVERIFY(ini.load(writeRaw(dir, bytes)));
     QCOMPARE(ini.readInteger(QStringLiteral("Set"), QStringLiteral("JwwWari"), 3000), wari);
     QCOMPARE(ini.readBool(QStringLiteral("Set"), QStringLiteral("JwwChk1"), false), chk);
@@ -81,7 +81,7 @@ void TestIniFile::readsTolerantly()
 
 void TestIniFile::replacingKeepsPlace()
 {
-    IniFile ini;
+    IniDocument ini;
     ini.writeInteger(QStringLiteral("A"), QStringLiteral("X"), 1);
     ini.writeInteger(QStringLiteral("A"), QStringLiteral("Y"), 2);
     ini.writeInteger(QStringLiteral("a"), QStringLiteral("x"), 3);
@@ -90,11 +90,11 @@ void TestIniFile::replacingKeepsPlace()
 
 void TestIniFile::missingFileIsEmpty()
 {
-    IniFile ini;
+    IniDocument ini;
     QVERIFY(!ini.load(QStringLiteral("/nonexistent/k-rondo.ini")));
     QCOMPARE(ini.readInteger(QStringLiteral("Set"), QStringLiteral("JwwWari"), 3000), 3000);
     QVERIFY(ini.toLines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
-#include "tst_inifile.moc"
+#include "tst_inidocument.moc"
