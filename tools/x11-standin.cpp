@@ -24,8 +24,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 struct Options {
     std::string title;
@@ -183,8 +182,7 @@ int main(int argc, char **argv)
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         std::free(event);
     }

@@ -239,7 +239,8 @@ void buildBare(QWidget *page, const QVector<Planned> &plan, const QString &pictu
         }
         QWidget *parent = page;
         if (s.container >= 0)
-            parent = plan.at(s.container).kind == KindTab ? tabPages.at(s.container).at(s.page) : holders.at(s.container);
+            parent =
+                plan.at(s.container).kind == KindTab ? tabPages.at(s.container).at(s.page) : holders.at(s.container);
         bareElement(s, parent, i, picture);
     }
 }

@@ -20,8 +20,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int windowCount = 300;
 

@@ -2,21 +2,21 @@
 #include "app/TForm1.h"
 
 #include "app/AppPaths.h"
+#include "app/SelectionShape.h"
 #include "catalog/Catalog.h"
 #include "common/IniDocument.h"
-#include "jwcad/JwLink.h"
-#include "app/SelectionShape.h"
-#include "document/TFormData.h"
-#include "ui/UiService.h"
 #include "common/UnitFunc.h"
+#include "document/TFormData.h"
+#include "jwcad/JwLink.h"
 #include "jwcad/platform/WindowSystem.h"
+#include "ui/UiService.h"
 
+#include "app/TForm7.h"
 #include "catalog/TForm2.h"
 #include "catalog/TForm3.h"
 #include "catalog/TForm4.h"
 #include "catalog/TForm5.h"
 #include "catalog/TForm6.h"
-#include "app/TForm7.h"
 #include "catalog/TForm8.h"
 
 #include <QActionGroup>
@@ -60,8 +60,15 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Windows.create(this);
-    UiService::get().setModalHooks([this] { if (JwCh3) setStayOnTop(false); },
-                            [this] { if (JwCh3) setStayOnTop(true); });
+    UiService::get().setModalHooks(
+        [this] {
+            if (JwCh3)
+                setStayOnTop(false);
+        },
+        [this] {
+            if (JwCh3)
+                setStayOnTop(true);
+        });
 }
 
 TForm1::~TForm1()
@@ -171,13 +178,21 @@ void TForm1::buildEditMenu()
     item("MnuEditScr", QStringLiteral("スクロール(&S)"), [this] { MnuEditScrClick(); });
     item("MnuEditTab", QStringLiteral("タブ(&A)"), [this] { MnuEditTabClick(); });
     addSeparator(m, "N3");
-    item("MnuEditDis", QStringLiteral("選択解除(&N)"), [this] { MnuEditDisClick(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
+    item(
+        "MnuEditDis", QStringLiteral("選択解除(&N)"), [this] { MnuEditDisClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_D));
     addSeparator(m, "N4");
-    item("MnuEditCut", QStringLiteral("切り取り(&T)"), [this] { MnuEditCutClick(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
-    item("MnuEditCopy", QStringLiteral("コピー(&C)"), [this] { MnuEditCopyClick(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
-    item("MnuEditPaste", QStringLiteral("貼り付け(&P)"), [this] { MnuEditPasteClick(); },
-         QKeySequence(Qt::CTRL | Qt::Key_V));
-    item("MnuEditDelete", QStringLiteral("削除(&D)"), [this] { MnuEditDeleteClick(); }, QKeySequence(Qt::Key_Delete));
+    item(
+        "MnuEditCut", QStringLiteral("切り取り(&T)"), [this] { MnuEditCutClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_X));
+    item(
+        "MnuEditCopy", QStringLiteral("コピー(&C)"), [this] { MnuEditCopyClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_C));
+    item(
+        "MnuEditPaste", QStringLiteral("貼り付け(&P)"), [this] { MnuEditPasteClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_V));
+    item(
+        "MnuEditDelete", QStringLiteral("削除(&D)"), [this] { MnuEditDeleteClick(); }, QKeySequence(Qt::Key_Delete));
 }
 
 void TForm1::buildViewMenu()
@@ -193,8 +208,9 @@ void TForm1::buildViewMenu()
     }
     MnuVisuDisp->setChecked(true);
     addSeparator(m, "N5");
-    addItem(m, "MnuVisuReDraw", QStringLiteral("再表示(&R)"), this, [this] { MnuVisuReDrawClick(); },
-            QKeySequence(Qt::CTRL | Qt::Key_R));
+    addItem(
+        m, "MnuVisuReDraw", QStringLiteral("再表示(&R)"), this, [this] { MnuVisuReDrawClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void TForm1::buildDataMenu()
@@ -415,7 +431,8 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
         const int y = ini.readInteger(s, QStringLiteral("Y"), 0);
         p.window->move(x, y);
         if (p.sized)
-            p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w), ini.readInteger(s, QStringLiteral("H"), p.h));
+            p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
+                             ini.readInteger(s, QStringLiteral("H"), p.h));
         for (int c : p.columns)
             p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
     }

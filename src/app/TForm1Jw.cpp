@@ -1,12 +1,12 @@
 // Main window: Jw_cad window discovery, running a registered transform, and the settings command.
 #include "app/TForm1.h"
 
-#include "jwcad/JwLink.h"
 #include "app/TForm7.h"
 #include "document/TFormData.h"
-#include "ui/UiService.h"
+#include "jwcad/JwLink.h"
 #include "jwcad/platform/JwwProgramPath.h"
 #include "jwcad/platform/WindowSystem.h"
+#include "ui/UiService.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule.
 #include "app/TForm7.h"
 
+#include "app/UpDownButtons.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
-#include "app/UpDownButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,10 +64,12 @@ void TForm7::buildControls()
 
     CheckBox1 = named(new QCheckBox(QStringLiteral("Jww最大化"), this), "CheckBox1");
     CheckBox1->setGeometry(12, 76, 150, 22);
-    CheckBox1->setToolTip(QStringLiteral("外部変形実行時、Jw_cad画面を最大化表示します。普段 Jw_cadを最大化表示している場合にチェックをしてください。"));
+    CheckBox1->setToolTip(QStringLiteral(
+        "外部変形実行時、Jw_cad画面を最大化表示します。普段 Jw_cadを最大化表示している場合にチェックをしてください。"));
     CheckBox2 = named(new QCheckBox(QStringLiteral("外部変形実行後最小化"), this), "CheckBox2");
     CheckBox2->setGeometry(168, 76, 170, 22);
-    CheckBox2->setToolTip(QStringLiteral("外部変形を実行した後、本ソフトを最小化します。本ソフトの画面が邪魔になる場合にチェックしてください。"));
+    CheckBox2->setToolTip(QStringLiteral(
+        "外部変形を実行した後、本ソフトを最小化します。本ソフトの画面が邪魔になる場合にチェックしてください。"));
     CheckBox3 = named(new QCheckBox(QStringLiteral("最前面に表示"), this), "CheckBox3");
     CheckBox3->setGeometry(12, 102, 150, 22);
     CheckBox4 = named(new QCheckBox(QStringLiteral("透過する\u3000\u3000透過率："), this), "CheckBox4");
@@ -96,7 +98,8 @@ void TForm7::buildControls()
     RadioGroup1 = named(new QGroupBox(QStringLiteral("作成者名・外部変形名が同一の場合"), this), "RadioGroup1");
     RadioGroup1->setGeometry(330, 10, 206, 110);
     auto *radios = new QVBoxLayout(RadioGroup1);
-    const QString items[] = {QStringLiteral("入力しない"), QStringLiteral("追加登録する"), QStringLiteral("更新登録する")};
+    const QString items[] = {QStringLiteral("入力しない"), QStringLiteral("追加登録する"),
+                             QStringLiteral("更新登録する")};
     for (int i = 0; i < 3; ++i) {
         RadioItems[i] = new QRadioButton(items[i], RadioGroup1);
         RadioItems[i]->setObjectName(QStringLiteral("RadioItem%1").arg(i));

@@ -4,7 +4,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-UpDownButtons::UpDownButtons(QWidget *parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+UpDownButtons::UpDownButtons(QWidget *parent)
+    : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
 {
     m_up->setArrowType(Qt::UpArrow);
     m_down->setArrowType(Qt::DownArrow);

@@ -9,11 +9,23 @@
 namespace {
 
 #ifdef Q_OS_WIN
-QStringEncoder makeEncoder() { return QStringEncoder(QStringConverter::System); }
-QStringDecoder makeDecoder() { return QStringDecoder(QStringConverter::System); }
+QStringEncoder makeEncoder()
+{
+    return QStringEncoder(QStringConverter::System);
+}
+QStringDecoder makeDecoder()
+{
+    return QStringDecoder(QStringConverter::System);
+}
 #else
-QStringEncoder makeEncoder() { return QStringEncoder("windows-31j"); }
-QStringDecoder makeDecoder() { return QStringDecoder("windows-31j"); }
+QStringEncoder makeEncoder()
+{
+    return QStringEncoder("windows-31j");
+}
+QStringDecoder makeDecoder()
+{
+    return QStringDecoder("windows-31j");
+}
 #endif
 
 // The characters that Windows maps to a look-alike of code page 932 when it encodes.

@@ -145,8 +145,8 @@ int SplitComma(const QString &s, QStringList &items, int capacity)
 
 bool StrToBoolJ(const QString &s)
 {
-    static const QStringList truths = {QStringLiteral("T"),  QStringLiteral("TR"),     QStringLiteral("TRU"),
-                                       QStringLiteral("TRUE"), QStringLiteral("1"),    QStringLiteral("\uFF11"),
+    static const QStringList truths = {QStringLiteral("T"),      QStringLiteral("TR"), QStringLiteral("TRU"),
+                                       QStringLiteral("TRUE"),   QStringLiteral("1"),  QStringLiteral("\uFF11"),
                                        QStringLiteral("\u25CB"), QStringLiteral("ON"), QStringLiteral("\u771F"),
                                        QStringLiteral("\u6B63")};
     const QString up = StrUpper(s);
@@ -196,9 +196,9 @@ bool StrToIntOk(const QString &s, int32_t &value)
         return false;
     int64_t v = 0;
     for (; i < n; ++i) {
-        const int d = base == 16 ? hexDigit(s.at(i)) : (s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9'
-                                                            ? s.at(i).unicode() - '0'
-                                                            : -1);
+        const int d = base == 16
+                          ? hexDigit(s.at(i))
+                          : (s.at(i).unicode() >= '0' && s.at(i).unicode() <= '9' ? s.at(i).unicode() - '0' : -1);
         if (d < 0)
             return false;
         v = v * base + d;

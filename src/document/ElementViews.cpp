@@ -44,8 +44,7 @@ bool ScrollBox::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QWidget *>(watched)->parentWidget() == m_content)
             fitContent();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 // The menu document: element table, per-kind control lists, selection, clipboard, extent and mode.
 #include "document/TFormData.h"
 
-#include "document/TKFrame.h"
 #include "common/UnitFunc.h"
+#include "document/TKFrame.h"
 
 namespace {
 struct KindInfo {
@@ -12,18 +12,10 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {KindText, u"LA", u"文字"},
-    {KindBText, u"LB", u"背景付文字"},
-    {KindButton, u"BT", u"ボタン"},
-    {KindImage, u"IM", u"画像"},
-    {KindList, u"LS", u"リストボックス"},
-    {KindTree, u"TR", u"ツリー"},
-    {KindMat, u"MT", u"表"},
-    {KindKen, u"KB", u"検索ボックス"},
-    {KindWKen, u"WK", u"指定済検索ボックス"},
-    {KindPanel, u"PA", u"パネル"},
-    {KindGroup, u"GR", u"グループ"},
-    {KindScroll, u"SC", u"スクロール"},
+    {KindText, u"LA", u"文字"},    {KindBText, u"LB", u"背景付文字"},    {KindButton, u"BT", u"ボタン"},
+    {KindImage, u"IM", u"画像"},   {KindList, u"LS", u"リストボックス"}, {KindTree, u"TR", u"ツリー"},
+    {KindMat, u"MT", u"表"},       {KindKen, u"KB", u"検索ボックス"},    {KindWKen, u"WK", u"指定済検索ボックス"},
+    {KindPanel, u"PA", u"パネル"}, {KindGroup, u"GR", u"グループ"},      {KindScroll, u"SC", u"スクロール"},
     {KindTab, u"TA", u"タブ"},
 };
 
@@ -211,9 +203,9 @@ void TFormData::GetEntNo(QWidget *Sender, int &en, int &tp, int &no) const
     static const struct {
         const char *prefix;
         int code;
-    } prefixes[] = {{"LA", KindText}, {"LB", KindBText}, {"BT", KindButton}, {"IM", KindImage}, {"LS", KindList},
-                    {"TR", KindTree}, {"MT", KindMat},   {"KB", KindKen},    {"WK", KindWKen},  {"PA", KindPanel},
-                    {"GR", KindGroup}, {"SC", KindScroll}, {"TA", KindTab},  {"TB", KindTab}};
+    } prefixes[] = {{"LA", KindText},  {"LB", KindBText},  {"BT", KindButton}, {"IM", KindImage}, {"LS", KindList},
+                    {"TR", KindTree},  {"MT", KindMat},    {"KB", KindKen},    {"WK", KindWKen},  {"PA", KindPanel},
+                    {"GR", KindGroup}, {"SC", KindScroll}, {"TA", KindTab},    {"TB", KindTab}};
     en = -1;
     tp = 0;
     no = 0;

@@ -136,9 +136,9 @@ public:
     QStringList St;
     QVector<TS2List> Ha;
     int HaN = 0;
-    QWidget *F = nullptr;          // the main window: owner of every element control
-    QWidget *Page = nullptr;       // the page "Panel1" on which elements lie
-    DocumentHost *Host = nullptr;  // catalog lookup, transform runner, property dialogs
+    QWidget *F = nullptr;         // the main window: owner of every element control
+    QWidget *Page = nullptr;      // the page "Panel1" on which elements lie
+    DocumentHost *Host = nullptr; // catalog lookup, transform runner, property dialogs
     QString DB;
     QString AppPath;
     int MaxX = 10;

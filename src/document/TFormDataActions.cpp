@@ -1,9 +1,9 @@
 // The menu document in display mode: transform numbers of entries and what a press on an element runs.
 #include "document/TFormData.h"
 
+#include "common/UnitFunc.h"
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
-#include "common/UnitFunc.h"
 
 namespace {
 QString trimControls(const QString &s)

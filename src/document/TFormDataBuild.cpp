@@ -117,8 +117,7 @@ QWidget *TFormData::AddDataSub(int &x, int &y)
             if (QWidget *page = EntTab.at(e.no)->currentWidget())
                 parent = bounds = page;
             break;
-        default:
-            break;
+        default: break;
         }
         x = std::min(x, bounds->width() - 16);
         y = std::min(y, bounds->height() - 16);

@@ -200,8 +200,7 @@ int TFormData::pasteElement(int src, int x, int y)
         n = AddDataTab(x, y, c->width(), c->height(), fontSize(c), GetTabPosN(c->tabPosition()), c->count(), hint(c));
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (n >= 0)
         copyAfterCreation(src, n);
@@ -216,13 +215,8 @@ void TFormData::copyAfterCreation(int src, int n)
     case KindText:
     case KindBText:
     case KindButton:
-    case KindList:
-        setHint(control(n), hint(control(src)));
-        break;
-    case KindMat:
-        copyCells(EntMat.at(Ent.at(src).no), EntMat.at(Ent.at(n).no));
-        break;
-    default:
-        break;
+    case KindList: setHint(control(n), hint(control(src))); break;
+    case KindMat: copyCells(EntMat.at(Ent.at(src).no), EntMat.at(Ent.at(n).no)); break;
+    default: break;
     }
 }

@@ -1,11 +1,11 @@
 // The menu document's file form: writing and reading ".krd" menu files, one value per line.
 #include "document/TFormData.h"
 
+#include "common/TextFile.h"
+#include "common/UnitFunc.h"
 #include "document/ElementProps.h"
 #include "document/ElementText.h"
 #include "document/TKFrame.h"
-#include "common/TextFile.h"
-#include "common/UnitFunc.h"
 
 #include <QFileInfo>
 
@@ -139,11 +139,12 @@ QStringList TFormData::blockLines(int n) const
     switch (e.tp) {
     case KindText: {
         const auto *c = static_cast<QLabel *>(w);
-        return {num(tag(c)), num(c->x()), num(c->y()), num(fontSize(c)), num(textColor(c)), c->text(), hint(c),
-                parentName(c)};
+        return {num(tag(c)),       num(c->x()), num(c->y()), num(fontSize(c)),
+                num(textColor(c)), c->text(),   hint(c),     parentName(c)};
     }
     case KindBText:
-        return QStringList{num(tag(w))} + place + font + QStringList{static_cast<QLabel *>(w)->text(), hint(w), parentName(w)};
+        return QStringList{num(tag(w))} + place + font +
+               QStringList{static_cast<QLabel *>(w)->text(), hint(w), parentName(w)};
     case KindButton:
         return QStringList{num(tag(w))} + place +
                QStringList{num(fontSize(w)), static_cast<ElementButton *>(w)->text(), hint(w), parentName(w)};
@@ -165,8 +166,8 @@ QStringList TFormData::blockLines(int n) const
     }
     case KindMat: {
         const auto *c = static_cast<ElementGrid *>(w);
-        QStringList lines = place + QStringList{num(gridLineWidth(c)), num(c->columnCount()), num(c->rowCount())} + font +
-                            QStringList{hint(c), parentName(w)};
+        QStringList lines = place + QStringList{num(gridLineWidth(c)), num(c->columnCount()), num(c->rowCount())} +
+                            font + QStringList{hint(c), parentName(w)};
         for (int i = 0; i < c->columnCount(); ++i)
             lines.append(num(c->columnWidth(i)));
         for (int j = 0; j < c->rowCount(); ++j)
@@ -176,21 +177,17 @@ QStringList TFormData::blockLines(int n) const
                 lines.append(c->item(j, i) ? c->item(j, i)->text() : QString());
         return lines;
     }
-    case KindKen:
-        return place + font + QStringList{parentName(w)};
-    case KindWKen:
-        return place + font + QStringList{hint(w), parentName(w)};
+    case KindKen: return place + font + QStringList{parentName(w)};
+    case KindWKen: return place + font + QStringList{hint(w), parentName(w)};
     case KindPanel:
-    case KindScroll:
-        return place + QStringList{num(backColor(w))};
+    case KindScroll: return place + QStringList{num(backColor(w))};
     case KindGroup:
         return place + QStringList{num(fontSize(w)), num(backColor(w)), static_cast<QGroupBox *>(w)->title()};
     case KindTab: {
         const auto *c = static_cast<ElementTabs *>(w);
         return place + QStringList{num(fontSize(c)), num(GetTabPosN(c->tabPosition())), num(c->count()), hint(c)};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -352,8 +349,7 @@ void readBlock(TFormData &d, int code, LineReader &in)
         d.AddDataTab(x, y, w, h, siz, pos, pages, in.text());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     d.SelEnt = -1;
 }

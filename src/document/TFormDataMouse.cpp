@@ -58,15 +58,9 @@ void TFormData::wireElement(QWidget *c, int kind)
         break;
     }
     case KindList:
-    case KindWKen:
-        wireView(static_cast<ElementListBox *>(c));
-        break;
-    case KindTree:
-        wireView(static_cast<ElementTree *>(c));
-        break;
-    case KindMat:
-        wireView(static_cast<ElementGrid *>(c));
-        break;
+    case KindWKen: wireView(static_cast<ElementListBox *>(c)); break;
+    case KindTree: wireView(static_cast<ElementTree *>(c)); break;
+    case KindMat: wireView(static_cast<ElementGrid *>(c)); break;
     case KindScroll:
         watch(c, c, true, true);
         watch(static_cast<ScrollBox *>(c)->viewport(), c, true, true);
@@ -78,9 +72,7 @@ void TFormData::wireElement(QWidget *c, int kind)
         watch(tab->elementTabBar(), tab, false, false);
         break;
     }
-    default:
-        watch(c, c, true, true);
-        break;
+    default: watch(c, c, true, true); break;
     }
 }
 

@@ -12,8 +12,7 @@ bool isJwWindow(const TopWindow &window)
     if (window.hasOwner || !window.visible)
         return false;
     const QString title = QString::fromStdU16String(window.title).left(254);
-    return StrPos0(QStringLiteral("- jw_win"), title) >= 0 ||
-           StrPos0(QStringLiteral("◆◆◆ブロック図形【"), title) >= 0;
+    return StrPos0(QStringLiteral("- jw_win"), title) >= 0 || StrPos0(QStringLiteral("◆◆◆ブロック図形【"), title) >= 0;
 }
 
 WindowHandle findJwWindow(WindowSystem &windows)

@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
@@ -80,8 +80,7 @@ void UiService::install(UiService *ui)
 
 void QtUi::message(const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                           activeParent());
+    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }
@@ -129,6 +128,7 @@ QString qtFileFilter(const QString &filter)
     const QStringList parts = filter.split(u'|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out.append(parts.at(i).contains(u'(') ? parts.at(i) : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
+        out.append(parts.at(i).contains(u'(') ? parts.at(i)
+                                              : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
     return out.join(QStringLiteral(";;"));
 }

@@ -1,9 +1,9 @@
 // Tests of the main window's menu commands, its two modes with their page sizes, and handle resizing.
-#include "support/FakeUi.h"
 #include "app/SelectionShape.h"
 #include "app/TForm1.h"
-#include "document/TFormData.h"
 #include "common/TextFile.h"
+#include "document/TFormData.h"
+#include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QAction>
@@ -168,23 +168,24 @@ void TestMainWindow::insertCommandsUseTheDefaults_data()
     QTest::newRow("text") << "MnuEditText"
                           << QStringList{"1 [文字]", "0", "8", "8", "12", "0", "文字", hintDouble, "Panel1"};
     QTest::newRow("text with background")
-        << "MnuEditBText"
-        << QStringList{"2 [背景付文字]", "0", "8", "8", "80", "20", "12", "0", "12632256", "背景付文字", hintDouble, "Panel1"};
-    QTest::newRow("button") << "MnuEditButton"
-                            << QStringList{"3 [ボタン]", "0", "8", "8", "80", "30", "12", "ボタン", hintRight, "Panel1"};
+        << "MnuEditBText" << QStringList{"2 [背景付文字]", "0",          "8",        "8",     "80", "20", "12", "0",
+                                         "12632256",       "背景付文字", hintDouble, "Panel1"};
+    QTest::newRow("button") << "MnuEditButton" << QStringList{"3 [ボタン]", "0",  "8",      "8",       "80",
+                                                              "30",         "12", "ボタン", hintRight, "Panel1"};
     QTest::newRow("image") << "MnuEditImage"
                            << QStringList{"4 [画像]", "0", "8", "8", "64", "64", "1", "1", "<testimage>", "Panel1"};
     QTest::newRow("list") << "MnuEditList"
-                          << QStringList{"5 [リストボックス]", "8", "8", "64", "64", "12", "0", "16777215", hintRight, "0",
-                                         "Panel1"};
+                          << QStringList{"5 [リストボックス]", "8",       "8", "64",    "64", "12", "0",
+                                         "16777215",           hintRight, "0", "Panel1"};
     QTest::newRow("tree") << "MnuEditTree"
                           << QStringList{"6 [ツリー]", "8", "8", "64", "64", "12", "0", "16777215", "0", "Panel1"};
     QTest::newRow("table") << "MnuEditMatrix"
-                           << QStringList{"7 [表]", "8", "8", "200", "200", "1", "3", "3", "12", "0", "16777215", "",
-                                          "Panel1"} +
+                           << QStringList{"7 [表]", "8",  "8", "200",      "200", "1",     "3",
+                                          "3",      "12", "0", "16777215", "",    "Panel1"} +
                                   repeated("64", 3) + repeated("24", 3) + repeated("", 9);
     QTest::newRow("search box") << "MnuEditKen"
-                                << QStringList{"11 [検索ボックス]", "8", "8", "200", "200", "12", "0", "16777215", "Panel1"};
+                                << QStringList{"11 [検索ボックス]", "8",     "8", "200", "200", "12", "0",
+                                               "16777215",          "Panel1"};
     QTest::newRow("pre-set search box")
         << "MnuEditWKen"
         << QStringList{"12 [指定済検索ボックス]", "8", "8", "200", "200", "12", "0", "16777215", "", "Panel1"};
@@ -193,7 +194,8 @@ void TestMainWindow::insertCommandsUseTheDefaults_data()
                            << QStringList{"101 [グループ]", "8", "8", "100", "100", "12", "14737632", "グループ"};
     QTest::newRow("scroll box") << "MnuEditScr" << QStringList{"102 [スクロール]", "8", "8", "100", "100", "14737632"};
     QTest::newRow("tab control") << "MnuEditTab"
-                                 << QStringList{"103 [タブ]", "8", "8", "100", "100", "12", "0", "3", "タブ1|タブ2|タブ3"};
+                                 << QStringList{"103 [タブ]",       "8", "8", "100", "100", "12", "0", "3",
+                                                "タブ1|タブ2|タブ3"};
 }
 
 void TestMainWindow::insertCommandsUseTheDefaults()

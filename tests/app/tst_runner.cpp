@@ -1,10 +1,10 @@
 // Tests of the Jw_cad link in the main window: discovery, running transforms, the settings command.
-#include "support/FakeUi.h"
 #include "app/TForm1.h"
 #include "app/TForm7.h"
-#include "document/TFormData.h"
-#include "common/TextFile.h"
 #include "app/UpDownButtons.h"
+#include "common/TextFile.h"
+#include "document/TFormData.h"
+#include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QCheckBox>
@@ -123,12 +123,18 @@ void TestRunner::registryGivesDefaultFolder_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("path and quoted argument") << "D:\\cad\\Jw_win.exe \"%1\"" << "D:\\cad\\";
-    QTest::newRow("quoted path") << "\"D:\\cad\\Jw_win.exe\" \"%1\"" << "D:\\cad\\";
-    QTest::newRow("quoted path only") << "\"D:\\cad\\Jw_win.exe\"" << "D:\\cad\\";
-    QTest::newRow("unquoted argument") << "D:\\cad\\Jw_win.exe %1" << "D:\\cad\\";
-    QTest::newRow("missing key") << "" << "";
-    QTest::newRow("no separator") << "Jw_win.exe" << "";
+    QTest::newRow("path and quoted argument") << "D:\\cad\\Jw_win.exe \"%1\""
+                                              << "D:\\cad\\";
+    QTest::newRow("quoted path") << "\"D:\\cad\\Jw_win.exe\" \"%1\""
+                                 << "D:\\cad\\";
+    QTest::newRow("quoted path only") << "\"D:\\cad\\Jw_win.exe\""
+                                      << "D:\\cad\\";
+    QTest::newRow("unquoted argument") << "D:\\cad\\Jw_win.exe %1"
+                                       << "D:\\cad\\";
+    QTest::newRow("missing key") << ""
+                                 << "";
+    QTest::newRow("no separator") << "Jw_win.exe"
+                                  << "";
 }
 
 void TestRunner::registryGivesDefaultFolder()
@@ -151,8 +157,12 @@ void TestRunner::batchTransformWritesStubAndSendsKey()
     QVERIFY(m_ui->messages.isEmpty());
     QCOMPARE(stubLines().size(), 11);
     QCOMPARE(stubLines().at(6), QStringLiteral("REM  #h/") + bat);
-    const std::vector<std::string> expected = {"toJwPath(" + bat.toStdString() + ",7)", "isWindow(7)", "showWindow(7,normal)", "makeForeground(7)",
-                                               "sendCtrlLetter(7,2)", "topLevelWindows()"};
+    const std::vector<std::string> expected = {"toJwPath(" + bat.toStdString() + ",7)",
+                                               "isWindow(7)",
+                                               "showWindow(7,normal)",
+                                               "makeForeground(7)",
+                                               "sendCtrlLetter(7,2)",
+                                               "topLevelWindows()"};
     QCOMPARE(m_ws->calls, expected);
     QVERIFY(form.Timer1.isActive());
     QVERIFY(!form.isMinimized());
@@ -177,13 +187,17 @@ void TestRunner::refusals_data()
     QTest::addColumn<bool>("folderSet");
     QTest::addColumn<bool>("jwRunning");
     QTest::addColumn<QString>("message");
-    QTest::newRow("folder not set") << "bat" << false << true << "設定にて、Jw_cad インストールフォルダを設定して下さい。";
-    QTest::newRow("jw not running") << "bat" << true << false << "Jw_cad が実行されていません。\nJw_cad を実行して下さい。";
-    QTest::newRow("batch missing") << "missing.bat" << true << true << "メニュー登録されたバッチファイルが存在しません。";
-    QTest::newRow("batch path with line break") << "bat\r\nREM  #h/C:\\other.bat" << true << true
-                                                << "メニュー登録されたバッチファイルが存在しません。";
+    QTest::newRow("folder not set") << "bat" << false << true
+                                    << "設定にて、Jw_cad インストールフォルダを設定して下さい。";
+    QTest::newRow("jw not running") << "bat" << true << false
+                                    << "Jw_cad が実行されていません。\nJw_cad を実行して下さい。";
+    QTest::newRow("batch missing") << "missing.bat" << true << true
+                                   << "メニュー登録されたバッチファイルが存在しません。";
+    QTest::newRow("batch path with line break")
+        << "bat\r\nREM  #h/C:\\other.bat" << true << true << "メニュー登録されたバッチファイルが存在しません。";
     QTest::newRow("not registered") << "" << true << true << "メニューにファイルが登録されていません。";
-    QTest::newRow("other file missing") << "missing.pdf" << true << true << "メニュー登録されたファイルが存在しません。";
+    QTest::newRow("other file missing") << "missing.pdf" << true << true
+                                        << "メニュー登録されたファイルが存在しません。";
 }
 
 void TestRunner::refusals()

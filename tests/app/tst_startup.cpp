@@ -1,9 +1,9 @@
 // Tests of start-up and shutdown: the windows, the settings file, the catalog and the failed start.
-#include "catalog/Catalog.h"
-#include "support/FakeUi.h"
 #include "app/TForm1.h"
+#include "catalog/Catalog.h"
 #include "catalog/TForm4.h"
 #include "document/TFormData.h"
+#include "support/FakeUi.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -104,13 +104,29 @@ void TestStartup::createsAllWindowsInOrder()
     FakeUi ui;
     TForm1 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("k-rondo"));
-    const QStringList expected = {"Form3",  "Form4",  "Form2",  "Form6",  "Form5", "Form7",  "Form8s",
-                                  "Form14", "Form12", "FormP3", "Form9",  "Form11", "FormK", "Form15",
+    const QStringList expected = {"Form3",  "Form4",  "Form2",  "Form6",  "Form5",  "Form7",  "Form8s",
+                                  "Form14", "Form12", "FormP3", "Form9",  "Form11", "FormK",  "Form15",
                                   "FormP1", "FormP2", "Form16", "FormN1", "Form13", "Form10", "Form8"};
-    const QStringList captions = {"タグデータ", "外部変形データ", "外部変形作成者データ", "タグ選択", "作成者名選択", "設定",
-                                  "外部変形複数選択", "設定｜ツリー", "設定｜画像", "設定｜タブ", "設定｜文字",
-                                  "設定｜ボタン", "設定｜検索ボックス", "設定｜指定済検索ボックス", "設定｜パネル",
-                                  "設定｜グループ", "設定｜表", "入力", "設定｜リストボックス", "設定｜背景付文字",
+    const QStringList captions = {"タグデータ",
+                                  "外部変形データ",
+                                  "外部変形作成者データ",
+                                  "タグ選択",
+                                  "作成者名選択",
+                                  "設定",
+                                  "外部変形複数選択",
+                                  "設定｜ツリー",
+                                  "設定｜画像",
+                                  "設定｜タブ",
+                                  "設定｜文字",
+                                  "設定｜ボタン",
+                                  "設定｜検索ボックス",
+                                  "設定｜指定済検索ボックス",
+                                  "設定｜パネル",
+                                  "設定｜グループ",
+                                  "設定｜表",
+                                  "入力",
+                                  "設定｜リストボックス",
+                                  "設定｜背景付文字",
                                   "外部変形選択"};
     QStringList names;
     QStringList titles;
@@ -146,7 +162,8 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
     }
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(keysOf(readIni()), expectedKeys());
-    QVERIFY(readIni().contains("\r\n[Fm1]") == false && readIni().startsWith("[Fm1]\r\nX=0\r\nY=0\r\nW=320\r\nH=240\r\n"));
+    QVERIFY(readIni().contains("\r\n[Fm1]") == false &&
+            readIni().startsWith("[Fm1]\r\nX=0\r\nY=0\r\nW=320\r\nH=240\r\n"));
 
     Catalog check(QStringLiteral("check"));
     QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));

@@ -48,8 +48,8 @@ void TestCatalog::createsThreeTablesOnce()
 {
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
     m_catalog->MakeDataTable(); // existing tables stay as they are
-    const QVector<QStringList> tables =
-        m_catalog->rows({QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}});
+    const QVector<QStringList> tables = m_catalog->rows(
+        {QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}});
     QCOMPARE(tables.size(), 3);
     QCOMPARE(tables.at(0).at(0), QStringLiteral("maker"));
     QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
@@ -133,8 +133,8 @@ void TestCatalog::searchQuery_data()
     QTest::addColumn<QString>("tags");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariantList>("values");
-    QTest::newRow("all, no tags") << QStringLiteral("（全て）") << "" << "SELECT * FROM gaihen ORDER BY N;"
-                                  << QVariantList{};
+    QTest::newRow("all, no tags") << QStringLiteral("（全て）") << ""
+                                  << "SELECT * FROM gaihen ORDER BY N;" << QVariantList{};
     QTest::newRow("two tags and author")
         << QStringLiteral("作者A") << QStringLiteral("寸法, 線")
         << "SELECT * FROM gaihen WHERE PNAME = ? AND (  (TAG LIKE ?)OR (TAG LIKE ?) ) ORDER BY N;"
@@ -143,9 +143,10 @@ void TestCatalog::searchQuery_data()
         << QString() << QStringLiteral(" a ,,\u3000b\t")
         << "SELECT * FROM gaihen WHERE  (TAG LIKE ?)OR (TAG LIKE ?) ORDER BY N;"
         << QVariantList{QStringLiteral("%a%"), QStringLiteral("%b%")};
-    QTest::newRow("commas and blanks only") << QString() << " , ,, " << "SELECT * FROM gaihen ORDER BY N;"
-                                            << QVariantList{};
-    QTest::newRow("author only") << QStringLiteral("作者A") << "" << "SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"
+    QTest::newRow("commas and blanks only") << QString() << " , ,, "
+                                            << "SELECT * FROM gaihen ORDER BY N;" << QVariantList{};
+    QTest::newRow("author only") << QStringLiteral("作者A") << ""
+                                 << "SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"
                                  << QVariantList{QStringLiteral("作者A")};
 }
 
@@ -165,10 +166,10 @@ void TestCatalog::searchQuery()
 
 void TestCatalog::searchFindsBySubstringAndAuthor()
 {
-    QVERIFY(m_catalog->exec(Catalog::insertGaihen(2, {QStringLiteral("b"), {}, QStringLiteral("作者B"), {}, {},
-                                                      QStringLiteral("2DCAD,作図")})));
-    QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a"), {}, QStringLiteral("作者A"), {}, {},
-                                                      QStringLiteral("cad")})));
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(
+        2, {QStringLiteral("b"), {}, QStringLiteral("作者B"), {}, {}, QStringLiteral("2DCAD,作図")})));
+    QVERIFY(m_catalog->exec(
+        Catalog::insertGaihen(1, {QStringLiteral("a"), {}, QStringLiteral("作者A"), {}, {}, QStringLiteral("cad")})));
     const auto numbers = [this](const QString &author, const QString &tags) {
         QStringList out;
         for (const QStringList &row : m_catalog->rows(Catalog::searchQuery(author, tags)))
@@ -191,7 +192,8 @@ void TestCatalog::rewriteKeepsOldRowsWhenAStatementFails()
     QVERIFY(!m_catalog->execAll(rewrite, &error));
     QVERIFY(error.contains(QStringLiteral("UNIQUE")));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"old"});
-    QVERIFY(m_catalog->execAll({{QStringLiteral("DELETE FROM tags;"), {}}, Catalog::insertTag(1, QStringLiteral("n"))}));
+    QVERIFY(
+        m_catalog->execAll({{QStringLiteral("DELETE FROM tags;"), {}}, Catalog::insertTag(1, QStringLiteral("n"))}));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"n"});
 }
 

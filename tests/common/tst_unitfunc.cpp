@@ -30,12 +30,18 @@ void TestUnitFunc::strPos0_data()
     QTest::addColumn<QString>("needle");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("pos");
-    QTest::newRow("title marker") << "- jw_win" << "無題 - jw_win" << 3;
-    QTest::newRow("empty needle") << "" << "abc" << -1;
-    QTest::newRow("empty text") << "a" << "" << -1;
-    QTest::newRow("case matters") << "JW" << "jw" << -1;
-    QTest::newRow("first of two") << "ab" << "xabab" << 1;
-    QTest::newRow("block marker") << "◆◆◆ブロック図形【" << "x◆◆◆ブロック図形【1】" << 1;
+    QTest::newRow("title marker") << "- jw_win"
+                                  << "無題 - jw_win" << 3;
+    QTest::newRow("empty needle") << ""
+                                  << "abc" << -1;
+    QTest::newRow("empty text") << "a"
+                                << "" << -1;
+    QTest::newRow("case matters") << "JW"
+                                  << "jw" << -1;
+    QTest::newRow("first of two") << "ab"
+                                  << "xabab" << 1;
+    QTest::newRow("block marker") << "◆◆◆ブロック図形【"
+                                  << "x◆◆◆ブロック図形【1】" << 1;
 }
 
 void TestUnitFunc::strPos0()
@@ -81,7 +87,8 @@ void TestUnitFunc::cleaning_data()
     QTest::newRow("nospace") << true << QStringLiteral("\t ａ\u3000b") << QStringLiteral("ａb");
     QTest::newRow("nospace keeps quotes") << true << QStringLiteral("'a\"") << QStringLiteral("'a\"");
     QTest::newRow("noquote") << false << QStringLiteral("'a b'\"\r\n") << QStringLiteral("a b");
-    QTest::newRow("noquote keeps ideographic space") << false << QStringLiteral("a\u3000b") << QStringLiteral("a\u3000b");
+    QTest::newRow("noquote keeps ideographic space")
+        << false << QStringLiteral("a\u3000b") << QStringLiteral("a\u3000b");
 }
 
 void TestUnitFunc::cleaning()
@@ -156,12 +163,14 @@ void TestUnitFunc::strUpper_data()
 {
     QTest::addColumn<QString>("s");
     QTest::addColumn<QString>("result");
-    QTest::newRow("extension") << ".bat" << ".BAT";
+    QTest::newRow("extension") << ".bat"
+                               << ".BAT";
     QTest::newRow("full-width") << QStringLiteral("ａｂ") << QStringLiteral("ＡＢ");
     QTest::newRow("accented") << QStringLiteral("é") << QStringLiteral("É");
     QTest::newRow("japanese") << QStringLiteral("寸法a") << QStringLiteral("寸法A");
     QTest::newRow("sharp s keeps length") << QStringLiteral("ß") << QStringLiteral("ß");
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestUnitFunc::strUpper()

@@ -1,7 +1,7 @@
 // Tests of deletion and of the document's clipboard: copies of elements and of containers with contents.
-#include "support/DocumentFixture.h"
-#include "document/ElementText.h"
 #include "common/TextFile.h"
+#include "document/ElementText.h"
+#include "support/DocumentFixture.h"
 
 #include <QTemporaryDir>
 

@@ -75,8 +75,7 @@ void TestDisplay::ownNumbers()
 void TestDisplay::listEntries()
 {
     DocumentFixture fx(true);
-    const int row = fx.doc->AddDataList(8, 8, 150, 120, 12, 0, 16777215,
-                                        QStringLiteral("12:寸法線\r\n見出し\r\n-3:x"));
+    const int row = fx.doc->AddDataList(8, 8, 150, 120, 12, 0, 16777215, QStringLiteral("12:寸法線\r\n見出し\r\n-3:x"));
     auto *list = qobject_cast<QListWidget *>(fx.ctl(row));
     QVERIFY(list);
     const auto pressRow = [list](int r) {

@@ -1,7 +1,7 @@
 // Tests of element construction, lookups by name, extent and resizing, and how presses reach the document.
-#include "support/DocumentFixture.h"
 #include "document/ElementText.h"
 #include "document/TKFrame.h"
+#include "support/DocumentFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -78,7 +78,8 @@ QByteArray imageBytes(const char *format)
 // A 1 by 1 GIF (Qt reads GIF but cannot write it).
 QByteArray gifBytes()
 {
-    return QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+    return QByteArray::fromHex(
+        "47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
 }
 
 QByteArray wmfBytes()
@@ -410,8 +411,8 @@ void TestElements::listPressSeesPressedItem()
     ElementListBox *list = f.doc->EntList.at(0);
     QCOMPARE(list->count(), 3);
     const auto press = [list](int row) {
-        const QPoint p = row < 0 ? QPoint(5, list->viewport()->height() - 3)
-                                 : list->visualItemRect(list->item(row)).center();
+        const QPoint p =
+            row < 0 ? QPoint(5, list->viewport()->height() - 3) : list->visualItemRect(list->item(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
     };
     press(0);

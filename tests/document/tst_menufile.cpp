@@ -1,8 +1,8 @@
 // Tests of menu files: the exact bytes written, reading them back, and reading damaged or foreign files.
-#include "support/DocumentFixture.h"
+#include "common/TextFile.h"
 #include "document/ElementText.h"
 #include "document/TKFrame.h"
-#include "common/TextFile.h"
+#include "support/DocumentFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,11 +90,49 @@ void buildExample(TFormData &d)
 QStringList exampleLines()
 {
     return {"5",
-            "100 [パネル]", "8", "8", "100", "100", "14737632",
-            "1 [文字]", "0", "8", "8", "12", "0", "文字", "ダブルクリックで設定します", "PA1",
-            "3 [ボタン]", "0", "120", "8", "80", "30", "12", "ボタン", "右クリックで設定します", "Panel1",
-            "103 [タブ]", "8", "120", "100", "100", "12", "0", "3", "タブ1|タブ2|タブ3",
-            "1 [文字]", "0", "8", "8", "12", "0", "文字", "ダブルクリックで設定します", "TB1_2"};
+            "100 [パネル]",
+            "8",
+            "8",
+            "100",
+            "100",
+            "14737632",
+            "1 [文字]",
+            "0",
+            "8",
+            "8",
+            "12",
+            "0",
+            "文字",
+            "ダブルクリックで設定します",
+            "PA1",
+            "3 [ボタン]",
+            "0",
+            "120",
+            "8",
+            "80",
+            "30",
+            "12",
+            "ボタン",
+            "右クリックで設定します",
+            "Panel1",
+            "103 [タブ]",
+            "8",
+            "120",
+            "100",
+            "100",
+            "12",
+            "0",
+            "3",
+            "タブ1|タブ2|タブ3",
+            "1 [文字]",
+            "0",
+            "8",
+            "8",
+            "12",
+            "0",
+            "文字",
+            "ダブルクリックで設定します",
+            "TB1_2"};
 }
 
 // Each live element as "name@parent x,y".
@@ -188,8 +226,8 @@ void TestMenuFile::exampleLoadsBackToTheSameMenu()
     f.doc->SelEnt = 0;
     f.doc->ClpEnt = 0;
     QVERIFY(f.doc->FileOpen(path("example.krd")));
-    QCOMPARE(summary(f), (QStringList{"PA1@Panel1 8,8", "LA1@PA1 8,8", "BT1@Panel1 120,8", "TA1@Panel1 8,120",
-                                      "LA2@TB1_2 8,8"}));
+    QCOMPARE(summary(f),
+             (QStringList{"PA1@Panel1 8,8", "LA1@PA1 8,8", "BT1@Panel1 120,8", "TA1@Panel1 8,120", "LA2@TB1_2 8,8"}));
     QCOMPARE(f.doc->SelEnt, -1);
     QCOMPARE(f.doc->ClpEnt, -1);
     QCOMPARE(f.doc->EntTab.at(0)->currentIndex(), 0);
@@ -217,10 +255,10 @@ void TestMenuFile::everyKindSurvivesARoundTrip()
     QVERIFY(g.doc->FileSave(path("all2.krd")));
     QCOMPARE(readAll(path("all2.krd")), first);
 
-    QCOMPARE(summary(g), (QStringList{"PA1@Panel1 300,10", "GR1@Panel1 10,300", "SC1@Panel1 300,300",
-                                      "TA1@Panel1 520,10", "LA1@Panel1 5,6", "LB1@PA1 10,12", "BT1@PA1 20,60",
-                                      "IM1@GR1 10,20", "IM2@GR1 60,20", "LS1@GR1 10,60", "TR1@SC1 134,104",
-                                      "KB1@SC1 5,5", "MT1@TB1_3 4,4", "WK1@TB1_4 6,6"}));
+    QCOMPARE(summary(g),
+             (QStringList{"PA1@Panel1 300,10", "GR1@Panel1 10,300", "SC1@Panel1 300,300", "TA1@Panel1 520,10",
+                          "LA1@Panel1 5,6", "LB1@PA1 10,12", "BT1@PA1 20,60", "IM1@GR1 10,20", "IM2@GR1 60,20",
+                          "LS1@GR1 10,60", "TR1@SC1 134,104", "KB1@SC1 5,5", "MT1@TB1_3 4,4", "WK1@TB1_4 6,6"}));
     TFormData &d = *g.doc;
     QCOMPARE(ElementProps::hint(d.EntImage.at(1)), metafile);
     QVERIFY(!d.EntImage.at(0)->picture().isNull());
@@ -263,8 +301,8 @@ void TestMenuFile::readsWhatTheFileHolds_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("elements");
     const QStringList button = {"3 [ボタン]", "4", "30", "40", "80", "30", "12", "B", "e", "Panel1"};
-    QTest::newRow("count beyond the blocks") << QStringList{"3"} + textBlock("a", "Panel1") + button
-                                             << QStringList{"LA1@Panel1 1,2", "BT1@Panel1 30,40"};
+    QTest::newRow("count beyond the blocks")
+        << QStringList{"3"} + textBlock("a", "Panel1") + button << QStringList{"LA1@Panel1 1,2", "BT1@Panel1 30,40"};
     QTest::newRow("huge count") << QStringList{"2147483647"} + button << QStringList{"BT1@Panel1 30,40"};
     QTest::newRow("count not a number") << QStringList{"x"} + button << QStringList{};
     QTest::newRow("header without name") << QStringList{"1", "1", "0", "5", "6", "12", "0", "t", "e", "Panel1"}
@@ -276,7 +314,8 @@ void TestMenuFile::readsWhatTheFileHolds_data()
     QTest::newRow("container missing") << QStringList{"1"} + textBlock("a", "PA7", 70, 80)
                                        << QStringList{"LA1@Panel1 70,80"};
     QTest::newRow("container later in the file")
-        << QStringList{"2"} + textBlock("a", "GR1") + QStringList{"101 [グループ]", "0", "0", "50", "50", "12", "0", "g"}
+        << QStringList{"2"} + textBlock("a", "GR1") +
+               QStringList{"101 [グループ]", "0", "0", "50", "50", "12", "0", "g"}
         << QStringList{"LA1@Panel1 1,2", "GR1@Panel1 0,0"};
     QTest::newRow("page the tab control lacks")
         << QStringList{"2", "103 [タブ]", "0", "0", "90", "90", "12", "0", "2", "a|b"} + textBlock("a", "TB1_9")

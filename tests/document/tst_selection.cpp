@@ -1,6 +1,6 @@
 // Tests of selection in edit mode: the frame, presses on every kind of control, dragging, insertion.
-#include "support/DocumentFixture.h"
 #include "document/TKFrame.h"
+#include "support/DocumentFixture.h"
 
 #include <QPointer>
 #include <QTabBar>
@@ -78,17 +78,28 @@ void TestSelection::pressesReachTheElementTheyHit_data()
 {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("tab strip") << "tab bar" << "TA1";
-    QTest::newRow("tab page") << "page" << "TA1";
-    QTest::newRow("scroll box inside") << "scroll viewport" << "SC1";
-    QTest::newRow("element in scroll box") << "scrolled text" << "LA1";
-    QTest::newRow("search box border") << "frame border" << "KB1";
-    QTest::newRow("search box label") << "frame label" << "KB1";
-    QTest::newRow("search box button") << "frame button" << "";
-    QTest::newRow("list viewport") << "list" << "LS1";
-    QTest::newRow("list border") << "list frame" << "LS1";
-    QTest::newRow("group caption") << "group" << "GR1";
-    QTest::newRow("picture") << "picture" << "IM1";
+    QTest::newRow("tab strip") << "tab bar"
+                               << "TA1";
+    QTest::newRow("tab page") << "page"
+                              << "TA1";
+    QTest::newRow("scroll box inside") << "scroll viewport"
+                                       << "SC1";
+    QTest::newRow("element in scroll box") << "scrolled text"
+                                           << "LA1";
+    QTest::newRow("search box border") << "frame border"
+                                       << "KB1";
+    QTest::newRow("search box label") << "frame label"
+                                      << "KB1";
+    QTest::newRow("search box button") << "frame button"
+                                       << "";
+    QTest::newRow("list viewport") << "list"
+                                   << "LS1";
+    QTest::newRow("list border") << "list frame"
+                                 << "LS1";
+    QTest::newRow("group caption") << "group"
+                                   << "GR1";
+    QTest::newRow("picture") << "picture"
+                             << "IM1";
 }
 
 void TestSelection::pressesReachTheElementTheyHit()
@@ -226,13 +237,20 @@ void TestSelection::containerForInsertion_data()
     QTest::addColumn<QString>("selectedAfter");
     // Rows: 0 PA1, 1 GR1, 2 TA1 (page 2 active), 3 button in GR1, 4 text on TB1_2, 5 text on the page,
     // 6 a deleted text.
-    QTest::newRow("nothing") << -1 << "Form1" << "";
-    QTest::newRow("panel stays") << 0 << "PA1" << "PA1";
-    QTest::newRow("tab gives its page") << 2 << "TB1_2" << "TA1";
-    QTest::newRow("button gives its group") << 3 << "GR1" << "GR1";
-    QTest::newRow("text on a page gives the tab") << 4 << "TB1_2" << "TA1";
-    QTest::newRow("text on the page") << 5 << "Panel1" << "";
-    QTest::newRow("deleted element") << 6 << "Form1" << "";
+    QTest::newRow("nothing") << -1 << "Form1"
+                             << "";
+    QTest::newRow("panel stays") << 0 << "PA1"
+                                 << "PA1";
+    QTest::newRow("tab gives its page") << 2 << "TB1_2"
+                                        << "TA1";
+    QTest::newRow("button gives its group") << 3 << "GR1"
+                                            << "GR1";
+    QTest::newRow("text on a page gives the tab") << 4 << "TB1_2"
+                                                  << "TA1";
+    QTest::newRow("text on the page") << 5 << "Panel1"
+                                      << "";
+    QTest::newRow("deleted element") << 6 << "Form1"
+                                     << "";
 }
 
 void TestSelection::containerForInsertion()

@@ -84,9 +84,10 @@ void TestE2eLauncher::initTestCase()
     menu << E2eFixture::markerBlock();
     menu << QStringList{"3 [ボタン]", "1", "20", "20", "120", "40", "12", "実行", "", "Panel1"};
     menu << QStringList{"3 [ボタン]", "9", "160", "20", "120", "40", "12", "無い", "", "Panel1"};
-    menu << QStringList{"5 [リストボックス]", "20", "80", "200", "160", "24", "0", "16777215", "", "3", "見出し",
-                        "2:二", "3:三", "Panel1"};
-    menu << QStringList{"6 [ツリー]", "240", "80", "200", "160", "24", "0", "16777215", "2", "見出し", " 8:線", "Panel1"};
+    menu << QStringList{"5 [リストボックス]", "20", "80", "200",    "160",  "24",   "0",
+                        "16777215",           "",   "3",  "見出し", "2:二", "3:三", "Panel1"};
+    menu << QStringList{"6 [ツリー]", "240",      "80", "200",    "160",   "24",
+                        "0",          "16777215", "2",  "見出し", " 8:線", "Panel1"};
     m_fx->writeMenu(menu);
     startStandIn();
     QCOMPARE(m_fx->startProgram(), QString());

@@ -73,7 +73,8 @@ void TestJwLink::stubBytes()
     QCOMPARE(f.readAll(), QByteArray("@rem k_rondo\r\n@echo off\r\ngoto  END\r\nREM \r\nREM  #jww\r\nREM  #cd\r\n"
                                      "REM  #h/D:\\\x8A\x4F\x95\x94\x95\xCF\x8C\x60\\\x90\xFC.bat\r\n"
                                      "REM  #e\r\n:END\r\necho on\r\nREM \x8F\x49\x97\xB9 \r\n"));
-    QCOMPARE(JwLink::stubLines(QStringLiteral("D:\\tools\\a b.bat")).at(6), QStringLiteral("REM  #h/D:\\tools\\a b.bat"));
+    QCOMPARE(JwLink::stubLines(QStringLiteral("D:\\tools\\a b.bat")).at(6),
+             QStringLiteral("REM  #h/D:\\tools\\a b.bat"));
 }
 
 void TestJwLink::stubIntoMissingFolderFails()
@@ -88,10 +89,14 @@ void TestJwLink::stubPath_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
-    QTest::newRow("with backslash") << "C:\\jww\\" << "C:\\jww\\k_rondo.bat";
-    QTest::newRow("without final backslash") << "C:\\jww" << "C:\\k_rondo.bat";
-    QTest::newRow("drive only") << "D:" << "D:k_rondo.bat";
-    QTest::newRow("unix") << "/home/u/jww/" << "/home/u/jww/k_rondo.bat";
+    QTest::newRow("with backslash") << "C:\\jww\\"
+                                    << "C:\\jww\\k_rondo.bat";
+    QTest::newRow("without final backslash") << "C:\\jww"
+                                             << "C:\\k_rondo.bat";
+    QTest::newRow("drive only") << "D:"
+                                << "D:k_rondo.bat";
+    QTest::newRow("unix") << "/home/u/jww/"
+                          << "/home/u/jww/k_rondo.bat";
 }
 
 void TestJwLink::stubPath()
@@ -106,16 +111,26 @@ void TestJwLink::fileKinds_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("batch");
-    QTest::newRow("bat") << "C:\\a.bat" << ".bat" << true;
-    QTest::newRow("Bat") << "C:\\a.Bat" << ".Bat" << true;
-    QTest::newRow("BAT") << "C:\\a.BAT" << ".BAT" << true;
-    QTest::newRow("cmd") << "C:\\a.cmd" << ".cmd" << false;
-    QTest::newRow("exe") << "C:\\a.exe" << ".exe" << false;
-    QTest::newRow("pdf") << "C:\\a.pdf" << ".pdf" << false;
-    QTest::newRow("no extension") << "C:\\a" << "" << false;
-    QTest::newRow("dot in folder") << "C:\\x.bat\\a" << "" << false;
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("unix") << "/home/u/a.bat" << ".bat" << true;
+    QTest::newRow("bat") << "C:\\a.bat"
+                         << ".bat" << true;
+    QTest::newRow("Bat") << "C:\\a.Bat"
+                         << ".Bat" << true;
+    QTest::newRow("BAT") << "C:\\a.BAT"
+                         << ".BAT" << true;
+    QTest::newRow("cmd") << "C:\\a.cmd"
+                         << ".cmd" << false;
+    QTest::newRow("exe") << "C:\\a.exe"
+                         << ".exe" << false;
+    QTest::newRow("pdf") << "C:\\a.pdf"
+                         << ".pdf" << false;
+    QTest::newRow("no extension") << "C:\\a"
+                                  << "" << false;
+    QTest::newRow("dot in folder") << "C:\\x.bat\\a"
+                                   << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("unix") << "/home/u/a.bat"
+                          << ".bat" << true;
 }
 
 void TestJwLink::fileKinds()

@@ -3,12 +3,12 @@
 // Command quote rules, UTF conversions, Wine registry files, Wine prefixes, dosdevices path mapping, the fake
 // window system and the shell-open argument.
 #include "jwcad/platform/DosDevices.h"
-#include "support/FakeWindowSystem.h"
 #include "jwcad/platform/JwwProgramPath.h"
 #include "jwcad/platform/Utf16.h"
 #include "jwcad/platform/WinePrefix.h"
 #include "jwcad/platform/WineRegistry.h"
 #include "jwcad/platform/X11WindowSystem.h"
+#include "support/FakeWindowSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,7 @@
 
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 QString qs(const std::u16string &text)
 {
@@ -53,7 +52,7 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void programPathFromCommand_data();
     void programPathFromCommand();
     void utf16Conversions_data();
@@ -71,7 +70,7 @@ class TestPlatform : public QObject
     void fakeRecordsCallsInOrder();
     void shellOpenPassesOneArgumentWithoutShell();
 
-  private:
+private:
     QTemporaryDir m_prefix;
     void makePrefix();
 };

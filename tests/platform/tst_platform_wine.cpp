@@ -3,8 +3,8 @@
 // The Win32 backend runs cross-compiled in a probe program; the registry is written by Wine's own tool, and
 // paths are mapped through the prefix of the stand-in's process.
 #include "jwcad/JwLink.h"
-#include "support/WineSession.h"
 #include "jwcad/platform/X11WindowSystem.h"
+#include "support/WineSession.h"
 #include "support/XSession.h"
 
 #include <QDir>
@@ -16,8 +16,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace
-{
+namespace {
 
 const QString commandKey = R"(Jwwin.Document\shell\open\command)";
 const QString commandValue = R"("C:\JWW\Jw_win.exe" "%1")";
@@ -56,7 +55,7 @@ class TestPlatformWine : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void win32ListsWindows();
@@ -68,7 +67,7 @@ class TestPlatformWine : public QObject
     void x11SendsCtrlLetterToWine();
     void x11ReadsRegistryAndMapsPathsOfTheWindowsPrefix();
 
-  private:
+private:
     void prepareWine();
     StandIn startStandIn(const QString &title, const QString &owned);
     std::vector<TopWindow> probeList();

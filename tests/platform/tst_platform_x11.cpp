@@ -15,8 +15,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace
-{
+namespace {
 
 QString qs(const std::u16string &text)
 {
@@ -80,7 +79,7 @@ class TestPlatformX11 : public QObject
 {
     Q_OBJECT
 
-  private slots:
+private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -95,7 +94,7 @@ class TestPlatformX11 : public QObject
     void readsEscKey();
     void withoutDisplayEverythingFails();
 
-  private:
+private:
     StandIn startStandIn(const QString &title, const QStringList &extra = {});
     void useManager(const QString &mode);
     QString logOf(const StandIn &standIn) const;

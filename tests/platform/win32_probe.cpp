@@ -14,8 +14,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 void print(const std::string &text)
 {

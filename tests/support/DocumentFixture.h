@@ -12,9 +12,9 @@
 class RecordingHost : public DocumentHost
 {
 public:
-    QList<int> looked;             // transform numbers asked for
-    QStringList ran;               // batch paths run
-    QStringList dialogs;           // names of the controls whose property dialog was opened
+    QList<int> looked;   // transform numbers asked for
+    QStringList ran;     // batch paths run
+    QStringList dialogs; // names of the controls whose property dialog was opened
     QString GetGaihenBat(int n) override
     {
         looked.append(n);

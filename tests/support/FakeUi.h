@@ -15,15 +15,15 @@ public:
     FakeUi() { UiService::install(this); }
     ~FakeUi() override { UiService::install(nullptr); }
 
-    QStringList messages;              // every message shown, in order
-    QStringList confirmations;         // every confirmation asked, in order
-    QQueue<bool> confirmAnswers;       // answers to confirm(); No when empty
-    QQueue<QString> fileAnswers;       // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
+    QStringList messages;        // every message shown, in order
+    QStringList confirmations;   // every confirmation asked, in order
+    QQueue<bool> confirmAnswers; // answers to confirm(); No when empty
+    QQueue<QString> fileAnswers; // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
     QList<FileDialogRequest> fileRequests;
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
-    QStringList modalShown;            // objectName of every modal window shown
+    QStringList modalShown; // objectName of every modal window shown
 
     void message(const QString &text) override { messages.append(text); }
     bool confirm(const QString &text) override

@@ -9,7 +9,7 @@
 
 class FakeWindowSystem : public WindowSystem
 {
-  public:
+public:
     // Scripted by the test.
     std::vector<TopWindow> windows;                       // top first; isWindow is true for these handles
     std::map<std::u16string, std::u16string> classesRoot; // key -> default value

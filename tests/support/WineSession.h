@@ -15,7 +15,7 @@
 
 class WineSession
 {
-  public:
+public:
     WineSession();
     ~WineSession();
     WineSession(const WineSession &) = delete;
@@ -40,7 +40,7 @@ class WineSession
     // The Windows form under Z: of an absolute Unix path.
     static QString windowsPath(const QString &unixPath);
 
-  private:
+private:
     QString m_wine;
     QTemporaryDir m_dir;
     QProcessEnvironment m_environment;

@@ -12,8 +12,7 @@
 #include <cstring>
 #include <sys/prctl.h>
 
-namespace
-{
+namespace {
 
 // Whether the root of the display names a live manager through _NET_SUPPORTING_WM_CHECK.
 bool managerOnRoot()

@@ -13,7 +13,7 @@
 
 class XSession
 {
-  public:
+public:
     XSession();
     ~XSession();
     XSession(const XSession &) = delete;
@@ -39,7 +39,7 @@ class XSession
     // Stops one program started here.
     void stop(QProcess *process);
 
-  private:
+private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_manager;
     std::vector<std::unique_ptr<QProcess>> m_programs;

@@ -8,8 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
 bool isSeparator(char16_t c)
 {

@@ -6,7 +6,7 @@
 
 class DosDevices
 {
-  public:
+public:
     explicit DosDevices(std::filesystem::path prefix);
 
     // Maps a drive path ("C:\jww\a.bat", "c:/jww") to Unix form, matching each existing component without
@@ -17,7 +17,7 @@ class DosDevices
     // A path that is not absolute comes back unchanged.
     std::u16string toWindows(const std::u16string &unixPath) const;
 
-  private:
+private:
     std::filesystem::path driveTarget(char16_t letter) const;
 
     std::filesystem::path m_devices;

@@ -1,8 +1,7 @@
 // Conversions between UTF-8 and UTF-16.
 #include "jwcad/platform/Utf16.h"
 
-namespace
-{
+namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 

@@ -5,8 +5,7 @@
 
 #include <shellapi.h>
 
-namespace
-{
+namespace {
 
 constexpr int maxTitleUnits = 254;
 constexpr ULONGLONG focusTimeoutMs = 1000;

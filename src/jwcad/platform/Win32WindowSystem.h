@@ -5,7 +5,7 @@
 
 class Win32WindowSystem : public WindowSystem
 {
-  public:
+public:
     std::vector<TopWindow> topLevelWindows() override;
     bool isWindow(WindowHandle window) override;
     void showWindow(WindowHandle window, bool maximised) override;

@@ -19,7 +19,7 @@ struct TopWindow {
 
 class WindowSystem
 {
-  public:
+public:
     virtual ~WindowSystem() = default;
 
     // Top-level windows in stacking order, top first.

@@ -10,8 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::optional<std::filesystem::path> homeOfUser(uid_t uid)
 {

@@ -5,8 +5,7 @@
 
 #include <fstream>
 
-namespace
-{
+namespace {
 
 int hexValue(char c)
 {
@@ -25,24 +24,15 @@ int hexValue(char c)
 char16_t simpleEscape(char c)
 {
     switch (c) {
-    case 'a':
-        return u'\a';
-    case 'b':
-        return u'\b';
-    case 'e':
-        return 0x1B;
-    case 'f':
-        return u'\f';
-    case 'n':
-        return u'\n';
-    case 'r':
-        return u'\r';
-    case 't':
-        return u'\t';
-    case 'v':
-        return u'\v';
-    default:
-        return static_cast<unsigned char>(c);
+    case 'a': return u'\a';
+    case 'b': return u'\b';
+    case 'e': return 0x1B;
+    case 'f': return u'\f';
+    case 'n': return u'\n';
+    case 'r': return u'\r';
+    case 't': return u'\t';
+    case 'v': return u'\v';
+    default: return static_cast<unsigned char>(c);
     }
 }
 

@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace
-{
+namespace {
 
 constexpr uint32_t sourcePager = 2;
 constexpr uint32_t wmStateIconic = 3;

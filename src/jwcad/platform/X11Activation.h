@@ -10,7 +10,7 @@
 
 class X11Activation
 {
-  public:
+public:
     X11Activation(X11Connection &x, X11WindowList &windows);
 
     void show(xcb_window_t window, bool maximised);
@@ -19,7 +19,7 @@ class X11Activation
     // Whether the input focus is window or one of its descendants.
     bool hasFocus(xcb_window_t window);
 
-  private:
+private:
     void requestActivation(xcb_window_t window);
     void focusDirectly(xcb_window_t window, xcb_timestamp_t time);
     bool supportsTakeFocus(xcb_window_t window);

@@ -11,7 +11,7 @@
 
 class X11Connection
 {
-  public:
+public:
     X11Connection();
     ~X11Connection();
     X11Connection(const X11Connection &) = delete;
@@ -31,7 +31,7 @@ class X11Connection
     // the server does not answer within the timeout.
     xcb_timestamp_t serverTime(std::chrono::milliseconds timeout = std::chrono::milliseconds(200));
 
-  private:
+private:
     // Waits at most timeout for the next event of this connection; null when none came.
     std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> waitForEvent(std::chrono::milliseconds timeout);
     bool connect();

@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace
-{
+namespace {
 
 constexpr xcb_keysym_t keysymControlL = 0xFFE3;
 constexpr xcb_keysym_t keysymLowerA = 0x61;

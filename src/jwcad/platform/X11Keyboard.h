@@ -7,7 +7,7 @@
 
 class X11Keyboard
 {
-  public:
+public:
     explicit X11Keyboard(X11Connection &x);
 
     // Ctrl down, letter down, letter up, Ctrl up for letter 0..25 (the keys that type a..z in the current
@@ -17,7 +17,7 @@ class X11Keyboard
     // Whether a key that types the keysym is down.
     bool isDown(xcb_keysym_t keysym);
 
-  private:
+private:
     xcb_keycode_t keycodeFor(xcb_key_symbols_t *symbols, xcb_keysym_t keysym);
 
     X11Connection &m_x;

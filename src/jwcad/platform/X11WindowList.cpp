@@ -13,8 +13,7 @@
 #include <memory>
 #include <string_view>
 
-namespace
-{
+namespace {
 
 constexpr std::size_t maxTitleUnits = 254;
 // Enough 32-bit units for more than 254 UTF-16 units of any UTF-8 title.

@@ -11,7 +11,7 @@
 
 class X11WindowList
 {
-  public:
+public:
     explicit X11WindowList(X11Connection &x);
 
     std::vector<TopWindow> topLevelWindows();
@@ -22,7 +22,7 @@ class X11WindowList
     // Whether window exists and is window itself or one of its descendants holds it.
     bool contains(xcb_window_t window, xcb_window_t inner);
 
-  private:
+private:
     std::vector<xcb_window_t> managedClients();
     std::vector<xcb_window_t> unmanagedClients();
     std::optional<xcb_window_t> clientInside(xcb_window_t frame);

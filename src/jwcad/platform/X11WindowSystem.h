@@ -13,7 +13,7 @@
 
 class X11WindowSystem : public WindowSystem
 {
-  public:
+public:
     X11WindowSystem();
 
     std::vector<TopWindow> topLevelWindows() override;
@@ -29,7 +29,7 @@ class X11WindowSystem : public WindowSystem
     std::u16string toHostPath(const std::u16string &jwPath, WindowHandle jwWindow) override;
     std::u16string toJwPath(const std::u16string &hostPath, WindowHandle jwWindow) override;
 
-  private:
+private:
     // Whether the handle can name an X11 window and the server answers.
     bool usable(WindowHandle window);
     // The prefix of the Wine process that owns the window (_NET_WM_PID), else the environment's.
