@@ -1,6 +1,8 @@
 // Main window: the menu commands that work on the menu document, the modes and the selection handles.
 #include "app/TForm1.h"
 
+#include "dialogs/PropertyDialogs.h"
+
 #include "app/SelectionShape.h"
 #include "document/TFormData.h"
 #include "ui/UiService.h"
@@ -297,4 +299,14 @@ void TForm1::Shape2MouseLeave()
     Data->SelectBoxOn();
 }
 
-void TForm1::OpenPropertyDialog(QWidget *) {}
+void TForm1::OpenPropertyDialog(QWidget *control)
+{
+    int en = -1;
+    int tp = 0;
+    int no = 0;
+    Data->GetEntNo(control, en, tp, no);
+    const AppWindows &w = Windows;
+    PropertyDialogs(*Data, {w.Form9, w.Form10, w.Form11, w.Form12, w.Form13, w.Form14, w.Form15, w.Form16, w.FormK,
+                            w.FormP1, w.FormP2, w.FormP3, w.Form6, w.Form8, w.Form8s})
+        .open(en);
+}
