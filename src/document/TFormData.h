@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "catalog/SqlStatement.h"
 #include "document/ElementViews.h"
 
 class DocumentHost;
@@ -123,8 +124,12 @@ public:
     void EntDblClick(QWidget *Sender);
 
     // --- pre-set search boxes
+    // Refills pre-set search box en (index in EntWKen) from the catalog.
     void DataWKenItemUpdate(int en);
+    // Refills every live pre-set search box.
     void DataWKenItemUpdateAll();
+    // The query of a stored condition "author,tag1,tag2,...": the author narrows, the tags are alternatives.
+    static SqlStatement WKenQuery(const QString &condition);
 
     // --- fields
     bool MouF = false;
