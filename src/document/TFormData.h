@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include "catalog/SqlStatement.h"
+#include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 
 class DocumentHost;
@@ -211,9 +212,9 @@ private:
 
     int pasteElement(int src, int x, int y);
     void pasteContents(int src, int target);
-    void copyAfterCreation(int src, int n);
     void deleteContents(QWidget *holder);
     void buildRenameMap();
     QStringList blockLines(int n) const;
+    ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
 };
