@@ -37,7 +37,7 @@ struct WindowPlace {
     int w;
     int h;
     bool sized;
-    QTableWidget *grid;
+    QTableView *grid;
     QList<int> columns;
 };
 } // namespace
