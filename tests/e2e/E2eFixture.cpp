@@ -164,14 +164,36 @@ void E2eFixture::click(QPoint p, int button, int count) const
 }
 
 namespace {
-// xdotool's report of the visible windows titled exactly title ("" when there is none).
-QString findWindows(const QString &title)
+// The first visible window titled exactly title, as xdotool finds it ("" when there is none).
+QString findWindow(const QString &title)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"),
-            {"search", "--onlyvisible", "--name", QStringLiteral("^") + title + u'$', "getwindowgeometry", "--shell"});
+    p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", QStringLiteral("^") + title + u'$'});
     p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+}
+
+// The client area of a window on the screen. xwininfo reports it as the server has it; xdotool's
+// geometry counts a reparenting manager's title bar twice.
+QRect clientArea(const QString &window)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {"-id", window});
+    p.waitForFinished(5000);
+    QRect r;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QString key = line.section(u':', 0, 0).trimmed();
+        const int value = line.section(u':', 1).trimmed().toInt();
+        if (key == QStringLiteral("Absolute upper-left X"))
+            r.moveLeft(value);
+        else if (key == QStringLiteral("Absolute upper-left Y"))
+            r.moveTop(value);
+        else if (key == QStringLiteral("Width"))
+            r.setWidth(value);
+        else if (key == QStringLiteral("Height"))
+            r.setHeight(value);
+    }
+    return r;
 }
 } // namespace
 
@@ -179,7 +201,7 @@ bool E2eFixture::windowGone(const QString &title, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
-    while (!findWindows(title).isEmpty()) {
+    while (!findWindow(title).isEmpty()) {
         if (t.elapsed() > timeoutMs)
             return false;
         pause(50);
@@ -192,20 +214,9 @@ QRect E2eFixture::windowRect(const QString &title, int timeoutMs)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        QRect r;
-        for (const QString &line : findWindows(title).split(u'\n')) {
-            const int value = line.section(u'=', 1).toInt();
-            if (line.startsWith(QStringLiteral("X=")))
-                r.moveLeft(value);
-            else if (line.startsWith(QStringLiteral("Y=")))
-                r.moveTop(value);
-            else if (line.startsWith(QStringLiteral("WIDTH=")))
-                r.setWidth(value);
-            else if (line.startsWith(QStringLiteral("HEIGHT=")))
-                r.setHeight(value);
-        }
-        if (!r.isEmpty())
-            return r;
+        const QString window = findWindow(title);
+        if (!window.isEmpty())
+            return clientArea(window);
         pause(100);
     }
     return {};

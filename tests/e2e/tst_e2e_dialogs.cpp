@@ -59,8 +59,9 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
     const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 5000);
     QVERIFY2(!dialog.isEmpty(), "the button dialog did not open");
-    // It opens at the dialog position of the settings (its frame there, the client area just inside).
-    QVERIFY2(QRect(420, 60, 20, 40).contains(dialog.topLeft()), qPrintable(QString::number(dialog.x())));
+    // It opens at the dialog position of the settings: its frame there, the client area below the title bar.
+    QVERIFY2(QRect(420, 60, 20, 60).contains(dialog.topLeft()),
+             qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
 
     m_fx->click(dialog.topLeft() + kChooseTransform);
     QVERIFY2(!E2eFixture::windowRect(QStringLiteral("外部変形選択"), 5000).isEmpty(), "the picker did not open");
