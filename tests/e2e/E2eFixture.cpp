@@ -222,6 +222,22 @@ QRect E2eFixture::windowRect(const QString &title, int timeoutMs)
     return {};
 }
 
+bool E2eFixture::waitForActive(const QString &title, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"});
+        p.waitForFinished(5000);
+        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed() == title)
+            return true;
+        if (t.elapsed() > timeoutMs)
+            return false;
+        pause(50);
+    }
+}
+
 void E2eFixture::keys(const QStringList &names)
 {
     // One call: the program reads them in order, so a menu opened by one key takes the next.

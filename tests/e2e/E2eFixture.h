@@ -44,6 +44,8 @@ public:
     static QRect windowRect(const QString &title, int timeoutMs);
     // Waits until no visible window is titled title; false when one still is after timeoutMs.
     static bool windowGone(const QString &title, int timeoutMs);
+    // Waits until the window titled title is the active one; false when it is not after timeoutMs.
+    static bool waitForActive(const QString &title, int timeoutMs);
     // Keys typed into the focused window, in xdotool's names ("alt+v", "Return").
     static void keys(const QStringList &names);
     // Lines of the stub in folder (code page 932 decoded), empty when it does not exist.

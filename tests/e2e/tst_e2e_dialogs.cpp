@@ -52,6 +52,7 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 {
     // A click on the empty page gives the window the focus; then edit mode and a new button.
     m_fx->press(QPoint(300, 300));
+    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
     E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
 
     // The X server keeps the order of keys and presses, so the press reaches the new button in edit mode.
@@ -64,13 +65,14 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
              qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
 
     m_fx->click(dialog.topLeft() + kChooseTransform);
-    QVERIFY2(!E2eFixture::windowRect(QStringLiteral("外部変形選択"), 5000).isEmpty(), "the picker did not open");
+    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), 5000), "the picker did not open");
     E2eFixture::keys({"alt+y"});
     QVERIFY(E2eFixture::windowGone(QStringLiteral("外部変形選択"), 5000));
     m_fx->click(dialog.topLeft() + kOk);
     QVERIFY(E2eFixture::windowGone(QStringLiteral("設定｜ボタン"), 5000));
 
     // Display mode: a press on the button runs transform 4 in the stand-in.
+    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
     E2eFixture::keys({"alt+v", "d"});
     m_fx->press(kButton);
     QCOMPARE(E2eFixture::waitForLines(log(), 1, 5000), QStringList{QStringLiteral("ctrl+c")});
