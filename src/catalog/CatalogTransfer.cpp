@@ -36,9 +36,11 @@ public:
     void rollback();
 
 private:
-    bool numbersLeft(const CatalogText::Fields &f) const;
+    // The (PNAME, GNAME) pairs of the registered transforms.
+    bool loadPairs();
+    bool numbersLeft(qsizetype tagCount) const;
     void registerAuthor(const QString &p);
-    void registerTags(const QString &t);
+    void registerTags(const QStringList &tags);
     void insertTransform(const CatalogText::Fields &f, ImportReport &report);
     void updateTransforms(const CatalogText::Fields &f, ImportReport &report);
     void log(const QSqlQuery &query) const;
@@ -63,9 +65,8 @@ bool Importer::begin()
     m_authors = QSet<QString>(authors.cbegin(), authors.cend());
     const QStringList tags = m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
     m_tags = QSet<QString>(tags.cbegin(), tags.cend());
-    for (const QStringList &row : m_catalog.rows({QStringLiteral("SELECT PNAME, GNAME FROM gaihen;"), {}}))
-        if (!row.at(0).isEmpty() && !row.at(1).isEmpty())
-            m_pairs.insert({row.at(0), row.at(1)});
+    if (!loadPairs())
+        return false;
     m_maker = m_catalog.GetMaxNo_Data(QStringLiteral("maker"));
     m_tag = m_catalog.GetMaxNo_Data(QStringLiteral("tags"));
     m_gaihen = m_catalog.GetMaxNo_Data(QStringLiteral("gaihen"));
@@ -80,10 +81,26 @@ bool Importer::begin()
     return m_catalog.database().transaction();
 }
 
-bool Importer::numbersLeft(const CatalogText::Fields &f) const
+bool Importer::loadPairs()
 {
-    const qsizetype newTags = CatalogText::parseTags(f[5]).size();
-    return m_maker < INT_MAX && m_tag + newTags <= INT_MAX && m_gaihen < INT_MAX;
+    std::optional<QSqlQuery> query = m_catalog.prepare(QStringLiteral("SELECT PNAME, GNAME FROM gaihen;"));
+    if (!query)
+        return false;
+    query->setForwardOnly(true);
+    if (!query->exec())
+        return false;
+    while (query->next()) {
+        const QString p = query->value(0).toString();
+        const QString g = query->value(1).toString();
+        if (!p.isEmpty() && !g.isEmpty())
+            m_pairs.insert({p, g});
+    }
+    return true;
+}
+
+bool Importer::numbersLeft(qsizetype tagCount) const
+{
+    return m_maker < INT_MAX && m_tag + tagCount <= INT_MAX && m_gaihen < INT_MAX;
 }
 
 bool Importer::addLine(const QString &line, ImportReport &report)
@@ -92,10 +109,11 @@ bool Importer::addLine(const QString &line, ImportReport &report)
     if (!fields)
         return true;
     const CatalogText::Fields &f = *fields;
-    if (!numbersLeft(f))
+    const QStringList tags = CatalogText::parseTags(f[5]);
+    if (!numbersLeft(tags.size()))
         return false;
     registerAuthor(f[2]);
-    registerTags(f[5]);
+    registerTags(tags);
     const bool duplicate = !f[2].isEmpty() && !f[0].isEmpty() && m_pairs.contains({f[2], f[0]});
     if (!duplicate || m_rule == DuplicateRule::Add)
         insertTransform(f, report);
@@ -114,9 +132,9 @@ void Importer::registerAuthor(const QString &p)
     m_authors.insert(p);
 }
 
-void Importer::registerTags(const QString &t)
+void Importer::registerTags(const QStringList &tags)
 {
-    for (const QString &x : CatalogText::parseTags(t)) {
+    for (const QString &x : tags) {
         if (m_tags.contains(x))
             continue;
         if (!Catalog::run(*m_insertTag, {m_tag + 1, x})) {
@@ -229,18 +247,30 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
 
 bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format, QString *error)
 {
-    bool ok = false;
-    const QVector<QStringList> rows = catalog.rows({QStringLiteral("SELECT * FROM gaihen;"), {}}, &ok);
-    if (!ok) {
+    // Rows are turned into lines as they are read, and the whole text is encoded at once: the code page
+    // converter is set up once, not once per line.
+    std::optional<QSqlQuery> query = catalog.prepare(QStringLiteral("SELECT * FROM gaihen;"));
+    if (query)
+        query->setForwardOnly(true);
+    if (!query || !query->exec()) {
         if (error)
             *error = QStringLiteral("the catalog cannot be read");
         return false;
     }
-    QStringList lines;
-    lines.reserve(rows.size());
-    for (const QStringList &row : rows)
-        lines.append(CatalogText::exportLine(row.mid(1), format));
-    // Encoded as one text: the code page converter is set up once, not once per line.
-    const QStringList whole = lines.isEmpty() ? QStringList() : QStringList{lines.join(QStringLiteral("\r\n"))};
-    return TextFile::writeLines(path, whole, error);
+    QString text;
+    QStringList fields;
+    while (query->next()) {
+        fields.clear();
+        for (int c = 1; c <= 6; ++c)
+            fields.append(query->value(c).toString());
+        text += CatalogText::exportLine(fields, format);
+        text += QStringLiteral("\r\n");
+    }
+    if (query->lastError().isValid()) {
+        if (error)
+            *error = query->lastError().text();
+        return false;
+    }
+    text.chop(2);
+    return TextFile::writeLines(path, text.isEmpty() ? QStringList() : QStringList{text}, error);
 }

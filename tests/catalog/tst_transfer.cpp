@@ -4,11 +4,13 @@
 #include "catalog/CatalogText.h"
 #include "catalog/CatalogTransfer.h"
 #include "common/TextFile.h"
+#include "common/UnitFunc.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -21,6 +23,7 @@ private slots:
     void cleanup();
     void parseLine_data();
     void parseLine();
+    void parseLineAgreesWithSplitComma();
     void longLinesAndTagFieldsAreCapped();
     void fileNameRules();
     void exportWritesQuotedFieldsInCodePage932();
@@ -85,6 +88,22 @@ void TestTransfer::parseLine()
     QFETCH(QString, line);
     QFETCH(QStringList, items);
     QCOMPARE(CatalogText::parseLine(line), items);
+}
+
+void TestTransfer::parseLineAgreesWithSplitComma()
+{
+    // Lines drawn from the characters that matter to the rule, read by both readers of comma text.
+    const QString alphabet = QStringLiteral("a,\" \t\x01漢");
+    QRandomGenerator random(9);
+    for (int n = 0; n < 20000; ++n) {
+        QString line;
+        const int length = static_cast<int>(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            line += alphabet.at(static_cast<int>(random.bounded(alphabet.size())));
+        QStringList expected;
+        SplitComma(line, expected, CatalogText::MaxItems);
+        QCOMPARE(CatalogText::parseLine(line), expected);
+    }
 }
 
 void TestTransfer::longLinesAndTagFieldsAreCapped()
