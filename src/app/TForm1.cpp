@@ -225,15 +225,17 @@ void TForm1::buildDataMenu()
         UiService::get().modal(d);
         TimerStart();
     };
-    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
-    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this, open] { open(Windows.Form3); });
+    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
+    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
     addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] {
         open(Windows.Form4);
-        CatalogChanged();
+        refreshPresetSearchBoxes();
     });
     addSeparator(m, "N6");
-    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this, [] {});
-    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this, [] {});
+    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
+            [this] { MnuDataInpClick(); });
+    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this,
+            [this] { MnuDataOutClick(); });
 }
 
 void TForm1::setEditMenuEnabled(bool enabled)
@@ -350,12 +352,6 @@ int TForm1::GetMaxNo_Data(const QString &table)
 TForm6 *TForm1::tagPicker()
 {
     return Windows.Form6;
-}
-
-void TForm1::CatalogChanged()
-{
-    if (Data)
-        Data->DataWKenItemUpdateAll();
 }
 
 // --- settings file

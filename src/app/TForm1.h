@@ -14,6 +14,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class SelectionShape;
+class TableEditor;
 class TFormData;
 class IniDocument;
 class WindowSystem;
@@ -38,8 +39,6 @@ public:
     int GetMaxNo_Data(const QString &table);
     Catalog *mainCatalog() override { return m_catalog.get(); }
     TForm6 *tagPicker() override;
-    // After the transform editor or an import changed the catalog: refills every pre-set search box.
-    void CatalogChanged();
 
     // --- Jw_cad link
     void TimerStart();
@@ -81,6 +80,13 @@ public:
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
     void MnuSetClick();
+    void MnuDataPnameClick();
+    void MnuDataTagClick();
+    void MnuDataInpClick();
+    void MnuDataOutClick();
+    // Refills every pre-set search box of the open menu from the catalog (after the transform editor and
+    // after an import).
+    void refreshPresetSearchBoxes();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
@@ -152,6 +158,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildDataMenu();
+    // Loads a catalog table into its editor, shows it and, after OK, replaces the table with its rows.
+    void editTable(TableEditor *editor, const QString &table);
+    // Sets the status text and paints it at once, before a long step.
+    void showStatus(const QString &text);
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.
     void clearSelection();

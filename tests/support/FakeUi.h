@@ -22,6 +22,7 @@ public:
     QList<FileDialogRequest> fileRequests;
     QQueue<QColor> colorAnswers; // answers to chooseColor(); cancel when empty
     QList<QColor> colorPresets;  // the colour each colour chooser was opened with
+    QQueue<int> filterAnswers;   // filter chosen in save and open dialogs that ask for it; unchanged when empty
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
@@ -59,6 +60,8 @@ private:
     QString nextFile(const FileDialogRequest &request)
     {
         fileRequests.append(request);
+        if (request.chosenFilter && !filterAnswers.isEmpty())
+            *request.chosenFilter = filterAnswers.dequeue();
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     }
 };
