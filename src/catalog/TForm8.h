@@ -11,4 +11,8 @@ public:
     explicit TForm8(QWidget *parent = nullptr);
 
     QTableWidget *SG1 = nullptr;
+    QString DBFile;
+    bool OKflag = false;
+    int G_No = 0;
+    QString G_P[6];
 };

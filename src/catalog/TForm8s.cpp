@@ -5,4 +5,7 @@ TForm8s::TForm8s(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form8s"));
     setWindowTitle(QStringLiteral("外部変形複数選択"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
