@@ -1,11 +1,45 @@
-// List box property dialog.
+// List box property dialog: the items, their order, explanation, font size and colours.
 #pragma once
+
+#include "ui_TForm13.h"
 
 #include <QDialog>
 
-class TForm13 : public QDialog
+class TForm8;
+class TForm8s;
+
+class TForm13 : public QDialog, public Ui_TForm13
 {
     Q_OBJECT
 public:
     explicit TForm13(QWidget *parent = nullptr);
+
+    // Exchange fields.
+    QString DBFile;
+    int P_en = 0;
+    int P_n = 0;
+    bool OKflag = false;
+    QString P_txt; // one item per line, each ended by CR LF
+    QString P_exp;
+    int P_siz = 9;
+    int P_col1 = 0;
+    int P_col2 = 0;
+    // The pickers, set by whoever opens the dialog.
+    TForm8 *Form8 = nullptr;
+    TForm8s *Form8s = nullptr;
+
+public slots:
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void moveCurrent(int step);
 };

@@ -1,8 +1,190 @@
-// Tree property dialog.
+// Tree property dialog: the nodes and their order, font size and colours.
 #include "dialogs/TForm14.h"
+
+#include "common/UnitFunc.h"
+#include "dialogs/ListDialogParts.h"
+#include "dialogs/TreeEdit.h"
+#include "document/ElementText.h"
+
+#include <QEvent>
+
+using namespace ListDialogParts;
 
 TForm14::TForm14(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form14"));
-    setWindowTitle(QStringLiteral("設定｜ツリー"));
+    setupUi(this);
+    setupLook(this);
+    makeSwatch(LabelC1);
+    makeSwatch(LabelC2);
+    TreeView1->viewport()->installEventFilter(this);
+    const std::pair<QPushButton *, void (TForm14::*)()> handlers[] = {
+        {Button1, &TForm14::Button1Click},   {Button2, &TForm14::Button2Click},   {Button4, &TForm14::Button4Click},
+        {Button5, &TForm14::Button5Click},   {Button6, &TForm14::Button6Click},   {Button7, &TForm14::Button7Click},
+        {Button8, &TForm14::Button8Click},   {Button9, &TForm14::Button9Click},   {Button10, &TForm14::Button10Click},
+        {Button11, &TForm14::Button11Click}, {Button12, &TForm14::Button12Click},
+    };
+    for (const auto &[button, handler] : handlers)
+        connect(button, &QPushButton::clicked, this, handler);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm14::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+bool TForm14::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonRelease)
+        TreeView1Click();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm14::FormShow()
+{
+    OKflag = false;
+    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    ElementText::buildTree(TreeView1, P_txt);
+    TreeView1->expandAll();
+    if (TreeView1->topLevelItemCount() > 0)
+        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    Edit1->clear();
+    Edit4->setText(IntToStrN(P_siz));
+    setSwatchColor(LabelC1, P_col1);
+    setSwatchColor(LabelC2, P_col2);
+    Edit1->setFocus();
+}
+
+QTreeWidgetItem *TForm14::selectedNode() const
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    return node && node->isSelected() ? node : nullptr;
+}
+
+QString TForm14::typedText() const
+{
+    const QString text = Edit1->text();
+    for (const QChar c : text)
+        if (c.unicode() > 0x20)
+            return text;
+    return {};
+}
+
+void TForm14::TreeView1Click()
+{
+    const QTreeWidgetItem *node = selectedNode();
+    Edit1->setText(node ? node->text(0) : QString());
+}
+
+// "外部変形選択(&G)": the picked transform becomes the node text to add or set.
+void TForm14::Button1Click()
+{
+    const QString entry = pickOne(Form8, DBFile);
+    if (!entry.isEmpty())
+        Edit1->setText(entry);
+}
+
+void TForm14::Button2Click()
+{
+    int size = 0;
+    if (!numberInRange(Edit4, 3, 1000, size)) {
+        Edit4->setFocus();
+        return;
+    }
+    P_siz = size;
+    P_txt = ElementText::treeText(TreeView1);
+    P_col1 = swatchColor(LabelC1);
+    P_col2 = swatchColor(LabelC2);
+    OKflag = true;
+    accept();
+}
+
+void TForm14::addSibling(QTreeWidgetItem *node, const QString &text)
+{
+    TreeEdit::addNode(TreeView1, node ? node->parent() : nullptr, text);
+}
+
+// "内容追加": a new last sibling of the selected node.
+void TForm14::Button4Click()
+{
+    if (const QString text = typedText(); !text.isEmpty())
+        addSibling(selectedNode(), text);
+    TreeView1->setFocus();
+}
+
+// "子追加": a new last child of the selected node.
+void TForm14::Button5Click()
+{
+    if (const QString text = typedText(); !text.isEmpty()) {
+        QTreeWidgetItem *node = selectedNode();
+        TreeEdit::addNode(TreeView1, node, text);
+        if (node)
+            TreeEdit::expandWithDescendants(node);
+    }
+    TreeView1->setFocus();
+}
+
+// "内容変更(&E)".
+void TForm14::Button6Click()
+{
+    const QString text = typedText();
+    if (QTreeWidgetItem *node = selectedNode(); node && !text.isEmpty())
+        node->setText(0, text);
+    TreeView1->setFocus();
+}
+
+void TForm14::showMoved(QTreeWidgetItem *node)
+{
+    TreeView1->setCurrentItem(node);
+    TreeEdit::expandWithDescendants(node);
+    TreeView1->setFocus();
+}
+
+// "上へ (内)".
+void TForm14::Button7Click()
+{
+    if (QTreeWidgetItem *node = selectedNode(); node && TreeEdit::upWithin(TreeView1, node))
+        showMoved(node);
+    TreeView1->setFocus();
+}
+
+// "下へ (内)".
+void TForm14::Button8Click()
+{
+    if (QTreeWidgetItem *node = selectedNode(); node && TreeEdit::downWithin(TreeView1, node))
+        showMoved(node);
+    TreeView1->setFocus();
+}
+
+// "内容削除(&D)": the selected node with its descendants, without asking.
+void TForm14::Button9Click()
+{
+    delete selectedNode();
+    TreeView1->setFocus();
+}
+
+// "上へ".
+void TForm14::Button10Click()
+{
+    if (QTreeWidgetItem *node = selectedNode(); node && TreeEdit::up(TreeView1, node))
+        showMoved(node);
+    TreeView1->setFocus();
+}
+
+// "下へ".
+void TForm14::Button11Click()
+{
+    if (QTreeWidgetItem *node = selectedNode(); node && TreeEdit::down(TreeView1, node))
+        showMoved(node);
+    TreeView1->setFocus();
+}
+
+// "外部変形複数指定(内)": each picked entry becomes a new last sibling of the selected node.
+void TForm14::Button12Click()
+{
+    QTreeWidgetItem *node = selectedNode();
+    for (const QString &entry : pickSeveral(Form8s, DBFile))
+        addSibling(node, entry);
+    TreeView1->setFocus();
 }

@@ -1,8 +1,127 @@
-// Pre-set search box property dialog.
+// Pre-set search box property dialog: the stored search condition (author and tags), font and colours.
 #include "dialogs/TForm15.h"
+
+#include "catalog/Catalog.h"
+#include "catalog/TForm6.h"
+#include "common/UnitFunc.h"
+#include "dialogs/ListDialogParts.h"
+#include "ui/UiService.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+
+using namespace ListDialogParts;
+
+namespace {
+constexpr int kMaxConditionItems = 1000;
+const QString kConnection = QStringLiteral("Form15");
+
+// Characters that never reach the tag text: line breaks, tab, quotes and the space.
+bool isSwallowed(const QKeyEvent *key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        return true;
+    const QString text = key->text();
+    return text.size() == 1 && QStringLiteral("\r\n\t'\" ").contains(text.at(0));
+}
+} // namespace
 
 TForm15::TForm15(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form15"));
-    setWindowTitle(QStringLiteral("設定｜指定済検索ボックス"));
+    setupUi(this);
+    setupLook(this);
+    makeSwatch(LabelC1);
+    makeSwatch(LabelC2);
+    Edit1->installEventFilter(this);
+    connect(Button2, &QPushButton::clicked, this, &TForm15::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm15::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+bool TForm15::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress && isSwallowed(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
+        Edit1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm15::FormShow()
+{
+    loadCatalogLists();
+    OKflag = false;
+    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    Edit1->clear();
+    Edit2->setText(IntToStrN(P_siz));
+    setSwatchColor(LabelC1, P_col1);
+    setSwatchColor(LabelC2, P_col2);
+    showCondition();
+    ComboBox1->setFocus();
+}
+
+// The author list and the tag picker's list, read from the catalog; a failing query keeps what was read.
+void TForm15::loadCatalogLists()
+{
+    ComboBox1->clear();
+    ComboBox1->addItem(allAuthorsEntry());
+    ComboBox1->setCurrentIndex(0);
+    Catalog catalog(kConnection);
+    const bool open = QFileInfo::exists(DBFile) && catalog.open(DBFile);
+    if (open)
+        ComboBox1->addItems(catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
+    if (!Form6)
+        return;
+    Form6->ListBox1->clear();
+    if (open)
+        Form6->ListBox1->addItems(catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+}
+
+// The author of the condition is chosen when the list holds it; the tags go into the tag text.
+void TForm15::showCondition()
+{
+    QStringList items;
+    const int count = std::min(SplitComma(P_txt, items, kMaxConditionItems), kMaxConditionItems);
+    if (count == 0)
+        return;
+    const int author = items.at(0).isEmpty() ? -1 : ComboBox1->findText(items.at(0), Qt::MatchExactly);
+    if (author > 0)
+        ComboBox1->setCurrentIndex(author);
+    Edit1->setText(items.mid(1, count - 1).join(u','));
+}
+
+// A double click offers the tag picker; a tag not yet in the text is appended.
+void TForm15::Edit1DblClick()
+{
+    if (!Form6)
+        return;
+    UiService::get().modal(Form6);
+    const QString tag = Form6->result;
+    const QString text = Edit1->text();
+    if (tag.isEmpty() || text.contains(tag))
+        return;
+    Edit1->setText(text.trimmed().isEmpty() ? text + tag : text + u',' + tag);
+}
+
+void TForm15::Button2Click()
+{
+    int size = 0;
+    if (!numberInRange(Edit2, 3, 1000, size)) {
+        Edit2->setFocus();
+        return;
+    }
+    const QString author = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
+    P_txt = author + u',' + Edit1->text();
+    P_siz = size;
+    P_col1 = swatchColor(LabelC1);
+    P_col2 = swatchColor(LabelC2);
+    OKflag = true;
+    accept();
 }

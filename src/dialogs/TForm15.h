@@ -1,11 +1,40 @@
-// Pre-set search box property dialog.
+// Pre-set search box property dialog: the stored search condition (author and tags), font and colours.
 #pragma once
+
+#include "ui_TForm15.h"
 
 #include <QDialog>
 
-class TForm15 : public QDialog
+class TForm6;
+
+class TForm15 : public QDialog, public Ui_TForm15
 {
     Q_OBJECT
 public:
     explicit TForm15(QWidget *parent = nullptr);
+
+    // Exchange fields.
+    QString DBFile; // the catalog whose authors and tags are offered
+    int P_en = 0;
+    int P_n = 0;
+    bool OKflag = false;
+    QString P_txt; // search condition: author, then tags, joined by ","
+    int P_siz = 9;
+    int P_col1 = 0;
+    int P_col2 = 0;
+    // The tag picker, set by whoever opens the dialog.
+    TForm6 *Form6 = nullptr;
+
+public slots:
+    void FormShow();
+    void Edit1DblClick();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void loadCatalogLists();
+    void showCondition();
 };

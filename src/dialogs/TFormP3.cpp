@@ -1,8 +1,135 @@
-// Tab control property dialog.
+// Tab control property dialog: page count and captions, tab position and font size.
 #include "dialogs/TFormP3.h"
+
+#include "common/UnitFunc.h"
+#include "dialogs/ListDialogParts.h"
+#include "ui/UiService.h"
+
+#include <QHeaderView>
+#include <numeric>
+
+using namespace ListDialogParts;
+
+namespace {
+constexpr int kMaxPages = 1000;
+const QString kNoCaption = QStringLiteral("タブ名を入力して下さい。");
+const QString kBarInCaption = QStringLiteral("タブ名に　文字「|」を使用しないで下さい。");
+const QString kDropElements =
+    QStringLiteral("削除するタブの上にある要素も、タブと一緒に削除されます。よろしいですか？");
+} // namespace
 
 TFormP3::TFormP3(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FormP3"));
-    setWindowTitle(QStringLiteral("設定｜タブ"));
+    setupUi(this);
+    setupLook(this);
+    ComboBox1->addItems({QStringLiteral("上"), QStringLiteral("下"), QStringLiteral("左"), QStringLiteral("右")});
+    SG1->setColumnCount(2);
+    SG1->setHorizontalHeaderLabels({QStringLiteral("番号"), QStringLiteral("タブ名")});
+    SG1->verticalHeader()->hide();
+    SG1->horizontalHeader()->setMinimumSectionSize(0);
+    SG1->setColumnWidth(0, 32);
+    SG1->setColumnWidth(1, 118);
+    SG1->verticalHeader()->setDefaultSectionSize(24);
+    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+    pairUpDown(Edit2, UpDown1, 1, kMaxPages, 1);
+    connect(Edit2, &QLineEdit::textChanged, this, &TFormP3::Edit2Change);
+    connect(Button2, &QPushButton::clicked, this, &TFormP3::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormP3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormP3::FormShow()
+{
+    OKflag = false;
+    P_tbn = std::clamp(P_tbn, 1, kMaxPages);
+    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    Edit1->setText(IntToStrN(P_siz));
+    Edit2->setText(IntToStrN(P_tbn));
+    ComboBox1->setCurrentIndex(P_pos >= 0 && P_pos < ComboBox1->count() ? P_pos : 0);
+    SG1->setRowCount(0);
+    setPageRows(P_tbn);
+    const QStringList captions = P_txt.split(u'|');
+    for (int i = 0; i < P_tbn && i < captions.size(); ++i)
+        SG1->item(i, 1)->setText(captions.at(i));
+    Edit1->setFocus();
+}
+
+// Rows numbered from 1; the captions of rows that stay are kept, new rows are empty.
+void TFormP3::setPageRows(int count)
+{
+    const int old = SG1->rowCount();
+    SG1->setRowCount(count);
+    for (int r = old; r < count; ++r) {
+        auto *number = new QTableWidgetItem(IntToStrN(r + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        SG1->setItem(r, 0, number);
+        SG1->setItem(r, 1, new QTableWidgetItem);
+    }
+}
+
+void TFormP3::Edit2Change()
+{
+    if (int count = 0; numberInRange(Edit2, 1, kMaxPages, count))
+        setPageRows(count);
+}
+
+QString TFormP3::caption(int row) const
+{
+    const QTableWidgetItem *item = SG1->item(row, 1);
+    return item ? item->text() : QString();
+}
+
+bool TFormP3::captionsValid()
+{
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        const QString text = caption(r);
+        if (!text.isEmpty() && !text.contains(u'|'))
+            continue;
+        UiService::get().message(text.isEmpty() ? kNoCaption : kBarInCaption);
+        SG1->setCurrentCell(r, 1);
+        SG1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TFormP3::removalAccepted(int count) const
+{
+    const int dropped =
+        count < PageElements.size() ? std::accumulate(PageElements.begin() + count, PageElements.end(), 0) : 0;
+    return dropped == 0 || UiService::get().confirm(kDropElements);
+}
+
+void TFormP3::Button2Click()
+{
+    if (!captionsValid())
+        return;
+    int size = 0;
+    int count = 0;
+    if (!numberInRange(Edit1, 3, 1000, size)) {
+        Edit1->setFocus();
+        return;
+    }
+    if (!numberInRange(Edit2, 1, kMaxPages, count)) {
+        Edit2->setFocus();
+        return;
+    }
+    if (!removalAccepted(count)) {
+        Edit2->setFocus();
+        return;
+    }
+    QStringList captions;
+    for (int r = 0; r < count; ++r)
+        captions.append(caption(r));
+    P_siz = size;
+    P_tbn = count;
+    P_pos = ComboBox1->currentIndex();
+    P_txt = captions.join(u'|');
+    OKflag = true;
+    accept();
 }
