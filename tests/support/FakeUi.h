@@ -20,6 +20,8 @@ public:
     QQueue<bool> confirmAnswers; // answers to confirm(); No when empty
     QQueue<QString> fileAnswers; // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
     QList<FileDialogRequest> fileRequests;
+    QQueue<QColor> colorAnswers; // answers to chooseColor(); cancel when empty
+    QList<QColor> colorPresets;  // the colour each colour chooser was opened with
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
@@ -37,7 +39,14 @@ public:
     {
         return nextFile({title, {}, {}, start, {}});
     }
-    bool chooseColor(QWidget *, QColor &) override { return false; }
+    bool chooseColor(QWidget *, QColor &color) override
+    {
+        colorPresets.append(color);
+        if (colorAnswers.isEmpty())
+            return false;
+        color = colorAnswers.dequeue();
+        return true;
+    }
 
 protected:
     int showModal(QDialog *dialog) override
