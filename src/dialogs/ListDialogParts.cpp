@@ -1,80 +1,18 @@
-// Parts the list, tree, table, tab and pre-set search dialogs share: look, number header, colour
-// swatches, number edits with arrows, and entries taken from the transform pickers.
+// Parts the list, tree, table and tab dialogs share: number edits with arrows, and entries taken from
+// the transform pickers.
 #include "dialogs/ListDialogParts.h"
 
-#include "catalog/TForm8.h"
 #include "catalog/TForm8s.h"
 #include "common/UnitFunc.h"
-#include "document/ElementProps.h"
+#include "dialogs/TransformChooser.h"
 #include "ui/UiService.h"
 
-#include <QDialog>
-#include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
-namespace {
-const char *const kSwatchColor = "swatchColor";
-
-// Opens the colour chooser when its swatch is clicked.
-class SwatchClick : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::MouseButtonRelease)
-            return false;
-        auto *swatch = static_cast<QLabel *>(watched);
-        QColor color = ElementProps::toQColor(ListDialogParts::swatchColor(swatch));
-        if (UiService::get().chooseColor(swatch->window(), color))
-            ListDialogParts::setSwatchColor(swatch, ElementProps::fromQColor(color));
-        return true;
-    }
-};
-} // namespace
-
 namespace ListDialogParts {
-
-void setupLook(QDialog *dialog)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    dialog->setFont(font);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(dialog->size());
-}
-
-void showNumbers(QLabel *rowLabel, QLabel *numberLabel, int row, int number)
-{
-    rowLabel->setText(IntToStrN(row));
-    numberLabel->setText(IntToStrN(number));
-}
-
-void makeSwatch(QLabel *swatch)
-{
-    swatch->installEventFilter(new SwatchClick(swatch));
-    swatch->setCursor(Qt::PointingHandCursor);
-}
-
-void setSwatchColor(QLabel *swatch, int color)
-{
-    swatch->setProperty(kSwatchColor, color);
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, ElementProps::toQColor(color));
-    swatch->setPalette(palette);
-}
-
-int swatchColor(const QLabel *swatch)
-{
-    return swatch->property(kSwatchColor).toInt();
-}
 
 void pairUpDown(QLineEdit *edit, QScrollBar *arrows, int min, int max, int initial)
 {
@@ -87,28 +25,23 @@ void pairUpDown(QLineEdit *edit, QScrollBar *arrows, int min, int max, int initi
     QObject::connect(arrows, &QScrollBar::valueChanged, edit, [edit](int v) { edit->setText(IntToStrN(v)); });
     QObject::connect(edit, &QLineEdit::textChanged, arrows, [edit, arrows, min, max] {
         int v = 0;
-        if (numberInRange(edit, min, max, v)) {
+        if (inRange(edit, min, max, v)) {
             const QSignalBlocker block(arrows);
             arrows->setValue(v);
         }
     });
 }
 
-bool numberInRange(const QLineEdit *edit, int min, int max, int &value)
+bool inRange(const QLineEdit *edit, int min, int max, int &value)
 {
     value = StrToIntN(edit->text());
     return value >= min && value <= max;
 }
 
-QString pickOne(TForm8 *picker, const QString &dbFile)
+QString transformEntry(TForm8 *picker, const QString &dbFile)
 {
-    if (!picker)
-        return {};
-    picker->DBFile = dbFile;
-    UiService::get().modal(picker);
-    if (!picker->OKflag)
-        return {};
-    return IntToStrN(picker->G_No) + u':' + picker->G_P[0];
+    const std::optional<PickedTransform> picked = pickTransform(picker, dbFile);
+    return picked ? IntToStrN(picked->number) + u':' + picked->name : QString();
 }
 
 QStringList pickSeveral(TForm8s *picker, const QString &dbFile)

@@ -7,65 +7,51 @@
 
 using namespace ListDialogParts;
 
-TForm13::TForm13(QWidget *parent) : QDialog(parent)
+TForm13::TForm13(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
-    setupLook(this);
-    makeSwatch(LabelC1);
-    makeSwatch(LabelC2);
+    finishSetup(Button3);
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button4, &QPushButton::clicked, this, &TForm13::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm13::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm13::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm13::Button7Click);
 }
 
-void TForm13::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
 void TForm13::FormShow()
 {
-    OKflag = false;
-    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    startShowing(LabelA1, LabelA2);
     ListBox1->clear();
     ListBox1->addItems(ElementText::lines(P_txt));
     Edit3->setText(P_exp);
     Edit4->setText(IntToStrN(P_siz));
-    setSwatchColor(LabelC1, P_col1);
-    setSwatchColor(LabelC2, P_col2);
+    LabelC1->setColor(P_col1);
+    LabelC2->setColor(P_col2);
     ListBox1->setFocus();
 }
 
 // "外部変形選択(&G)": the picked transform goes to the end of the list.
 void TForm13::Button1Click()
 {
-    const QString entry = pickOne(Form8, DBFile);
+    const QString entry = transformEntry(Form8, DBFile);
     if (!entry.isEmpty())
         ListBox1->addItem(entry);
 }
 
 void TForm13::Button2Click()
 {
-    int size = 0;
-    if (!numberInRange(Edit4, 3, 1000, size)) {
-        Edit4->setFocus();
+    if (!requireRange(Edit4, 3, 1000))
         return;
-    }
-    P_siz = size;
+    P_siz = number(Edit4);
     QStringList items;
     for (int i = 0; i < ListBox1->count(); ++i)
         items.append(ListBox1->item(i)->text());
     P_txt = ElementText::joined(items);
     P_exp = Edit3->text();
-    P_col1 = swatchColor(LabelC1);
-    P_col2 = swatchColor(LabelC2);
-    OKflag = true;
-    accept();
+    P_col1 = LabelC1->color();
+    P_col2 = LabelC2->color();
+    acceptInput();
 }
 
 void TForm13::Button4Click()

@@ -1,14 +1,13 @@
 // List box property dialog: the items, their order, explanation, font size and colours.
 #pragma once
 
+#include "dialogs/PropertyDialog.h"
 #include "ui_TForm13.h"
-
-#include <QDialog>
 
 class TForm8;
 class TForm8s;
 
-class TForm13 : public QDialog, public Ui_TForm13
+class TForm13 : public PropertyDialog, public Ui_TForm13
 {
     Q_OBJECT
 public:
@@ -16,9 +15,6 @@ public:
 
     // Exchange fields.
     QString DBFile;
-    int P_en = 0;
-    int P_n = 0;
-    bool OKflag = false;
     QString P_txt; // one item per line, each ended by CR LF
     QString P_exp;
     int P_siz = 9;
@@ -29,16 +25,13 @@ public:
     TForm8s *Form8s = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
     void Button2Click();
     void Button4Click();
     void Button5Click();
     void Button6Click();
     void Button7Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void moveCurrent(int step);

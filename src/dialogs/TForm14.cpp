@@ -10,12 +10,10 @@
 
 using namespace ListDialogParts;
 
-TForm14::TForm14(QWidget *parent) : QDialog(parent)
+TForm14::TForm14(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
-    setupLook(this);
-    makeSwatch(LabelC1);
-    makeSwatch(LabelC2);
+    finishSetup(Button3);
     TreeView1->viewport()->installEventFilter(this);
     const std::pair<QPushButton *, void (TForm14::*)()> handlers[] = {
         {Button1, &TForm14::Button1Click},   {Button2, &TForm14::Button2Click},   {Button4, &TForm14::Button4Click},
@@ -25,34 +23,26 @@ TForm14::TForm14(QWidget *parent) : QDialog(parent)
     };
     for (const auto &[button, handler] : handlers)
         connect(button, &QPushButton::clicked, this, handler);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TForm14::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 bool TForm14::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonRelease)
         TreeView1Click();
-    return QDialog::eventFilter(watched, event);
+    return PropertyDialog::eventFilter(watched, event);
 }
 
 void TForm14::FormShow()
 {
-    OKflag = false;
-    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    startShowing(LabelA1, LabelA2);
     ElementText::buildTree(TreeView1, P_txt);
     TreeView1->expandAll();
     if (TreeView1->topLevelItemCount() > 0)
         TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
     Edit1->clear();
     Edit4->setText(IntToStrN(P_siz));
-    setSwatchColor(LabelC1, P_col1);
-    setSwatchColor(LabelC2, P_col2);
+    LabelC1->setColor(P_col1);
+    LabelC2->setColor(P_col2);
     Edit1->setFocus();
 }
 
@@ -80,24 +70,20 @@ void TForm14::TreeView1Click()
 // "外部変形選択(&G)": the picked transform becomes the node text to add or set.
 void TForm14::Button1Click()
 {
-    const QString entry = pickOne(Form8, DBFile);
+    const QString entry = transformEntry(Form8, DBFile);
     if (!entry.isEmpty())
         Edit1->setText(entry);
 }
 
 void TForm14::Button2Click()
 {
-    int size = 0;
-    if (!numberInRange(Edit4, 3, 1000, size)) {
-        Edit4->setFocus();
+    if (!requireRange(Edit4, 3, 1000))
         return;
-    }
-    P_siz = size;
+    P_siz = number(Edit4);
     P_txt = ElementText::treeText(TreeView1);
-    P_col1 = swatchColor(LabelC1);
-    P_col2 = swatchColor(LabelC2);
-    OKflag = true;
-    accept();
+    P_col1 = LabelC1->color();
+    P_col2 = LabelC2->color();
+    acceptInput();
 }
 
 void TForm14::addSibling(QTreeWidgetItem *node, const QString &text)

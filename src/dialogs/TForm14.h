@@ -1,14 +1,13 @@
 // Tree property dialog: the nodes and their order, font size and colours.
 #pragma once
 
+#include "dialogs/PropertyDialog.h"
 #include "ui_TForm14.h"
-
-#include <QDialog>
 
 class TForm8;
 class TForm8s;
 
-class TForm14 : public QDialog, public Ui_TForm14
+class TForm14 : public PropertyDialog, public Ui_TForm14
 {
     Q_OBJECT
 public:
@@ -17,9 +16,6 @@ public:
     // Exchange fields.
     QString DBFile;
     QString AppPath;
-    int P_en = 0;
-    int P_n = 0;
-    bool OKflag = false;
     QString P_txt; // the tree text
     int P_siz = 9;
     int P_col1 = 0;
@@ -29,7 +25,7 @@ public:
     TForm8s *Form8s = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void TreeView1Click();
     void Button1Click();
     void Button2Click();
@@ -44,7 +40,6 @@ public slots:
     void Button12Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -4,13 +4,10 @@
 #include "catalog/Catalog.h"
 #include "catalog/TForm6.h"
 #include "common/UnitFunc.h"
-#include "dialogs/ListDialogParts.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
-
-using namespace ListDialogParts;
 
 namespace {
 constexpr int kMaxConditionItems = 1000;
@@ -26,21 +23,12 @@ bool isSwallowed(const QKeyEvent *key)
 }
 } // namespace
 
-TForm15::TForm15(QWidget *parent) : QDialog(parent)
+TForm15::TForm15(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
-    setupLook(this);
-    makeSwatch(LabelC1);
-    makeSwatch(LabelC2);
+    finishSetup(Button3);
     Edit1->installEventFilter(this);
     connect(Button2, &QPushButton::clicked, this, &TForm15::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TForm15::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 bool TForm15::eventFilter(QObject *watched, QEvent *event)
@@ -51,18 +39,17 @@ bool TForm15::eventFilter(QObject *watched, QEvent *event)
         Edit1DblClick();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return PropertyDialog::eventFilter(watched, event);
 }
 
 void TForm15::FormShow()
 {
     loadCatalogLists();
-    OKflag = false;
-    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    startShowing(LabelA1, LabelA2);
     Edit1->clear();
     Edit2->setText(IntToStrN(P_siz));
-    setSwatchColor(LabelC1, P_col1);
-    setSwatchColor(LabelC2, P_col2);
+    LabelC1->setColor(P_col1);
+    LabelC2->setColor(P_col2);
     showCondition();
     ComboBox1->setFocus();
 }
@@ -112,16 +99,12 @@ void TForm15::Edit1DblClick()
 
 void TForm15::Button2Click()
 {
-    int size = 0;
-    if (!numberInRange(Edit2, 3, 1000, size)) {
-        Edit2->setFocus();
+    if (!requireRange(Edit2, 3, 1000))
         return;
-    }
     const QString author = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
     P_txt = author + u',' + Edit1->text();
-    P_siz = size;
-    P_col1 = swatchColor(LabelC1);
-    P_col2 = swatchColor(LabelC2);
-    OKflag = true;
-    accept();
+    P_siz = number(Edit2);
+    P_col1 = LabelC1->color();
+    P_col2 = LabelC2->color();
+    acceptInput();
 }

@@ -1,13 +1,12 @@
 // Pre-set search box property dialog: the stored search condition (author and tags), font and colours.
 #pragma once
 
+#include "dialogs/PropertyDialog.h"
 #include "ui_TForm15.h"
-
-#include <QDialog>
 
 class TForm6;
 
-class TForm15 : public QDialog, public Ui_TForm15
+class TForm15 : public PropertyDialog, public Ui_TForm15
 {
     Q_OBJECT
 public:
@@ -15,10 +14,7 @@ public:
 
     // Exchange fields.
     QString DBFile; // the catalog whose authors and tags are offered
-    int P_en = 0;
-    int P_n = 0;
-    bool OKflag = false;
-    QString P_txt; // search condition: author, then tags, joined by ","
+    QString P_txt;  // search condition: author, then tags, joined by ","
     int P_siz = 9;
     int P_col1 = 0;
     int P_col2 = 0;
@@ -26,12 +22,11 @@ public:
     TForm6 *Form6 = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Edit1DblClick();
     void Button2Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

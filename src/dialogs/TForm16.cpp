@@ -26,12 +26,10 @@ void keepHeadersEmpty(QTableWidget *grid)
 }
 } // namespace
 
-TForm16::TForm16(QWidget *parent) : QDialog(parent)
+TForm16::TForm16(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
-    setupLook(this);
-    makeSwatch(LabelC1);
-    makeSwatch(LabelC2);
+    finishSetup(Button3);
     // The first row and column stand for the header row and column, which Qt's own headers show.
     StringGrid1->horizontalHeader()->setDefaultSectionSize(kNewColumnWidth);
     StringGrid1->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
@@ -52,7 +50,6 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
     connect(StringGrid1, &QTableWidget::cellClicked, this, &TForm16::StringGrid1Click);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm16::StringGrid1DblClick);
     connect(Button2, &QPushButton::clicked, this, &TForm16::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button4, &QPushButton::clicked, this, &TForm16::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm16::Button5Click);
     connect(Button7, &QPushButton::clicked, this, &TForm16::Button7Click);
@@ -63,19 +60,19 @@ TForm16::TForm16(QWidget *parent) : QDialog(parent)
 void TForm16::connectLiveEdits()
 {
     connect(Edit1, &QLineEdit::textChanged, this, [this] {
-        if (int v = 0; numberInRange(Edit1, 1, kMaxCount, v))
+        if (int v = 0; inRange(Edit1, 1, kMaxCount, v))
             setGridSize(v, StringGrid1->rowCount() - 1);
     });
     connect(Edit2, &QLineEdit::textChanged, this, [this] {
-        if (int v = 0; numberInRange(Edit2, 1, kMaxCount, v))
+        if (int v = 0; inRange(Edit2, 1, kMaxCount, v))
             setGridSize(StringGrid1->columnCount() - 1, v);
     });
     connect(Edit3, &QLineEdit::textChanged, this, [this] {
-        if (int v = 0; numberInRange(Edit3, 1, kMaxLine, v))
+        if (int v = 0; inRange(Edit3, 1, kMaxLine, v))
             ElementProps::setGridLineWidth(StringGrid1, v);
     });
     connect(Edit4, &QLineEdit::textChanged, this, [this] {
-        if (int v = 0; numberInRange(Edit4, 2, 1000, v))
+        if (int v = 0; inRange(Edit4, 2, 1000, v))
             ElementProps::setFontSize(StringGrid1, v);
     });
 }
@@ -89,16 +86,9 @@ void TForm16::setGridSize(int columns, int rows)
     keepHeadersEmpty(StringGrid1);
 }
 
-void TForm16::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
 void TForm16::FormShow()
 {
-    OKflag = false;
-    showNumbers(LabelA1, LabelA2, P_en, P_n);
+    startShowing(LabelA1, LabelA2);
     const int columns = StringGrid1->columnCount() - 1;
     const int rows = StringGrid1->rowCount() - 1;
     Edit1->setText(IntToStrN(columns));
@@ -106,8 +96,8 @@ void TForm16::FormShow()
     Edit3->setText(IntToStrN(P_gl));
     Edit4->setText(IntToStrN(P_siz));
     Edit5->setText(P_exp);
-    setSwatchColor(LabelC1, P_col1);
-    setSwatchColor(LabelC2, P_col2);
+    LabelC1->setColor(P_col1);
+    LabelC2->setColor(P_col2);
     ElementProps::setGridLineWidth(StringGrid1, P_gl);
     setGridSize(columns, rows);
     StringGrid1->setCurrentCell(1, 1);
@@ -123,7 +113,7 @@ void TForm16::StringGrid1Click()
 // A double click puts the picked transform into the current cell.
 void TForm16::StringGrid1DblClick()
 {
-    const QString entry = pickOne(Form8, DBFile);
+    const QString entry = transformEntry(Form8, DBFile);
     const int c = StringGrid1->currentColumn();
     const int r = StringGrid1->currentRow();
     if (!entry.isEmpty() && c > 0 && r > 0)
@@ -132,34 +122,22 @@ void TForm16::StringGrid1DblClick()
 
 void TForm16::Button2Click()
 {
-    int columns = 0;
-    int rows = 0;
-    int line = 0;
-    int size = 0;
-    const std::tuple<QLineEdit *, int *, int, int> checks[] = {{Edit1, &columns, 1, kMaxCount},
-                                                               {Edit2, &rows, 1, kMaxCount},
-                                                               {Edit3, &line, 1, kMaxLine},
-                                                               {Edit4, &size, 3, 1000}};
-    for (const auto &[edit, value, min, max] : checks) {
-        if (!numberInRange(edit, min, max, *value)) {
-            edit->setFocus();
-            return;
-        }
-    }
-    setGridSize(columns, rows);
-    P_gl = line;
-    P_siz = size;
+    if (!requireRange(Edit1, 1, kMaxCount) || !requireRange(Edit2, 1, kMaxCount) || !requireRange(Edit3, 1, kMaxLine) ||
+        !requireRange(Edit4, 3, 1000))
+        return;
+    setGridSize(number(Edit1), number(Edit2));
+    P_gl = number(Edit3);
+    P_siz = number(Edit4);
     P_exp = Edit5->text();
-    P_col1 = swatchColor(LabelC1);
-    P_col2 = swatchColor(LabelC2);
-    OKflag = true;
-    accept();
+    P_col1 = LabelC1->color();
+    P_col2 = LabelC2->color();
+    acceptInput();
 }
 
 // "列幅一括変更".
 void TForm16::Button4Click()
 {
-    if (int width = 0; numberInRange(Edit6, 1, 1000, width))
+    if (int width = 0; inRange(Edit6, 1, 1000, width))
         for (int c = 1; c < StringGrid1->columnCount(); ++c)
             StringGrid1->setColumnWidth(c, width);
 }
@@ -167,7 +145,7 @@ void TForm16::Button4Click()
 // "行高一括変更".
 void TForm16::Button5Click()
 {
-    if (int height = 0; numberInRange(Edit7, 1, 1000, height))
+    if (int height = 0; inRange(Edit7, 1, 1000, height))
         for (int r = 1; r < StringGrid1->rowCount(); ++r)
             StringGrid1->setRowHeight(r, height);
 }

@@ -1,14 +1,13 @@
 // Table property dialog: cells, column and row counts and sizes, grid line width, font and colours.
 #pragma once
 
+#include "dialogs/PropertyDialog.h"
 #include "ui_TForm16.h"
-
-#include <QDialog>
 
 class TForm8;
 class TForm8s;
 
-class TForm16 : public QDialog, public Ui_TForm16
+class TForm16 : public PropertyDialog, public Ui_TForm16
 {
     Q_OBJECT
 public:
@@ -17,9 +16,6 @@ public:
     // Exchange fields; the table itself is exchanged through StringGrid1, whose first row and column
     // are headers: element cell (c, r) is grid cell (c + 1, r + 1).
     QString DBFile;
-    int P_en = 0;
-    int P_n = 0;
-    bool OKflag = false;
     int P_gl = 1;
     QString P_exp;
     int P_siz = 9;
@@ -33,7 +29,7 @@ public:
     void setGridSize(int columns, int rows);
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void StringGrid1Click();
     void StringGrid1DblClick();
     void Button2Click();
@@ -41,9 +37,6 @@ public slots:
     void Button5Click();
     void Button7Click();
     void Button8Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void connectLiveEdits();

@@ -18,10 +18,10 @@ const QString kDropElements =
     QStringLiteral("削除するタブの上にある要素も、タブと一緒に削除されます。よろしいですか？");
 } // namespace
 
-TFormP3::TFormP3(QWidget *parent) : QDialog(parent)
+TFormP3::TFormP3(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
-    setupLook(this);
+    finishSetup(Button3);
     ComboBox1->addItems({QStringLiteral("上"), QStringLiteral("下"), QStringLiteral("左"), QStringLiteral("右")});
     SG1->setColumnCount(2);
     SG1->setHorizontalHeaderLabels({QStringLiteral("番号"), QStringLiteral("タブ名")});
@@ -34,20 +34,12 @@ TFormP3::TFormP3(QWidget *parent) : QDialog(parent)
     pairUpDown(Edit2, UpDown1, 1, kMaxPages, 1);
     connect(Edit2, &QLineEdit::textChanged, this, &TFormP3::Edit2Change);
     connect(Button2, &QPushButton::clicked, this, &TFormP3::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFormP3::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TFormP3::FormShow()
 {
-    OKflag = false;
+    startShowing(LabelA1, LabelA2);
     P_tbn = std::clamp(P_tbn, 1, kMaxPages);
-    showNumbers(LabelA1, LabelA2, P_en, P_n);
     Edit1->setText(IntToStrN(P_siz));
     Edit2->setText(IntToStrN(P_tbn));
     ComboBox1->setCurrentIndex(P_pos >= 0 && P_pos < ComboBox1->count() ? P_pos : 0);
@@ -74,7 +66,7 @@ void TFormP3::setPageRows(int count)
 
 void TFormP3::Edit2Change()
 {
-    if (int count = 0; numberInRange(Edit2, 1, kMaxPages, count))
+    if (int count = 0; inRange(Edit2, 1, kMaxPages, count))
         setPageRows(count);
 }
 
@@ -109,16 +101,9 @@ void TFormP3::Button2Click()
 {
     if (!captionsValid())
         return;
-    int size = 0;
-    int count = 0;
-    if (!numberInRange(Edit1, 3, 1000, size)) {
-        Edit1->setFocus();
+    if (!requireRange(Edit1, 3, 1000) || !requireRange(Edit2, 1, kMaxPages))
         return;
-    }
-    if (!numberInRange(Edit2, 1, kMaxPages, count)) {
-        Edit2->setFocus();
-        return;
-    }
+    const int count = number(Edit2);
     if (!removalAccepted(count)) {
         Edit2->setFocus();
         return;
@@ -126,10 +111,9 @@ void TFormP3::Button2Click()
     QStringList captions;
     for (int r = 0; r < count; ++r)
         captions.append(caption(r));
-    P_siz = size;
+    P_siz = number(Edit1);
     P_tbn = count;
     P_pos = ComboBox1->currentIndex();
     P_txt = captions.join(u'|');
-    OKflag = true;
-    accept();
+    acceptInput();
 }

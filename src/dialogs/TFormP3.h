@@ -1,21 +1,18 @@
 // Tab control property dialog: page count and captions, tab position and font size.
 #pragma once
 
+#include "dialogs/PropertyDialog.h"
 #include "ui_TFormP3.h"
 
-#include <QDialog>
 #include <QVector>
 
-class TFormP3 : public QDialog, public Ui_TFormP3
+class TFormP3 : public PropertyDialog, public Ui_TFormP3
 {
     Q_OBJECT
 public:
     explicit TFormP3(QWidget *parent = nullptr);
 
     // Exchange fields.
-    int P_en = 0;
-    int P_n = 0;
-    bool OKflag = false;
     QString P_txt; // page captions joined by "|"
     int P_siz = 9;
     int P_pos = 0; // 0 top, 1 bottom, 2 left, 3 right
@@ -25,12 +22,9 @@ public:
     QVector<int> PageElements;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Edit2Change();
     void Button2Click();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setPageRows(int count);

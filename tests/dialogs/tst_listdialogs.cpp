@@ -2,7 +2,6 @@
 // dispatcher loads from and writes back into the element.
 #include "DialogHarness.h"
 
-#include "dialogs/ListDialogParts.h"
 #include "document/ElementText.h"
 
 class TestListDialogs : public QObject
@@ -79,13 +78,13 @@ void TestListDialogs::listOkWritesEveryField()
         QCOMPARE(items(f.ListBox1), (QStringList{"1:a", "2:b", "3:c"}));
         QCOMPARE(f.Edit3->text(), QStringLiteral("説明"));
         QCOMPARE(f.Edit4->text(), QStringLiteral("9"));
-        QCOMPARE(ListDialogParts::swatchColor(f.LabelC1), 0x0000ff);
-        QCOMPARE(ListDialogParts::swatchColor(f.LabelC2), 0xffffff);
+        QCOMPARE(f.LabelC1->color(), 0x0000ff);
+        QCOMPARE(f.LabelC2->color(), 0xffffff);
         QCOMPARE(f.focusWidget(), f.ListBox1);
         f.Edit3->setText(QStringLiteral("新しい説明"));
         f.Edit4->setText(QStringLiteral("14"));
-        ListDialogParts::setSwatchColor(f.LabelC1, 0x00ff00);
-        ListDialogParts::setSwatchColor(f.LabelC2, 0x123456);
+        f.LabelC1->setColor(0x00ff00);
+        f.LabelC2->setColor(0x123456);
         f.ListBox1->setCurrentRow(1);
         f.Button4Click();
         f.move(70, 80);
@@ -159,8 +158,8 @@ void TestListDialogs::listButtons_data()
     const QStringList abc{"1:a", "2:b", "3:c"};
     QTest::newRow("up") << "Button4" << QStringList{"2:b"} << QStringList{"2:b", "1:a", "3:c"} << QStringList{"2:b"};
     QTest::newRow("up first") << "Button4" << QStringList{"1:a"} << abc << QStringList{"1:a"};
-    QTest::newRow("up keeps only current") << "Button4" << QStringList{"3:c", "1:a"} << QStringList{"1:a", "3:c", "2:b"}
-                                           << QStringList{"3:c"};
+    QTest::newRow("up keeps only current")
+        << "Button4" << QStringList{"3:c", "1:a"} << QStringList{"1:a", "3:c", "2:b"} << QStringList{"3:c"};
     QTest::newRow("down") << "Button5" << QStringList{"2:b"} << QStringList{"1:a", "3:c", "2:b"} << QStringList{"2:b"};
     QTest::newRow("down last") << "Button5" << QStringList{"3:c"} << abc << QStringList{"3:c"};
     QTest::newRow("delete several") << "Button6" << QStringList{"1:a", "3:c"} << QStringList{"2:b"} << QStringList{};
@@ -191,8 +190,8 @@ void TestListDialogs::listPickedEntries_data()
 {
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<QStringList>("after");
-    QTest::newRow("before first selected") << QStringList{"3:c", "2:b"}
-                                           << QStringList{"1:a", "8:x", "9:y", "2:b", "3:c"};
+    QTest::newRow("before first selected")
+        << QStringList{"3:c", "2:b"} << QStringList{"1:a", "8:x", "9:y", "2:b", "3:c"};
     QTest::newRow("before last") << QStringList{"3:c"} << QStringList{"1:a", "2:b", "8:x", "9:y", "3:c"};
     QTest::newRow("nothing selected") << QStringList{} << QStringList{"1:a", "2:b", "3:c", "8:x", "9:y"};
 }
@@ -279,25 +278,57 @@ void TestListDialogs::treeMoves_data()
     const QString two = QStringLiteral("見出し|-1:a|-2:b|次");
     const QString deep = QStringLiteral("A|-B|--C|D");
     // "上へ"
-    QTest::newRow("up into previous sibling") << heading << "2:b" << "Button10" << "見出し|-1:a|--2:b";
-    QTest::newRow("up first child to parent level") << heading << "1:a" << "Button10" << "1:a|見出し|-2:b";
-    QTest::newRow("up very first node") << heading << "見出し" << "Button10" << heading;
-    QTest::newRow("up into deepest last descendant") << deep << "D" << "Button10" << "A|-B|--C|---D";
-    QTest::newRow("up keeps descendants") << "X|A|-B" << "A" << "Button10" << "X|-A|--B";
+    QTest::newRow("up into previous sibling") << heading << "2:b"
+                                              << "Button10"
+                                              << "見出し|-1:a|--2:b";
+    QTest::newRow("up first child to parent level") << heading << "1:a"
+                                                    << "Button10"
+                                                    << "1:a|見出し|-2:b";
+    QTest::newRow("up very first node") << heading << "見出し"
+                                        << "Button10" << heading;
+    QTest::newRow("up into deepest last descendant") << deep << "D"
+                                                     << "Button10"
+                                                     << "A|-B|--C|---D";
+    QTest::newRow("up keeps descendants") << "X|A|-B"
+                                          << "A"
+                                          << "Button10"
+                                          << "X|-A|--B";
     // "下へ"
-    QTest::newRow("down last child, no next") << heading << "2:b" << "Button11" << heading;
-    QTest::newRow("down last child before next") << two << "2:b" << "Button11" << "見出し|-1:a|2:b|次";
-    QTest::newRow("down with next sibling") << heading << "1:a" << "Button11" << "見出し|-2:b|-1:a";
-    QTest::newRow("down two levels out") << deep << "C" << "Button11" << "A|-B|C|D";
-    QTest::newRow("down to parent's next sibling") << "A|-B|--C|-E" << "C" << "Button11" << "A|-B|-C|-E";
-    QTest::newRow("down last top-level") << deep << "D" << "Button11" << deep;
+    QTest::newRow("down last child, no next") << heading << "2:b"
+                                              << "Button11" << heading;
+    QTest::newRow("down last child before next") << two << "2:b"
+                                                 << "Button11"
+                                                 << "見出し|-1:a|2:b|次";
+    QTest::newRow("down with next sibling") << heading << "1:a"
+                                            << "Button11"
+                                            << "見出し|-2:b|-1:a";
+    QTest::newRow("down two levels out") << deep << "C"
+                                         << "Button11"
+                                         << "A|-B|C|D";
+    QTest::newRow("down to parent's next sibling") << "A|-B|--C|-E"
+                                                   << "C"
+                                                   << "Button11"
+                                                   << "A|-B|-C|-E";
+    QTest::newRow("down last top-level") << deep << "D"
+                                         << "Button11" << deep;
     // "上へ (内)" and "下へ (内)"
-    QTest::newRow("up within") << heading << "2:b" << "Button7" << "見出し|-2:b|-1:a";
-    QTest::newRow("up within first") << heading << "1:a" << "Button7" << heading;
-    QTest::newRow("up within keeps descendants") << "X|A|-B" << "A" << "Button7" << "A|-B|X";
-    QTest::newRow("down within") << heading << "1:a" << "Button8" << "見出し|-2:b|-1:a";
-    QTest::newRow("down within last") << heading << "2:b" << "Button8" << heading;
-    QTest::newRow("down within keeps descendants") << deep << "A" << "Button8" << "D|A|-B|--C";
+    QTest::newRow("up within") << heading << "2:b"
+                               << "Button7"
+                               << "見出し|-2:b|-1:a";
+    QTest::newRow("up within first") << heading << "1:a"
+                                     << "Button7" << heading;
+    QTest::newRow("up within keeps descendants") << "X|A|-B"
+                                                 << "A"
+                                                 << "Button7"
+                                                 << "A|-B|X";
+    QTest::newRow("down within") << heading << "1:a"
+                                 << "Button8"
+                                 << "見出し|-2:b|-1:a";
+    QTest::newRow("down within last") << heading << "2:b"
+                                      << "Button8" << heading;
+    QTest::newRow("down within keeps descendants") << deep << "A"
+                                                   << "Button8"
+                                                   << "D|A|-B|--C";
 }
 
 void TestListDialogs::treeMoves()
@@ -328,19 +359,57 @@ void TestListDialogs::treeEditButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("after");
     const QString heading = QStringLiteral("見出し|-1:a|-2:b");
-    QTest::newRow("add to empty tree") << "" << "" << "X" << "Button4" << "X";
-    QTest::newRow("add child to empty tree") << "" << "" << "X" << "Button5" << "X";
-    QTest::newRow("add sibling") << heading << "1:a" << "3:c" << "Button4" << "見出し|-1:a|-2:b|-3:c";
-    QTest::newRow("add without selection") << heading << "" << "3:c" << "Button4" << "見出し|-1:a|-2:b|3:c";
-    QTest::newRow("add blank") << heading << "1:a" << " \t " << "Button4" << heading;
-    QTest::newRow("add child") << heading << "見出し" << "3:c" << "Button5" << "見出し|-1:a|-2:b|-3:c";
-    QTest::newRow("add child to leaf") << heading << "1:a" << "3:c" << "Button5" << "見出し|-1:a|--3:c|-2:b";
-    QTest::newRow("add child blank") << heading << "1:a" << "" << "Button5" << heading;
-    QTest::newRow("change") << heading << "1:a" << "9:z" << "Button6" << "見出し|-9:z|-2:b";
-    QTest::newRow("change blank") << heading << "1:a" << "  " << "Button6" << heading;
-    QTest::newRow("change without selection") << heading << "" << "9:z" << "Button6" << heading;
-    QTest::newRow("delete with descendants") << heading << "見出し" << "" << "Button9" << "";
-    QTest::newRow("full-width space is text") << "" << "" << "　" << "Button4" << "　";
+    QTest::newRow("add to empty tree") << ""
+                                       << ""
+                                       << "X"
+                                       << "Button4"
+                                       << "X";
+    QTest::newRow("add child to empty tree") << ""
+                                             << ""
+                                             << "X"
+                                             << "Button5"
+                                             << "X";
+    QTest::newRow("add sibling") << heading << "1:a"
+                                 << "3:c"
+                                 << "Button4"
+                                 << "見出し|-1:a|-2:b|-3:c";
+    QTest::newRow("add without selection") << heading << ""
+                                           << "3:c"
+                                           << "Button4"
+                                           << "見出し|-1:a|-2:b|3:c";
+    QTest::newRow("add blank") << heading << "1:a"
+                               << " \t "
+                               << "Button4" << heading;
+    QTest::newRow("add child") << heading << "見出し"
+                               << "3:c"
+                               << "Button5"
+                               << "見出し|-1:a|-2:b|-3:c";
+    QTest::newRow("add child to leaf") << heading << "1:a"
+                                       << "3:c"
+                                       << "Button5"
+                                       << "見出し|-1:a|--3:c|-2:b";
+    QTest::newRow("add child blank") << heading << "1:a"
+                                     << ""
+                                     << "Button5" << heading;
+    QTest::newRow("change") << heading << "1:a"
+                            << "9:z"
+                            << "Button6"
+                            << "見出し|-9:z|-2:b";
+    QTest::newRow("change blank") << heading << "1:a"
+                                  << "  "
+                                  << "Button6" << heading;
+    QTest::newRow("change without selection") << heading << ""
+                                              << "9:z"
+                                              << "Button6" << heading;
+    QTest::newRow("delete with descendants") << heading << "見出し"
+                                             << ""
+                                             << "Button9"
+                                             << "";
+    QTest::newRow("full-width space is text") << ""
+                                              << ""
+                                              << "　"
+                                              << "Button4"
+                                              << "　";
 }
 
 void TestListDialogs::treeEditButtons()
@@ -382,8 +451,7 @@ void TestListDialogs::treeClickAndPickFillTheText()
     QCOMPARE(compactTree(ElementText::treeText(f.TreeView1)), QStringLiteral("見出し|-1:a|-7:w|-9:y|次"));
     f.TreeView1->clearSelection();
     f.Button12Click();
-    QCOMPARE(compactTree(ElementText::treeText(f.TreeView1)),
-             QStringLiteral("見出し|-1:a|-7:w|-9:y|次|7:w|9:y"));
+    QCOMPARE(compactTree(ElementText::treeText(f.TreeView1)), QStringLiteral("見出し|-1:a|-7:w|-9:y|次|7:w|9:y"));
 }
 
 QTEST_MAIN(TestListDialogs)

@@ -2,7 +2,6 @@
 #include "DialogHarness.h"
 
 #include "catalog/Catalog.h"
-#include "dialogs/ListDialogParts.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +70,8 @@ QStringList pageNames(const QTabWidget *tab)
 
 const QString kNoCaption = QStringLiteral("タブ名を入力して下さい。");
 const QString kBarInCaption = QStringLiteral("タブ名に　文字「|」を使用しないで下さい。");
-const QString kDropQuestion = QStringLiteral("削除するタブの上にある要素も、タブと一緒に削除されます。よろしいですか？");
+const QString kDropQuestion =
+    QStringLiteral("削除するタブの上にある要素も、タブと一緒に削除されます。よろしいですか？");
 
 // A catalog with two authors and three tags.
 QString makeCatalog(const QTemporaryDir &dir)
@@ -127,8 +127,8 @@ void TestTableDialogs::tableOkWritesEveryField()
         f.Edit3->setText(QStringLiteral("4"));
         f.Edit4->setText(QStringLiteral("12"));
         f.Edit5->setText(QStringLiteral("新しい説明"));
-        ListDialogParts::setSwatchColor(f.LabelC1, 0x0000ff);
-        ListDialogParts::setSwatchColor(f.LabelC2, 0x00ffff);
+        f.LabelC1->setColor(0x0000ff);
+        f.LabelC2->setColor(0x00ffff);
         f.StringGrid1->setItem(1, 3, new QTableWidgetItem(QStringLiteral("5:新")));
         f.StringGrid1->setColumnWidth(3, 70);
         f.Button2Click();
@@ -199,14 +199,22 @@ void TestTableDialogs::tableOkRanges_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("columns 0") << "Edit1" << "0" << false;
-    QTest::newRow("columns 1000") << "Edit1" << "1000" << true;
-    QTest::newRow("rows 1001") << "Edit2" << "1001" << false;
-    QTest::newRow("rows empty") << "Edit2" << "" << false;
-    QTest::newRow("line 201") << "Edit3" << "201" << false;
-    QTest::newRow("line 200") << "Edit3" << "200" << true;
-    QTest::newRow("font 2") << "Edit4" << "2" << false;
-    QTest::newRow("font 3") << "Edit4" << "3" << true;
+    QTest::newRow("columns 0") << "Edit1"
+                               << "0" << false;
+    QTest::newRow("columns 1000") << "Edit1"
+                                  << "1000" << true;
+    QTest::newRow("rows 1001") << "Edit2"
+                               << "1001" << false;
+    QTest::newRow("rows empty") << "Edit2"
+                                << "" << false;
+    QTest::newRow("line 201") << "Edit3"
+                              << "201" << false;
+    QTest::newRow("line 200") << "Edit3"
+                              << "200" << true;
+    QTest::newRow("font 2") << "Edit4"
+                            << "2" << false;
+    QTest::newRow("font 3") << "Edit4"
+                            << "3" << true;
 }
 
 void TestTableDialogs::tableOkRanges()
@@ -355,9 +363,12 @@ void TestTableDialogs::tabCaptionMessages_data()
     QTest::addColumn<QString>("caption"); // caption typed into row 2
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("row");
-    QTest::newRow("new empty row") << "4" << "B" << kNoCaption << 3;
-    QTest::newRow("emptied caption") << "3" << "" << kNoCaption << 1;
-    QTest::newRow("bar") << "3" << "A|B" << kBarInCaption << 1;
+    QTest::newRow("new empty row") << "4"
+                                   << "B" << kNoCaption << 3;
+    QTest::newRow("emptied caption") << "3"
+                                     << "" << kNoCaption << 1;
+    QTest::newRow("bar") << "3"
+                         << "A|B" << kBarInCaption << 1;
 }
 
 void TestTableDialogs::tabCaptionMessages()
@@ -470,12 +481,24 @@ void TestTableDialogs::presetConditionShown_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("tags");
-    QTest::newRow("author and tags") << "作者A,寸法,線" << "作者A" << "寸法,線";
-    QTest::newRow("second author") << "作者B," << "作者B" << "";
-    QTest::newRow("no author") << ",a,b" << "（全て）" << "a,b";
-    QTest::newRow("unknown author") << "作者Z,a" << "（全て）" << "a";
-    QTest::newRow("all entry as author") << "（全て）,a" << "（全て）" << "a";
-    QTest::newRow("empty") << "" << "（全て）" << "";
+    QTest::newRow("author and tags") << "作者A,寸法,線"
+                                     << "作者A"
+                                     << "寸法,線";
+    QTest::newRow("second author") << "作者B,"
+                                   << "作者B"
+                                   << "";
+    QTest::newRow("no author") << ",a,b"
+                               << "（全て）"
+                               << "a,b";
+    QTest::newRow("unknown author") << "作者Z,a"
+                                    << "（全て）"
+                                    << "a";
+    QTest::newRow("all entry as author") << "（全て）,a"
+                                         << "（全て）"
+                                         << "a";
+    QTest::newRow("empty") << ""
+                           << "（全て）"
+                           << "";
 }
 
 void TestTableDialogs::presetConditionShown()
@@ -514,7 +537,7 @@ void TestTableDialogs::presetOkStoresCondition()
         f.Button2Click();
         QCOMPARE(f.focusWidget(), f.Edit2);
         f.Edit2->setText(QStringLiteral("15"));
-        ListDialogParts::setSwatchColor(f.LabelC2, 0x00ff00);
+        f.LabelC2->setColor(0x00ff00);
         f.Button2Click();
     };
     h.open(en);
