@@ -36,6 +36,10 @@ public:
     Catalog &catalog() { return *m_catalog; }
     QString GetGaihenBat(int n) override;
     int GetMaxNo_Data(const QString &table);
+    Catalog *mainCatalog() override { return m_catalog.get(); }
+    TForm6 *tagPicker() override;
+    // After the transform editor or an import changed the catalog: refills every pre-set search box.
+    void CatalogChanged();
 
     // --- Jw_cad link
     void TimerStart();

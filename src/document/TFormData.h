@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "catalog/SqlStatement.h"
+#include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 
 class DocumentHost;
@@ -130,8 +132,12 @@ public:
     void EntDblClick(QWidget *Sender);
 
     // --- pre-set search boxes
+    // Refills pre-set search box en (index in EntWKen) from the catalog.
     void DataWKenItemUpdate(int en);
+    // Refills every live pre-set search box.
     void DataWKenItemUpdateAll();
+    // The query of a stored condition "author,tag1,tag2,...": the author narrows, the tags are alternatives.
+    static SqlStatement WKenQuery(const QString &condition);
 
     // --- fields
     bool MouF = false;
@@ -214,9 +220,9 @@ private:
 
     int pasteElement(int src, int x, int y);
     void pasteContents(int src, int target);
-    void copyAfterCreation(int src, int n);
     void deleteContents(QWidget *holder);
     void buildRenameMap();
     QStringList blockLines(int n) const;
+    ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
 };
