@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QTableWidget>
+#include <array>
 
 class TForm8 : public QDialog
 {
@@ -14,5 +15,5 @@ public:
     QString DBFile;
     bool OKflag = false;
     int G_No = 0;
-    QString G_P[6];
+    std::array<QString, 6> G_P;
 };

@@ -6,32 +6,14 @@
 #include "dialogs/TForm15.h"
 #include "dialogs/TForm16.h"
 #include "dialogs/TFormP3.h"
+#include "document/DocumentHost.h"
 #include "document/ElementProps.h"
 #include "document/ElementText.h"
 #include "document/TFormData.h"
-#include "ui/UiService.h"
 
 using namespace ElementProps;
 
 namespace {
-
-// Shows a property dialog at the shared dialog position and keeps where it was closed. True after OK.
-bool showAtSharedPosition(TFormData &doc, QDialog *dialog, const bool &okFlag)
-{
-    dialog->move(doc.FrmSx, doc.FrmSy);
-    UiService::get().modal(dialog);
-    doc.FrmSx = dialog->x();
-    doc.FrmSy = dialog->y();
-    return okFlag;
-}
-
-// After a write-back the selection frame fits the element again.
-void refreshSelection(TFormData &doc, QWidget *c)
-{
-    c->update();
-    if (doc.SelBoxF)
-        doc.SelectBoxOn();
-}
 
 void setLook(QWidget *c, int siz, int col, int bcol)
 {
@@ -77,22 +59,21 @@ void PropertyDialogs::editList(int en, int no)
     if (!d || !c)
         return;
     d->DBFile = m_doc.DB;
-    d->P_en = en;
-    d->P_n = no;
-    d->Form8 = m_d.Form8;
-    d->Form8s = m_d.Form8s;
+    d->Picker = m_d.Form8;
+    d->MultiPicker = m_d.Form8s;
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
     d->P_col2 = backColor(c);
     d->P_txt = ElementText::joined(itemTexts(c));
     d->P_exp = hint(c);
-    if (!showAtSharedPosition(m_doc, d, d->OKflag))
-        return;
-    setLook(c, d->P_siz, d->P_col1, d->P_col2);
-    c->clear();
-    c->addItems(ElementText::lines(d->P_txt));
-    setHint(c, d->P_exp);
-    refreshSelection(m_doc, c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setLook(c, d->P_siz, d->P_col1, d->P_col2);
+        c->clear();
+        c->addItems(ElementText::lines(d->P_txt));
+        setHint(c, d->P_exp);
+    }
+    finishEdit(en, false);
 }
 
 void PropertyDialogs::editTree(int en, int no)
@@ -103,23 +84,22 @@ void PropertyDialogs::editTree(int en, int no)
         return;
     d->DBFile = m_doc.DB;
     d->AppPath = m_doc.AppPath;
-    d->P_en = en;
-    d->P_n = no;
-    d->Form8 = m_d.Form8;
-    d->Form8s = m_d.Form8s;
+    d->Picker = m_d.Form8;
+    d->MultiPicker = m_d.Form8s;
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
     d->P_col2 = backColor(c);
     d->P_txt = hint(c);
-    if (!showAtSharedPosition(m_doc, d, d->OKflag))
-        return;
-    setLook(c, d->P_siz, d->P_col1, d->P_col2);
-    setHint(c, d->P_txt);
-    ElementText::buildTree(c, d->P_txt);
-    c->expandAll();
-    if (c->topLevelItemCount() > 0)
-        c->setCurrentItem(c->topLevelItem(0));
-    refreshSelection(m_doc, c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setLook(c, d->P_siz, d->P_col1, d->P_col2);
+        setHint(c, d->P_txt);
+        ElementText::buildTree(c, d->P_txt);
+        c->expandAll();
+        if (c->topLevelItemCount() > 0)
+            c->setCurrentItem(c->topLevelItem(0));
+    }
+    finishEdit(en, false);
 }
 
 void PropertyDialogs::editTable(int en, int no)
@@ -129,10 +109,8 @@ void PropertyDialogs::editTable(int en, int no)
     if (!d || !c)
         return;
     d->DBFile = m_doc.DB;
-    d->P_en = en;
-    d->P_n = no;
-    d->Form8 = m_d.Form8;
-    d->Form8s = m_d.Form8s;
+    d->Picker = m_d.Form8;
+    d->MultiPicker = m_d.Form8s;
     d->P_gl = gridLineWidth(c);
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
@@ -140,15 +118,16 @@ void PropertyDialogs::editTable(int en, int no)
     d->P_exp = hint(c);
     d->setGridSize(c->columnCount(), c->rowCount());
     copyGrid(c, d->StringGrid1, 1);
-    if (!showAtSharedPosition(m_doc, d, d->OKflag))
-        return;
-    c->setColumnCount(d->StringGrid1->columnCount() - 1);
-    c->setRowCount(d->StringGrid1->rowCount() - 1);
-    setGridLineWidth(c, d->P_gl);
-    setLook(c, d->P_siz, d->P_col1, d->P_col2);
-    setHint(c, d->P_exp);
-    copyGrid(d->StringGrid1, c, -1);
-    refreshSelection(m_doc, c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        c->setColumnCount(d->StringGrid1->columnCount() - 1);
+        c->setRowCount(d->StringGrid1->rowCount() - 1);
+        setGridLineWidth(c, d->P_gl);
+        setLook(c, d->P_siz, d->P_col1, d->P_col2);
+        setHint(c, d->P_exp);
+        copyGrid(d->StringGrid1, c, -1);
+    }
+    finishEdit(en, false);
 }
 
 void PropertyDialogs::editWKen(int en, int no)
@@ -157,20 +136,19 @@ void PropertyDialogs::editWKen(int en, int no)
     ElementListBox *c = m_doc.EntWKen.value(no);
     if (!d || !c)
         return;
-    d->DBFile = m_doc.DB;
-    d->P_en = en;
-    d->P_n = no;
-    d->Form6 = m_d.Form6;
+    d->MainCatalog = m_doc.Host ? m_doc.Host->mainCatalog() : nullptr;
+    d->TagPicker = m_d.Form6;
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
     d->P_col2 = backColor(c);
     d->P_txt = hint(c);
-    if (!showAtSharedPosition(m_doc, d, d->OKflag))
-        return;
-    setLook(c, d->P_siz, d->P_col1, d->P_col2);
-    setHint(c, d->P_txt);
-    m_doc.DataWKenItemUpdate(no);
-    refreshSelection(m_doc, c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setLook(c, d->P_siz, d->P_col1, d->P_col2);
+        setHint(c, d->P_txt);
+        m_doc.DataWKenItemUpdate(no);
+    }
+    finishEdit(en, false);
 }
 
 void PropertyDialogs::editTab(int en, int no)
@@ -179,8 +157,6 @@ void PropertyDialogs::editTab(int en, int no)
     ElementTabs *c = m_doc.EntTab.value(no);
     if (!d || !c)
         return;
-    d->P_en = en;
-    d->P_n = no;
     d->P_txt = hint(c);
     d->P_siz = fontSize(c);
     d->P_pos = TFormData::GetTabPosN(c->tabPosition());
@@ -188,13 +164,12 @@ void PropertyDialogs::editTab(int en, int no)
     d->PageElements.clear();
     for (int i = 0; i < c->count(); ++i)
         d->PageElements.append(int(m_doc.ElementsOn(c->widget(i)).size()));
-    if (!showAtSharedPosition(m_doc, d, d->OKflag))
-        return;
-    setHint(c, d->P_txt);
-    setFontSize(c, d->P_siz);
-    c->setTabPosition(TFormData::GetTabPos(d->P_pos));
-    m_doc.FitTabPages(no, d->P_tbn, d->P_txt);
-    m_doc.Ent[en].w = c->width();
-    m_doc.Ent[en].h = c->height();
-    refreshSelection(m_doc, c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setHint(c, d->P_txt);
+        setFontSize(c, d->P_siz);
+        c->setTabPosition(TFormData::GetTabPos(d->P_pos));
+        m_doc.FitTabPages(no, d->P_tbn, d->P_txt);
+    }
+    finishEdit(en, ok);
 }

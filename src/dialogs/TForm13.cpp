@@ -34,7 +34,7 @@ void TForm13::FormShow()
 // "外部変形選択(&G)": the picked transform goes to the end of the list.
 void TForm13::Button1Click()
 {
-    const QString entry = transformEntry(Form8, DBFile);
+    const QString entry = transformEntry(Picker, DBFile);
     if (!entry.isEmpty())
         ListBox1->addItem(entry);
 }
@@ -89,7 +89,7 @@ void TForm13::Button7Click()
     for (int i = 0; i < ListBox1->count() && at < 0; ++i)
         if (ListBox1->item(i)->isSelected())
             at = i;
-    const QStringList picked = pickSeveral(Form8s, DBFile);
+    const QStringList picked = pickSeveral(MultiPicker, DBFile);
     for (const QString &entry : picked) {
         if (at < 0) {
             ListBox1->addItem(entry);

@@ -70,7 +70,7 @@ void TForm14::TreeView1Click()
 // "外部変形選択(&G)": the picked transform becomes the node text to add or set.
 void TForm14::Button1Click()
 {
-    const QString entry = transformEntry(Form8, DBFile);
+    const QString entry = transformEntry(Picker, DBFile);
     if (!entry.isEmpty())
         Edit1->setText(entry);
 }
@@ -170,7 +170,7 @@ void TForm14::Button11Click()
 void TForm14::Button12Click()
 {
     QTreeWidgetItem *node = selectedNode();
-    for (const QString &entry : pickSeveral(Form8s, DBFile))
+    for (const QString &entry : pickSeveral(MultiPicker, DBFile))
         addSibling(node, entry);
     TreeView1->setFocus();
 }

@@ -20,9 +20,9 @@ public:
     int P_siz = 9;
     int P_col1 = 0;
     int P_col2 = 0;
-    // The pickers, set by whoever opens the dialog.
-    TForm8 *Form8 = nullptr;
-    TForm8s *Form8s = nullptr;
+    // The transform pickers behind the picking buttons.
+    TForm8 *Picker = nullptr;
+    TForm8s *MultiPicker = nullptr;
 
 public slots:
     void FormShow() override;

@@ -6,12 +6,10 @@
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
 constexpr int kMaxConditionItems = 1000;
-const QString kConnection = QStringLiteral("Form15");
 
 // Characters that never reach the tag text: line breaks, tab, quotes and the space.
 bool isSwallowed(const QKeyEvent *key)
@@ -60,15 +58,14 @@ void TForm15::loadCatalogLists()
     ComboBox1->clear();
     ComboBox1->addItem(allAuthorsEntry());
     ComboBox1->setCurrentIndex(0);
-    Catalog catalog(kConnection);
-    const bool open = QFileInfo::exists(DBFile) && catalog.open(DBFile);
-    if (open)
-        ComboBox1->addItems(catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
-    if (!Form6)
+    if (MainCatalog)
+        ComboBox1->addItems(MainCatalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
+    if (!TagPicker)
         return;
-    Form6->ListBox1->clear();
-    if (open)
-        Form6->ListBox1->addItems(catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+    TagPicker->ListBox1->clear();
+    if (MainCatalog)
+        TagPicker->ListBox1->addItems(
+            MainCatalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
 }
 
 // The author of the condition is chosen when the list holds it; the tags go into the tag text.
@@ -87,10 +84,10 @@ void TForm15::showCondition()
 // A double click offers the tag picker; a tag not yet in the text is appended.
 void TForm15::Edit1DblClick()
 {
-    if (!Form6)
+    if (!TagPicker)
         return;
-    UiService::get().modal(Form6);
-    const QString tag = Form6->result;
+    UiService::get().modal(TagPicker);
+    const QString tag = TagPicker->result;
     const QString text = Edit1->text();
     if (tag.isEmpty() || text.contains(tag))
         return;

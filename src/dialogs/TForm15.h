@@ -4,6 +4,7 @@
 #include "dialogs/PropertyDialog.h"
 #include "ui_TForm15.h"
 
+class Catalog;
 class TForm6;
 
 class TForm15 : public PropertyDialog, public Ui_TForm15
@@ -13,13 +14,12 @@ public:
     explicit TForm15(QWidget *parent = nullptr);
 
     // Exchange fields.
-    QString DBFile; // the catalog whose authors and tags are offered
-    QString P_txt;  // search condition: author, then tags, joined by ","
+    QString P_txt; // search condition: author, then tags, joined by ","
     int P_siz = 9;
     int P_col1 = 0;
     int P_col2 = 0;
-    // The tag picker, set by whoever opens the dialog.
-    TForm6 *Form6 = nullptr;
+    Catalog *MainCatalog = nullptr; // the connection whose authors and tags are offered
+    TForm6 *TagPicker = nullptr;    // the tag picker behind a double click in the tag text
 
 public slots:
     void FormShow() override;

@@ -113,7 +113,7 @@ void TForm16::StringGrid1Click()
 // A double click puts the picked transform into the current cell.
 void TForm16::StringGrid1DblClick()
 {
-    const QString entry = transformEntry(Form8, DBFile);
+    const QString entry = transformEntry(Picker, DBFile);
     const int c = StringGrid1->currentColumn();
     const int r = StringGrid1->currentRow();
     if (!entry.isEmpty() && c > 0 && r > 0)
@@ -154,7 +154,7 @@ void TForm16::placePicked(int dc, int dr)
 {
     int c = StringGrid1->currentColumn();
     int r = StringGrid1->currentRow();
-    for (const QString &entry : pickSeveral(Form8s, DBFile)) {
+    for (const QString &entry : pickSeveral(MultiPicker, DBFile)) {
         if (c < 1 || r < 1 || c >= StringGrid1->columnCount() || r >= StringGrid1->rowCount())
             break;
         StringGrid1->setItem(r, c, new QTableWidgetItem(entry));

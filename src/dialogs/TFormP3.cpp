@@ -44,6 +44,7 @@ void TFormP3::FormShow()
     Edit2->setText(IntToStrN(P_tbn));
     ComboBox1->setCurrentIndex(P_pos >= 0 && P_pos < ComboBox1->count() ? P_pos : 0);
     SG1->setRowCount(0);
+    m_hiddenCaptions.clear();
     setPageRows(P_tbn);
     const QStringList captions = P_txt.split(u'|');
     for (int i = 0; i < P_tbn && i < captions.size(); ++i)
@@ -51,16 +52,19 @@ void TFormP3::FormShow()
     Edit1->setFocus();
 }
 
-// Rows numbered from 1; the captions of rows that stay are kept, new rows are empty.
+// Rows numbered from 1. A row taken away by a smaller count keeps its caption until the dialog is shown
+// again, so that a count typed digit by digit loses nothing.
 void TFormP3::setPageRows(int count)
 {
     const int old = SG1->rowCount();
+    for (int r = count; r < old; ++r)
+        m_hiddenCaptions[r] = caption(r);
     SG1->setRowCount(count);
     for (int r = old; r < count; ++r) {
         auto *number = new QTableWidgetItem(IntToStrN(r + 1));
         number->setFlags(Qt::ItemIsEnabled);
         SG1->setItem(r, 0, number);
-        SG1->setItem(r, 1, new QTableWidgetItem);
+        SG1->setItem(r, 1, new QTableWidgetItem(m_hiddenCaptions.value(r)));
     }
 }
 

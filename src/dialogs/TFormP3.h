@@ -4,6 +4,7 @@
 #include "dialogs/PropertyDialog.h"
 #include "ui_TFormP3.h"
 
+#include <QHash>
 #include <QVector>
 
 class TFormP3 : public PropertyDialog, public Ui_TFormP3
@@ -33,4 +34,6 @@ private:
     bool captionsValid();
     // False when the user declined removing pages beyond count that hold elements.
     bool removalAccepted(int count) const;
+
+    QHash<int, QString> m_hiddenCaptions; // captions of rows beyond the count, by row
 };

@@ -2,6 +2,7 @@
 // on a real document, and drivers that play the user inside each modal window.
 #pragma once
 
+#include "catalog/Catalog.h"
 #include "catalog/TForm6.h"
 #include "catalog/TForm8.h"
 #include "catalog/TForm8s.h"
@@ -16,9 +17,18 @@
 
 #include <QMap>
 
+// A host that also lends the main window's catalog connection.
+class CatalogHost : public RecordingHost
+{
+public:
+    Catalog *catalog = nullptr;
+    Catalog *mainCatalog() override { return catalog; }
+};
+
 struct DialogHarness {
     FakeUi ui;
     DocumentFixture fx;
+    CatalogHost host;
     TForm13 form13;
     TForm14 form14;
     TForm15 form15;
@@ -33,6 +43,7 @@ struct DialogHarness {
 
     DialogHarness()
     {
+        fx.doc->Host = &host;
         ui.dialogDriver = [this](QDialog *d) {
             const auto driver = drivers.value(d->objectName());
             const bool property = !isPicker(d);

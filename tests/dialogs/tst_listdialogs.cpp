@@ -202,7 +202,7 @@ void TestListDialogs::listPickedEntries()
     QFETCH(QStringList, after);
     DialogHarness h;
     h.pickSeveral({"7:w", "8:x", "9:y"}, {"8:x", "9:y"});
-    h.form13.Form8s = &h.form8s;
+    h.form13.MultiPicker = &h.form8s;
     h.form13.P_txt = kItems;
     h.form13.FormShow();
     selectItems(h.form13.ListBox1, selected);
@@ -214,7 +214,7 @@ void TestListDialogs::listPickedEntries()
     h.pickSeveral({"8:x"}, {});
     h.form13.Button7Click();
     h.pickOne(0, {});
-    h.form13.Form8 = &h.form8;
+    h.form13.Picker = &h.form8;
     h.form13.Button1Click();
     QCOMPARE(items(h.form13.ListBox1), after);
     h.pickOne(12, QStringLiteral("寸法線"));
@@ -433,7 +433,7 @@ void TestListDialogs::treeClickAndPickFillTheText()
 {
     DialogHarness h;
     TForm14 &f = h.form14;
-    f.Form8s = &h.form8s;
+    f.MultiPicker = &h.form8s;
     f.P_txt = treeText("見出し|-1:a|次");
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));

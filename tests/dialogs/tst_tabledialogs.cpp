@@ -73,19 +73,32 @@ const QString kBarInCaption = QStringLiteral("タブ名に　文字「|」を使
 const QString kDropQuestion =
     QStringLiteral("削除するタブの上にある要素も、タブと一緒に削除されます。よろしいですか？");
 
-// A catalog with two authors and three tags.
-QString makeCatalog(const QTemporaryDir &dir)
+// A catalog with two authors, three tags and three transforms.
+std::unique_ptr<Catalog> makeCatalog(const QTemporaryDir &dir)
 {
-    const QString file = dir.filePath(QStringLiteral("k-rondo.s3db"));
-    Catalog catalog(QStringLiteral("fixture"));
-    if (!catalog.open(file))
-        return {};
-    catalog.MakeDataTable();
-    bool ok = catalog.exec(Catalog::insertMaker(1, QStringLiteral("作者A"), {}));
-    ok = ok && catalog.exec(Catalog::insertMaker(2, QStringLiteral("作者B"), {}));
-    for (const QString &t : {QStringLiteral("寸法"), QStringLiteral("線"), QStringLiteral("建築物")})
-        ok = ok && catalog.exec(Catalog::insertTag(catalog.GetMaxNo_Data(QStringLiteral("tags")) + 1, t));
-    return ok ? file : QString();
+    auto catalog = std::make_unique<Catalog>(QStringLiteral("main-test"));
+    if (!catalog->open(dir.filePath(QStringLiteral("k-rondo.s3db"))))
+        return nullptr;
+    catalog->MakeDataTable();
+    const QVector<SqlStatement> rows{
+        Catalog::insertMaker(1, QStringLiteral("作者A"), {}),
+        Catalog::insertMaker(2, QStringLiteral("作者B"), {}),
+        Catalog::insertTag(1, QStringLiteral("寸法")),
+        Catalog::insertTag(2, QStringLiteral("線")),
+        Catalog::insertTag(3, QStringLiteral("建築物")),
+        Catalog::insertGaihen(1, {"寸法線", "a.bat", "作者A", "", "", "寸法"}),
+        Catalog::insertGaihen(2, {"線種", "b.bat", "作者B", "", "", "線"}),
+        Catalog::insertGaihen(3, {"建具", "c.bat", "作者A", "", "", "建築物"}),
+    };
+    return catalog->execAll(rows) ? std::move(catalog) : nullptr;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
 }
 } // namespace
 
@@ -275,7 +288,7 @@ void TestTableDialogs::tablePicks()
     QFETCH(QStringList, filled);
     DialogHarness h;
     TForm16 &f = h.form16;
-    f.Form8s = &h.form8s;
+    f.MultiPicker = &h.form8s;
     f.setGridSize(2, 3);
     f.show();
     h.pickSeveral({"1:a", "2:b", "3:c", "4:d"}, {"2:b", "3:c", "4:d"});
@@ -295,7 +308,7 @@ void TestTableDialogs::tablePicks()
     QCOMPARE(f.focusWidget(), f.StringGrid1);
 
     // A double click puts the one picked transform into the current cell.
-    f.Form8 = &h.form8;
+    f.Picker = &h.form8;
     h.pickOne(12, QStringLiteral("寸法線"));
     f.StringGrid1->setCurrentCell(1, 2);
     f.StringGrid1DblClick();
@@ -509,9 +522,10 @@ void TestTableDialogs::presetConditionShown()
     QTemporaryDir dir;
     TForm15 f;
     TForm6 tagPicker;
-    f.Form6 = &tagPicker;
-    f.DBFile = makeCatalog(dir);
-    QVERIFY(!f.DBFile.isEmpty());
+    f.TagPicker = &tagPicker;
+    const std::unique_ptr<Catalog> catalog = makeCatalog(dir);
+    QVERIFY(catalog);
+    f.MainCatalog = catalog.get();
     f.P_txt = condition;
     f.show();
     QCOMPARE(f.ComboBox1->count(), 3);
@@ -526,13 +540,17 @@ void TestTableDialogs::presetOkStoresCondition()
 {
     QTemporaryDir dir;
     DialogHarness h;
-    h.fx.doc->DB = makeCatalog(dir);
+    const std::unique_ptr<Catalog> catalog = makeCatalog(dir);
+    h.host.catalog = catalog.get();
     const int en = h.fx.doc->AddDataWKen(10, 10, 150, 100, 9, 0, 0xffffff, QStringLiteral("作者A,寸法"));
+    ElementListBox *box = h.fx.doc->EntWKen.at(0);
+    QCOMPARE(items(box), QStringList{QStringLiteral("1:寸法線")});
     h.drivers[QStringLiteral("Form15")] = [&h](QDialog *) {
         TForm15 &f = h.form15;
         QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("作者A"));
+        QCOMPARE(h.form6.ListBox1->count(), 3);
         f.ComboBox1->setCurrentIndex(0);
-        f.Edit1->setText(QStringLiteral("a,b"));
+        f.Edit1->setText(QStringLiteral("線,x"));
         f.Edit2->setText(QStringLiteral("2"));
         f.Button2Click();
         QCOMPARE(f.focusWidget(), f.Edit2);
@@ -541,8 +559,8 @@ void TestTableDialogs::presetOkStoresCondition()
         f.Button2Click();
     };
     h.open(en);
-    ElementListBox *box = h.fx.doc->EntWKen.at(0);
-    QCOMPARE(ElementProps::hint(box), QStringLiteral(",a,b"));
+    QCOMPARE(ElementProps::hint(box), QStringLiteral(",線,x"));
+    QCOMPARE(items(box), (QStringList{"2:線種"}));
     QCOMPARE(ElementProps::fontSize(box), 15);
     QCOMPARE(ElementProps::backColor(box), 0x00ff00);
 }
@@ -551,7 +569,8 @@ void TestTableDialogs::presetCancelLeavesElement()
 {
     QTemporaryDir dir;
     DialogHarness h;
-    h.fx.doc->DB = makeCatalog(dir);
+    const std::unique_ptr<Catalog> catalog = makeCatalog(dir);
+    h.host.catalog = catalog.get();
     const int en = h.fx.doc->AddDataWKen(10, 10, 150, 100, 9, 0, 0xffffff, QStringLiteral("作者A,寸法"));
     h.drivers[QStringLiteral("Form15")] = [&h](QDialog *) {
         h.form15.Edit1->setText(QStringLiteral("線"));
@@ -559,13 +578,14 @@ void TestTableDialogs::presetCancelLeavesElement()
     };
     h.open(en);
     QCOMPARE(ElementProps::hint(h.fx.doc->EntWKen.at(0)), QStringLiteral("作者A,寸法"));
+    QCOMPARE(items(h.fx.doc->EntWKen.at(0)), QStringList{QStringLiteral("1:寸法線")});
 }
 
 void TestTableDialogs::presetTagField()
 {
     DialogHarness h;
     TForm15 &f = h.form15;
-    f.Form6 = &h.form6;
+    f.TagPicker = &h.form6;
     f.P_txt = QStringLiteral(",寸法");
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
