@@ -14,6 +14,7 @@ constexpr int kMaxCount = 1000;
 constexpr int kMaxLine = 200;
 constexpr int kNewColumnWidth = 48;
 constexpr int kDefaultRowHeight = 24;
+constexpr int kHeaderColumnWidth = 24;
 
 void keepHeadersEmpty(QTableWidget *grid)
 {
@@ -35,6 +36,7 @@ TForm16::TForm16(QWidget *parent) : PropertyDialog(parent)
     StringGrid1->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
     StringGrid1->horizontalHeader()->setMinimumSectionSize(0);
     StringGrid1->verticalHeader()->setMinimumSectionSize(0);
+    StringGrid1->verticalHeader()->setMinimumWidth(kHeaderColumnWidth);
     StringGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
                                  QAbstractItemView::EditKeyPressed);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
