@@ -101,9 +101,9 @@ public:
     void DataResize(int n, int x, int y, int w, int h);
 
     // --- menu files
-    bool FileSave(const QString &fn);
+    [[nodiscard]] bool FileSave(const QString &fn);
     QString FileSaveSub(const QString &s) const;
-    bool FileOpen(const QString &fn);
+    [[nodiscard]] bool FileOpen(const QString &fn);
     void FileOpenSub(const QString &s);
 
     // --- clipboard and deletion
