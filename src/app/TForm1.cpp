@@ -39,7 +39,7 @@ struct WindowPlace {
     int w;
     int h;
     bool sized;
-    QTableWidget *grid;
+    QTableView *grid;
     QList<int> columns;
 };
 } // namespace
