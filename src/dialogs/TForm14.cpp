@@ -54,7 +54,13 @@ QTreeWidgetItem *TForm14::selectedNode() const
 
 QString TForm14::typedText() const
 {
-    const QString text = Edit1->text();
+    // Leading spaces and tabs would read back as depth from the tree text, moving or losing the node and
+    // every node after it, so a node text never starts with them.
+    QString text = Edit1->text();
+    qsizetype indent = 0;
+    while (indent < text.size() && (text.at(indent) == u' ' || text.at(indent) == u'\t'))
+        ++indent;
+    text.remove(0, indent);
     for (const QChar c : text)
         if (c.unicode() > 0x20)
             return text;

@@ -44,7 +44,8 @@ protected:
 
 private:
     QTreeWidgetItem *selectedNode() const;
-    // The text of Edit1, or "" when it holds only blanks and control characters.
+    // The text of Edit1 without leading spaces and tabs, or "" when it holds only blanks and control
+    // characters.
     QString typedText() const;
     void addSibling(QTreeWidgetItem *node, const QString &text);
     // Puts the moved node back as current, expanded with its descendants, and focuses the tree.

@@ -410,6 +410,14 @@ void TestListDialogs::treeEditButtons_data()
                                               << "　"
                                               << "Button4"
                                               << "　";
+    QTest::newRow("leading blanks dropped") << heading << "1:a"
+                                            << " \t3:c "
+                                            << "Button4"
+                                            << "見出し|-1:a|-2:b|-3:c ";
+    QTest::newRow("leading blanks dropped on change") << heading << "2:b"
+                                                      << "  9:z"
+                                                      << "Button6"
+                                                      << "見出し|-1:a|-9:z";
 }
 
 void TestListDialogs::treeEditButtons()

@@ -23,6 +23,7 @@ private slots:
     void tabCaptionMessages_data();
     void tabCaptionMessages();
     void tabReductionWithoutElementsAsksNothing();
+    void tabCancelLeavesPages();
     void tabReductionDropsElementsAfterYes();
     void tabReductionNoKeepsDialogOpen();
     void presetConditionShown_data();
@@ -423,6 +424,25 @@ void TestTableDialogs::tabReductionWithoutElementsAsksNothing()
     QVERIFY(h.ui.confirmations.isEmpty());
     QCOMPARE(pageNames(h.fx.doc->EntTab.at(0)), QStringList{"TB1_1"});
     QCOMPARE(ElementProps::hint(h.fx.doc->EntTab.at(0)), QStringLiteral("A"));
+}
+
+void TestTableDialogs::tabCancelLeavesPages()
+{
+    DialogHarness h;
+    const int en = h.fx.doc->AddDataTab(10, 10, 300, 200, 9, 0, 3, QStringLiteral("A|B|C"));
+    h.fx.doc->SelEnt = en;
+    const int text = h.fx.doc->AddDataText(5, 5, 9, 0, QStringLiteral("残る"), 0);
+    h.drivers[QStringLiteral("FormP3")] = [&h](QDialog *) {
+        h.formP3.Edit2->setText(QStringLiteral("1"));
+        h.formP3.ComboBox1->setCurrentIndex(3);
+        h.formP3.Button3->click();
+    };
+    h.open(en);
+    ElementTabs *tab = h.fx.doc->EntTab.at(0);
+    QCOMPARE(captions(tab), (QStringList{"A", "B", "C"}));
+    QCOMPARE(tab->tabPosition(), QTabWidget::North);
+    QCOMPARE(h.fx.doc->Ent.at(text).tp, int(KindText));
+    QVERIFY(h.ui.confirmations.isEmpty());
 }
 
 void TestTableDialogs::tabReductionDropsElementsAfterYes()
