@@ -6,9 +6,25 @@
 #include "dialogs/TreeEdit.h"
 #include "document/ElementText.h"
 
+#include "ui/UiService.h"
+
 #include <QEvent>
+#include <QTreeWidgetItemIterator>
 
 using namespace ListDialogParts;
+
+namespace {
+const QString kTreeCutShort =
+    QStringLiteral("ツリーの内容を最後まで読み込めませんでした。前の行より2段以上深い行から後は表示されません。");
+
+qsizetype nodeCount(QTreeWidget *tree)
+{
+    qsizetype n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++n;
+    return n;
+}
+} // namespace
 
 TForm14::TForm14(QWidget *parent) : PropertyDialog(parent)
 {
@@ -36,6 +52,8 @@ void TForm14::FormShow()
 {
     startShowing(LabelA1, LabelA2);
     ElementText::buildTree(TreeView1, P_txt);
+    if (nodeCount(TreeView1) < ElementText::lines(P_txt).size())
+        UiService::get().message(kTreeCutShort);
     TreeView1->expandAll();
     if (TreeView1->topLevelItemCount() > 0)
         TreeView1->setCurrentItem(TreeView1->topLevelItem(0));

@@ -18,6 +18,7 @@ private slots:
     void listPickedEntries();
     void treeOkWritesTreeText();
     void treeCancelLeavesElement();
+    void treeTextReadOnlyInPartIsReported();
     void treeMoves_data();
     void treeMoves();
     void treeEditButtons_data();
@@ -266,6 +267,23 @@ void TestListDialogs::treeCancelLeavesElement()
     QCOMPARE(compactTree(ElementText::treeText(tree)), QStringLiteral("見出し|-1:a"));
     QCOMPARE(ElementProps::hint(tree), treeText("見出し|-1:a"));
     QCOMPARE(ElementProps::fontSize(tree), 9);
+}
+
+void TestListDialogs::treeTextReadOnlyInPartIsReported()
+{
+    FakeUi ui;
+    TForm14 f;
+    f.P_txt = QStringLiteral("A\r\n\t\tB\r\nC\r\n");
+    f.FormShow();
+    QCOMPARE(compactTree(ElementText::treeText(f.TreeView1)), QStringLiteral("A"));
+    QCOMPARE(ui.messages,
+             QStringList{QStringLiteral(
+                 "ツリーの内容を最後まで読み込めませんでした。前の行より2段以上深い行から後は表示されません。")});
+    // An empty line is an empty node, not a failure.
+    f.P_txt = QStringLiteral("A\r\n\tB\r\n\r\nC\r\n");
+    f.FormShow();
+    QCOMPARE(f.TreeView1->topLevelItemCount(), 3);
+    QCOMPARE(ui.messages.size(), 1);
 }
 
 void TestListDialogs::treeMoves_data()
