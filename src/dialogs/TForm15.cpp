@@ -11,13 +11,14 @@
 namespace {
 constexpr int kMaxConditionItems = 1000;
 
-// Characters that never reach the tag text: line breaks, tab, quotes and the space.
+// Characters that never reach the tag text: line breaks, quotes and the space. (A tab never does either:
+// the Tab key moves the focus on.)
 bool isSwallowed(const QKeyEvent *key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
         return true;
     const QString text = key->text();
-    return text.size() == 1 && QStringLiteral("\r\n\t'\" ").contains(text.at(0));
+    return text.size() == 1 && QStringLiteral("\r\n'\" ").contains(text.at(0));
 }
 } // namespace
 

@@ -616,6 +616,9 @@ void TestTableDialogs::presetTagField()
     QTest::keyClick(f.Edit1, 'x');
     QCOMPARE(f.Edit1->text(), QStringLiteral("寸法x"));
     QVERIFY(f.isVisible());
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_Tab);
+    QCOMPARE(f.focusWidget(), f.Edit2);
 
     QString answer;
     h.drivers[QStringLiteral("Form6")] = [&](QDialog *) { h.form6.result = answer; };
