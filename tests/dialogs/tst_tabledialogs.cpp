@@ -479,6 +479,16 @@ void TestTableDialogs::tabReductionDropsElementsAfterYes()
     QCOMPARE(doc.ClpEnt, -1);
     doc.DataPaste();
     QCOMPARE(doc.EntN, 4);
+
+    // Dropped elements are not saved: the menu reads back as the tab control and the text left on it.
+    QTemporaryDir dir;
+    const QString menu = dir.filePath(QStringLiteral("menu.krd"));
+    QVERIFY(doc.FileSave(menu));
+    QVERIFY(doc.FileOpen(menu));
+    QCOMPARE(doc.EntN, 2);
+    QCOMPARE(doc.Ent.at(0).tp, int(KindTab));
+    QCOMPARE(doc.Ent.at(1).tp, int(KindText));
+    QCOMPARE(h.fx.parentOf(1), QStringLiteral("TB1_1"));
 }
 
 void TestTableDialogs::tabReductionNoKeepsDialogOpen()
