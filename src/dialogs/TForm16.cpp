@@ -31,16 +31,7 @@ TForm16::TForm16(QWidget *parent) : PropertyDialog(parent)
 {
     setupUi(this);
     finishSetup(Button3);
-    // The first row and column stand for the header row and column, which Qt's own headers show.
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(kNewColumnWidth);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-    StringGrid1->horizontalHeader()->setMinimumSectionSize(0);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(0);
-    StringGrid1->verticalHeader()->setMinimumWidth(kHeaderColumnWidth);
-    StringGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
-                                 QAbstractItemView::EditKeyPressed);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    setGridSize(3, 3);
+    setupGrid();
     pairUpDown(Edit1, UpDown1, 1, kMaxCount, 3);
     pairUpDown(Edit2, UpDown2, 1, kMaxCount, 3);
     pairUpDown(Edit3, UpDown3, 1, kMaxLine, 1);
@@ -56,6 +47,21 @@ TForm16::TForm16(QWidget *parent) : PropertyDialog(parent)
     connect(Button5, &QPushButton::clicked, this, &TForm16::Button5Click);
     connect(Button7, &QPushButton::clicked, this, &TForm16::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &TForm16::Button8Click);
+}
+
+// The grid's first row and column stand for the header row and column, which Qt's own headers show.
+// A double click belongs to the transform picker, so typing or a click on the current cell edits it.
+void TForm16::setupGrid()
+{
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(kNewColumnWidth);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(0);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(0);
+    StringGrid1->verticalHeader()->setMinimumWidth(kHeaderColumnWidth);
+    StringGrid1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed |
+                                 QAbstractItemView::EditKeyPressed);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    setGridSize(3, 3);
 }
 
 // Counts, line width and font size take effect while they are typed, when they are in range.

@@ -39,6 +39,7 @@ public slots:
     void Button8Click();
 
 private:
+    void setupGrid();
     void connectLiveEdits();
     // Writes the picked entries from the current cell on, one per cell, down (0, 1) or right (1, 0).
     void placePicked(int dc, int dr);
