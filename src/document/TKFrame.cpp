@@ -3,6 +3,7 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/TForm6.h"
+#include "catalog/TransformPicker.h"
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
 #include "document/TFormData.h"
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 // The result list: a key that moves the current entry counts as a pick, like a click.
@@ -140,12 +139,8 @@ void TKFrame::Edit1DblClick()
     if (!picker)
         return;
     UiService::get().modal(picker);
-    const QString tag = picker->result;
-    const QString text = Edit1->text();
-    if (tag.isEmpty() || text.contains(tag))
-        return;
-    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0x20; });
-    Edit1->setText(blank ? text + tag : text + u',' + tag);
+    if (!picker->result.isEmpty())
+        Edit1->setText(withTag(Edit1->text(), picker->result));
 }
 
 void TKFrame::Button1Click()
