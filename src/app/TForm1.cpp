@@ -229,7 +229,7 @@ void TForm1::buildDataMenu()
     addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
     addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] {
         open(Windows.Form4);
-        refreshPresetSearchBoxes();
+        CatalogChanged();
     });
     addSeparator(m, "N6");
     addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
@@ -352,6 +352,12 @@ int TForm1::GetMaxNo_Data(const QString &table)
 TForm6 *TForm1::tagPicker()
 {
     return Windows.Form6;
+}
+
+void TForm1::CatalogChanged()
+{
+    if (Data)
+        Data->DataWKenItemUpdateAll();
 }
 
 // --- settings file

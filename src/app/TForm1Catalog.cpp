@@ -6,7 +6,6 @@
 #include "catalog/CatalogTransfer.h"
 #include "catalog/TForm2.h"
 #include "catalog/TForm3.h"
-#include "document/TFormData.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>
@@ -107,17 +106,11 @@ void TForm1::MnuDataInpClick()
             const ImportReport report = importCatalogFile(catalog(), TxtFile, static_cast<DuplicateRule>(rule));
             if (report.failure != ImportReport::Failure::None)
                 UiService::get().message(importFailureText(report, TxtFile));
-            refreshPresetSearchBoxes();
+            CatalogChanged();
         }
     }
     showStatus(QString());
     TimerStart();
-}
-
-void TForm1::refreshPresetSearchBoxes()
-{
-    if (Data)
-        Data->DataWKenItemUpdateAll();
 }
 
 void TForm1::showStatus(const QString &text)
