@@ -46,4 +46,7 @@ void AppWindows::create(QWidget *owner)
     Form13 = new TForm13(owner);
     Form10 = new TForm10(owner);
     Form8 = new TForm8(owner);
+    Form4->Form5 = Form5;
+    Form4->Form6 = Form6;
+    Form4->FormN1 = FormN1;
 }

@@ -37,7 +37,7 @@ struct WindowPlace {
     int w;
     int h;
     bool sized;
-    QTableWidget *grid;
+    QTableView *grid;
     QList<int> columns;
 };
 } // namespace
@@ -225,7 +225,7 @@ void TForm1::buildDataMenu()
     };
     addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
     addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this, open] { open(Windows.Form3); });
-    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] { open(Windows.Form4); });
+    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this] { MnuDataGhenClick(); });
     addSeparator(m, "N6");
     addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this, [] {});
     addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this, [] {});

@@ -74,6 +74,7 @@ public:
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
     void MnuSetClick();
+    void MnuDataGhenClick();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
