@@ -4,7 +4,6 @@
 #include "catalog/Catalog.h"
 #include "catalog/Log.h"
 #include "catalog/TForm4.h"
-#include "document/TFormData.h"
 #include "jwcad/platform/WindowSystem.h"
 #include "ui/UiService.h"
 
@@ -26,7 +25,5 @@ void TForm1::MnuDataGhenClick()
     FrmNy = f->FrmNy;
     if (!m_catalog->open(DBFile))
         qCWarning(lcCatalog) << "main window: cannot reopen the catalog" << DBFile;
-    if (Data)
-        Data->DataWKenItemUpdateAll();
     TimerStart();
 }

@@ -374,7 +374,8 @@ void TestTransformEditor::doubleClickOnBatchFileFillsNameAndExplanation()
     fx->addTransform(2, QStringLiteral("名あり"));
     fx->show();
     fx->set(0, 2, fx->dir.filePath(QStringLiteral("old/x.bat")));
-    fx->ui.fileAnswers = {bat, bat};
+    fx->ui.fileAnswers.enqueue(bat);
+    fx->ui.fileAnswers.enqueue(bat);
     doubleClick(0, 2);
     const FileDialogRequest &r = fx->ui.fileRequests.at(0);
     QCOMPARE(r.title, QStringLiteral("ファイル選択"));
@@ -463,8 +464,8 @@ void TestTransformEditor::quoteKeysAreDropped()
     editor->end(false);
     QTest::keyClicks(editor, "x'y\"z");
     QCOMPARE(editor->text(), QStringLiteral("abxyz"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(fx->form->model()->text(0, 1), QStringLiteral("abxyz"));
+    QTest::keyClick(editor, Qt::Key_Return); // the view commits the editor's text when it next runs
+    QTRY_COMPARE(fx->form->model()->text(0, 1), QStringLiteral("abxyz"));
 }
 
 void TestTransformEditor::dragSelectsTheRectangle()
@@ -500,7 +501,7 @@ void TestTransformEditor::batFirstLine_data()
     QTest::newRow("@REM in code page 932")
         << "a.bat" << TextFile::encode(QStringLiteral("@REM 円弧を描く\r\nx")) << "円弧を描く";
     QTest::newRow("REM") << "b.BAT" << QByteArray("  REM abc  \n") << "abc";
-    QTest::newRow("other command loses three characters") << "c.bat" << QByteArray("@echo off\r\n") << "cho off";
+    QTest::newRow("other command loses three characters") << "c.bat" << QByteArray("@echo off\r\n") << "ho off";
     QTest::newRow("empty file") << "d.bat" << QByteArray() << "";
     QTest::newRow("not a batch file") << "e.txt" << QByteArray("REM abc\r\n") << "";
     QTest::newRow("no line end in a long file")
