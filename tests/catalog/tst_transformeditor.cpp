@@ -31,6 +31,7 @@ std::function<int(QDialog *)> numberAnswer(const QString &text)
 std::function<int(QDialog *)> pickEntry(const QString &text)
 {
     return [text](QDialog *d) {
+        QMetaObject::invokeMethod(d, "FormShow"); // what showing the picker runs
         QListWidget *list = d->findChild<QListWidget *>(QStringLiteral("ListBox1"));
         const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
         if (found.isEmpty())
