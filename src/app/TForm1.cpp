@@ -219,18 +219,14 @@ void TForm1::buildDataMenu()
 {
     QMenu *m = menuBar()->addMenu(QStringLiteral("データ作成(&D)"));
     m->setObjectName(QStringLiteral("MnuData"));
-    // The catalog windows behind these items are still shells; the items open them.
-    auto open = [this](QDialog *d) {
-        Timer1.stop();
-        UiService::get().modal(d);
-        TimerStart();
-    };
-    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
-    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this, open] { open(Windows.Form3); });
+    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
+    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
     addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this] { MnuDataGhenClick(); });
     addSeparator(m, "N6");
-    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this, [] {});
-    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this, [] {});
+    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
+            [this] { MnuDataInpClick(); });
+    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this,
+            [this] { MnuDataOutClick(); });
 }
 
 void TForm1::setEditMenuEnabled(bool enabled)
@@ -277,20 +273,7 @@ void TForm1::FormShow()
     applyWindowStyle();
 
     Data = new TFormData(this);
-    Data->F = this;
-    Data->Page = Panel1;
-    Data->Host = this;
-    Data->DB = DBFile;
-    Data->SH1 = Shape1;
-    Data->SH2 = Shape2;
-    Data->SH3 = Shape3;
-    Data->SH4 = Shape4;
-    Data->SH5 = Shape5;
-    Data->SelectBoxOff();
-    Data->DispMode = true;
-    Data->FrmSx = FrmSx;
-    Data->FrmSy = FrmSy;
-    Data->AppPath = AppPath;
+    Data->setUp({this, Panel1, this, {Shape1, Shape2, Shape3, Shape4, Shape5}, DBFile, AppPath, FrmSx, FrmSy});
 
     MouF = false;
     MouX = MouY = MouDX = MouDY = 0;

@@ -1,9 +1,7 @@
 // A read-only table model over rows of texts read once, for grids that can hold the whole catalog.
 #include "catalog/RowsModel.h"
 
-RowsModel::RowsModel(const QStringList &headers, QObject *parent) : QAbstractTableModel(parent), m_headers(headers)
-{
-}
+RowsModel::RowsModel(const QStringList &headers, QObject *parent) : QAbstractTableModel(parent), m_headers(headers) {}
 
 void RowsModel::setRows(QVector<QStringList> rows)
 {

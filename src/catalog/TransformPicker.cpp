@@ -10,8 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QListWidget>
+#include <QShowEvent>
 
 TransformPicker::TransformPicker(const QString &connectionName, QWidget *parent)
     : QDialog(parent), m_catalog(connectionName + QStringLiteral("-") + QString::number(quintptr(this), 16))
@@ -57,8 +57,7 @@ void TransformPicker::fillTagPicker()
 
 SqlStatement TransformPicker::searchStatement() const
 {
-    return Catalog::searchQuery(m_authors->currentIndex() > 0 ? m_authors->currentText() : QString(),
-                                m_tags->text());
+    return Catalog::searchQuery(m_authors->currentIndex() > 0 ? m_authors->currentText() : QString(), m_tags->text());
 }
 
 void TransformPicker::Edit1DblClick()

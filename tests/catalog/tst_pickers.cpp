@@ -62,7 +62,11 @@ void TestPickers::seed()
     m_fx->addTag(2, QStringLiteral("CAD"));
     m_fx->addGaihen(3, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat"), QStringLiteral("作者A"),
                         QStringLiteral("説明"), QStringLiteral("http://a"), QStringLiteral("建築物,2DCAD")});
-    m_fx->addGaihen(7, {QStringLiteral("階段"), QStringLiteral("C:\\jww\\b.bat"), QStringLiteral("作者B"), {}, {},
+    m_fx->addGaihen(7, {QStringLiteral("階段"),
+                        QStringLiteral("C:\\jww\\b.bat"),
+                        QStringLiteral("作者B"),
+                        {},
+                        {},
                         QStringLiteral("建築")});
     m_fx->addGaihen(9, {QStringLiteral("空欄")});
 }
