@@ -3,7 +3,10 @@
 
 #include "catalog/Catalog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -120,9 +123,14 @@ class TestE2eCatalog : public QObject
 private slots:
     void initTestCase();
     void transformsAreRegisteredInTheEditor();
+    void exportedRowsComeBackInAnEmptyCatalog();
 
 private:
     QString catalogFile() const { return m_fx->path(QStringLiteral("data/k-rondo.s3db")); }
+    // Adds one row holding text in the author or tag editor opened by the data menu's item, and saves.
+    void registerInTableEditor(const char *item, const QString &title, const QString &text);
+    // Chooses a file in the file dialog the data menu's item opens.
+    void fileCommand(const char *item, const QString &title, const QString &file);
     // Types a cell's text at the current cell of the editor and commits it.
     void typeCell(const QString &text);
     std::unique_ptr<E2eFixture> m_fx;
@@ -148,9 +156,32 @@ void TestE2eCatalog::typeCell(const QString &text)
     keys({"Return"});
 }
 
+void TestE2eCatalog::registerInTableEditor(const char *item, const QString &title, const QString &text)
+{
+    QVERIFY(!waitForWindow(QStringLiteral("k-rondo")).isEmpty());
+    keys({"alt+d", QString::fromLatin1(item)});
+    QVERIFY(!waitForWindow(title).isEmpty());
+    command("alt+a");
+    typeCell(text);
+    keys({"alt+y"});
+    QVERIFY(waitForWindowGone(title));
+}
+
+void TestE2eCatalog::fileCommand(const char *item, const QString &title, const QString &file)
+{
+    QVERIFY(!waitForWindow(QStringLiteral("k-rondo")).isEmpty());
+    keys({"alt+d", QString::fromLatin1(item)});
+    QVERIFY(!waitForWindow(title).isEmpty());
+    type(file);
+    keys({"Return"});
+    QVERIFY(waitForWindowGone(title));
+}
+
 void TestE2eCatalog::transformsAreRegisteredInTheEditor()
 {
     const QString editor = QStringLiteral("外部変形データ");
+    registerInTableEditor("p", QStringLiteral("外部変形作成者データ"), QStringLiteral("AuthorA"));
+    registerInTableEditor("t", QStringLiteral("タグデータ"), QStringLiteral("line"));
     QVERIFY(!waitForWindow(QStringLiteral("k-rondo")).isEmpty());
     keys({"alt+d", "g"});
     QVERIFY(!waitForWindow(editor).isEmpty());
@@ -172,6 +203,32 @@ void TestE2eCatalog::transformsAreRegisteredInTheEditor()
     QVERIFY(waitForWindowGone(editor));
     QCOMPARE(transforms(catalogFile()), (QStringList{QStringLiteral("1|arc|") + bat + QStringLiteral("|AuthorA|||line"),
                                                      QStringLiteral("2|dim|||||")}));
+}
+
+void TestE2eCatalog::exportedRowsComeBackInAnEmptyCatalog()
+{
+    const QStringList registered = transforms(catalogFile());
+    QCOMPARE(registered.size(), 2);
+    const QString csv = m_fx->path(QStringLiteral("out/list.csv"));
+    QDir().mkpath(QFileInfo(csv).path());
+    fileCommand("o", QStringLiteral("外部変形ファイル出力"), csv);
+    QCOMPARE(E2eFixture::waitForLines(csv, 2, 10000).size(), 2);
+
+    m_fx->stopProgram();
+    QVERIFY(QFile::remove(catalogFile()));
+    QCOMPARE(m_fx->startProgram(), QString());
+    QVERIFY(transforms(catalogFile()).isEmpty());
+    fileCommand("i", QStringLiteral("外部変形ファイル入力"), csv);
+    QElapsedTimer t;
+    t.start();
+    while (transforms(catalogFile()) != registered && t.elapsed() < 10000)
+        QTest::qWait(50);
+    QCOMPARE(transforms(catalogFile()), registered);
+    Catalog check(QStringLiteral("e2e-names"));
+    QVERIFY(check.open(catalogFile()));
+    QCOMPARE(check.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")),
+             QStringList{"AuthorA"});
+    QCOMPARE(check.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"line"});
 }
 
 int main(int argc, char *argv[])
