@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 
@@ -246,38 +247,51 @@ bool TForm4::NewNo(int &n, int count)
     return true;
 }
 
-bool TForm4::writeRow(int r)
+bool TForm4::writeRow(int r, QString &error)
 {
     const QStringList texts = sixTexts(m_model->row(r));
-    if (m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts)))
+    if (m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts), &error))
         return true;
     // Most often the number is taken (by a row outside the view or an earlier grid row): take a fresh one.
     int fresh = 0;
-    return nextNo(fresh) && m_catalog.exec(Catalog::insertGaihen(fresh, texts));
+    return nextNo(fresh) && m_catalog.exec(Catalog::insertGaihen(fresh, texts), &error);
 }
 
-bool TForm4::UpdateRows()
+int TForm4::rewriteRows(QString &error)
 {
     const QString author = chosenAuthor();
     const SqlStatement remove = author.isEmpty()
                                     ? SqlStatement{QStringLiteral("DELETE FROM gaihen;"), {}}
                                     : SqlStatement{QStringLiteral("DELETE FROM gaihen WHERE PNAME = ?;"), {author}};
     QSqlDatabase db = m_catalog.database();
-    int failed = 0;
-    if (!m_catalog.isOpen() || !db.transaction() || !m_catalog.exec(remove)) {
-        failed = -1;
-    } else {
-        for (int r = 0; r < m_model->rowCount() && failed == 0; ++r)
-            if (!m_model->text(r, 0).isEmpty() && !writeRow(r))
-                failed = r + 1;
+    if (!m_catalog.isOpen() || !db.transaction()) {
+        error = db.lastError().text();
+        return -1;
     }
-    if (failed == 0 && db.commit()) {
+    int failed = m_catalog.exec(remove, &error) ? 0 : -1;
+    for (int r = 0; r < m_model->rowCount() && failed == 0; ++r)
+        if (!m_model->text(r, 0).isEmpty() && !writeRow(r, error))
+            failed = r + 1;
+    if (failed == 0 && db.commit())
+        return 0;
+    if (failed == 0) {
+        error = db.lastError().text();
+        failed = -1;
+    }
+    db.rollback();
+    return failed;
+}
+
+bool TForm4::UpdateRows()
+{
+    QString error;
+    const int failed = rewriteRows(error);
+    if (failed == 0) {
         DisplayList();
         resetStatus();
         return true;
     }
-    if (m_catalog.isOpen())
-        db.rollback();
+    qCWarning(lcCatalog) << "transform editor: nothing written, failing row" << failed << error;
     const QString kept = QStringLiteral("更新は行われていません（編集内容は画面に残っています）。");
     UiService::get().message(failed > 0
                                  ? IntToStrN(failed) + QStringLiteral("行目のデータを登録できませんでした。") + kept

@@ -109,7 +109,10 @@ private:
     // Rewrites the rows of the current view in one transaction; false (the user told, nothing kept, the grid
     // as it was) when a row cannot be written.
     [[nodiscard]] bool UpdateRows();
-    [[nodiscard]] bool writeRow(int r);
+    // The grid row (1-based) that could not be written, -1 when the rewrite could not start or end, 0 when
+    // everything was written; nothing is kept unless everything was.
+    [[nodiscard]] int rewriteRows(QString &error);
+    [[nodiscard]] bool writeRow(int r, QString &error);
     [[nodiscard]] bool nextNo(int &n);
     // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
     [[nodiscard]] bool NewNo(int &n, int count = 1);

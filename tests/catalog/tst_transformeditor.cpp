@@ -69,6 +69,7 @@ private slots:
     void closeAsks();
     void quotePastedInIsStoredIntact();
     void rowThatStillFailsKeepsEverything();
+    void failedDeleteKeepsEverything();
     void highestNumberRefusesNewRows();
     void oneRowCopyAndPaste();
     void rangeCopyAndPaste();
@@ -99,6 +100,7 @@ void TestTransformEditor::showingReadsRowsAuthorsAndTags()
     QVERIFY(fx->seed.exec(Catalog::insertTag(1, QStringLiteral("線"))));
     fx->addTransform(9, QStringLiteral("九"), QStringLiteral("作者B"));
     fx->addTransform(3, QStringLiteral("三"), QStringLiteral("作者A"));
+    fx->form->SG1->setColumnWidth(3, 90); // as the settings file sets it
     fx->show();
     QCOMPARE(fx->column(0), (QStringList{"3", "9"}));
     QCOMPARE(fx->column(1), (QStringList{"三", "九"}));
@@ -307,6 +309,21 @@ void TestTransformEditor::rowThatStillFailsKeepsEverything()
     fx->form->Button3Click(); // a delete whose update fails gives the emptied row back
     QCOMPARE(fx->column(1), (QStringList{"一改", "bad", "三"}));
     QCOMPARE(fx->stored().size(), 3);
+}
+
+void TestTransformEditor::failedDeleteKeepsEverything()
+{
+    QVERIFY(fx->seed.exec(
+        {QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON gaihen BEGIN SELECT RAISE(ABORT, 'kept'); END;"), {}}));
+    fx->addTransform(1, QStringLiteral("一"));
+    fx->show();
+    fx->set(0, 1, QStringLiteral("一改"));
+    fx->form->Button4Click();
+    QCOMPARE(
+        fx->ui.messages,
+        QStringList{"外部変形データを更新できませんでした。更新は行われていません（編集内容は画面に残っています）。"});
+    QCOMPARE(fx->stored(), QStringList{"1:一:"});
+    QCOMPARE(fx->column(1), QStringList{"一改"});
 }
 
 void TestTransformEditor::highestNumberRefusesNewRows()
