@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QShowEvent>
 #include <QTableWidget>
 
 void TableEditor::attach(QTableWidget *grid, const QList<QAbstractButton *> &buttons)
 {
     m_grid = grid;
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     const QList<void (TableEditor::*)()> handlers = {
         &TableEditor::Button1Click, &TableEditor::Button2Click, &TableEditor::Button3Click, &TableEditor::Button4Click,
         &TableEditor::Button5Click, &TableEditor::Button6Click, &TableEditor::Button7Click};
