@@ -340,6 +340,17 @@ int TForm1::GetMaxNo_Data(const QString &table)
     return m_catalog->GetMaxNo_Data(table);
 }
 
+TForm6 *TForm1::tagPicker()
+{
+    return Windows.Form6;
+}
+
+void TForm1::CatalogChanged()
+{
+    if (Data)
+        Data->DataWKenItemUpdateAll();
+}
+
 // --- settings file
 
 namespace {

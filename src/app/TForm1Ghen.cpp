@@ -25,6 +25,6 @@ void TForm1::MnuDataGhenClick()
     FrmNy = f->FrmNy;
     if (!m_catalog->open(DBFile))
         qCWarning(lcCatalog) << "main window: cannot reopen the catalog" << DBFile;
-    refreshPresetSearchBoxes();
+    CatalogChanged();
     TimerStart();
 }
