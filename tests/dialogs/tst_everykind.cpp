@@ -400,6 +400,11 @@ void TestEveryKind::fixtureReopensAndSavesUnchanged()
     QVERIFY(fx.doc->FileOpen(kFixture));
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(fx.doc->EntN, 18);
+    QSet<int> kinds;
+    for (int i = 0; i < fx.doc->EntN; ++i)
+        kinds.insert(fx.doc->Ent.at(i).tp);
+    QCOMPARE(kinds.size(), 13);
+    QCOMPARE(fx.parentOf(fx.doc->EntN - 1), fx.doc->EntTab.last()->widget(1)->objectName());
     const QByteArray again = saved(*fx.doc, QStringLiteral("again.krd"));
     QCOMPARE(again.size(), original.size());
     QVERIFY(again == original);
