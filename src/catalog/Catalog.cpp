@@ -1,11 +1,15 @@
 // The transform catalog: one named SQLite connection, the three tables, and the shared statements.
 #include "catalog/Catalog.h"
 
+#include "catalog/Log.h"
 #include "common/UnitFunc.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
@@ -40,6 +44,11 @@ QString allAuthorsEntry()
     return QStringLiteral("（全て）");
 }
 
+QString numbersExhaustedMessage()
+{
+    return QStringLiteral("番号が上限の 2147483647 に達しているため、新しい番号を付けられません。");
+}
+
 Catalog::Catalog(const QString &connectionName) : m_name(connectionName) {}
 
 Catalog::~Catalog()
@@ -61,6 +70,66 @@ bool Catalog::open(const QString &file)
             db.close();
             return false;
         }
+    }
+    return true;
+}
+
+bool Catalog::openForUse(const QString &file)
+{
+    if (!open(file))
+        return false;
+    if (!passesQuickCheck()) {
+        qCWarning(lcCatalog) << "catalog fails the integrity check:" << file;
+        close();
+        return false;
+    }
+    const QStringList tables = tableNames();
+    const bool foreign = !tables.isEmpty() && !tables.contains(QStringLiteral("maker")) &&
+                         !tables.contains(QStringLiteral("tags")) && !tables.contains(QStringLiteral("gaihen"));
+    if (foreign) {
+        qCWarning(lcCatalog) << "file holds other tables, not a catalog:" << file;
+        close();
+        return false;
+    }
+    MakeDataTable();
+    if (!hasCatalogTables()) {
+        qCWarning(lcCatalog) << "catalog tables missing or unusable:" << file;
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Catalog::passesQuickCheck() const
+{
+    QSqlQuery query(database());
+    return query.exec(QStringLiteral("PRAGMA quick_check(1);")) && query.next() &&
+           query.value(0).toString() == QStringLiteral("ok");
+}
+
+QStringList Catalog::tableNames() const
+{
+    QStringList names;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")))
+        return names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+bool Catalog::hasCatalogTables() const
+{
+    // Preparing a read of every column proves each table exists with the columns the program uses.
+    static const QStringList probes = {
+        QStringLiteral("SELECT N, PNAME, URL FROM maker LIMIT 0;"),
+        QStringLiteral("SELECT N, T FROM tags LIMIT 0;"),
+        QStringLiteral("SELECT N, GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen LIMIT 0;"),
+    };
+    for (const QString &probe : probes) {
+        QSqlQuery query(database());
+        if (!query.exec(probe))
+            return false;
     }
     return true;
 }
@@ -119,7 +188,20 @@ int Catalog::GetMaxNo_Data(const QString &table)
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(";")) || !query.next())
         return 0;
-    return query.value(0).toInt();
+    // SQLite keeps 64-bit integers; a hand-edited catalog may hold one beyond what a number here can be.
+    const qlonglong highest = query.value(0).toLongLong();
+    return static_cast<int>(
+        std::clamp<qlonglong>(highest, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<int> Catalog::nextNumber(const QString &table)
+{
+    const int highest = GetMaxNo_Data(table);
+    if (highest == std::numeric_limits<int>::max()) {
+        qCWarning(lcCatalog) << "no number left in table" << table;
+        return std::nullopt;
+    }
+    return highest + 1;
 }
 
 bool Catalog::exec(const SqlStatement &statement, QString *error)

@@ -23,6 +23,11 @@ public:
     // Opens (and creates, when missing) the database file for reading and writing.
     // False when the file cannot be opened or is not a database.
     bool open(const QString &file);
+    // Opens the catalog for the program's use: the file must pass SQLite's quick integrity check and must
+    // not be a database of something else (tables, none of them the catalog's); then the missing tables are
+    // created and all three must be there with their columns. False leaves the connection closed and
+    // writes nothing into a file that holds other tables.
+    [[nodiscard]] bool openForUse(const QString &file);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -32,8 +37,12 @@ public:
     void MakeDataTable();
     // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
     QString GetGaihenBat(int n);
-    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
+    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
+    // beyond the 32-bit range reads as the nearest end of it.
     int GetMaxNo_Data(const QString &table);
+    // The number a new row of table gets: the highest N plus 1 (1 for an empty table). Nothing when the
+    // highest N is already 2147483647; the caller then refuses with numbersExhaustedMessage().
+    [[nodiscard]] std::optional<int> nextNumber(const QString &table);
 
     // Runs a statement that returns no rows.
     bool exec(const SqlStatement &statement, QString *error = nullptr);
@@ -54,6 +63,9 @@ public:
     static SqlStatement searchQuery(const QString &author, const QString &tags);
 
 private:
+    bool passesQuickCheck() const;
+    QStringList tableNames() const;
+    bool hasCatalogTables() const;
     // Runs a query forward-only; nothing when the connection is closed or the query fails.
     std::optional<QSqlQuery> select(const SqlStatement &statement) const;
 
@@ -62,3 +74,5 @@ private:
 
 // The first entry of every author list: all authors.
 QString allAuthorsEntry();
+// Shown when a table's numbers have reached the top and no new number can be given out.
+QString numbersExhaustedMessage();
