@@ -212,4 +212,5 @@ private:
     QStringList blockLines(int n) const;
     ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
+    int containerRow(int code, int k) const;
 };

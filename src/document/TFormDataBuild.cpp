@@ -38,6 +38,14 @@ void setHiddenHint(QWidget *c, const QString &hint)
     ElementProps::setHint(c, hint);
 }
 
+// A place whose corners can be computed without overflow, whatever values a file gave.
+QRect clampedPlace(QRect place)
+{
+    using ElementProps::clampCoordinate;
+    return {clampCoordinate(place.x()), clampCoordinate(place.y()), clampCoordinate(place.width()),
+            clampCoordinate(place.height())};
+}
+
 // The next page caption of a tab control: the text before the first "|" (the rest moves on), or the
 // whole rest, which then captions every further page as well.
 QString takeCaption(QString &rest)
@@ -78,6 +86,7 @@ template <class W> W *TFormData::newSlot(QVector<W *> &list, int &count, QWidget
 template <class W, class Setup>
 int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup)
 {
+    place = clampedPlace(place);
     const int n = appendRow(kind, count);
     W *c = newSlot(list, count, parent);
     c->setObjectName(kindPrefix(kind) + QString::number(count));
@@ -312,11 +321,13 @@ void TFormData::addTabPages(ElementTabs *tab, int n, const QString &txt)
 {
     const QString name = QStringLiteral("TB") + tab->objectName().mid(2) + u'_';
     QString rest = txt;
+    tab->elementTabBar()->setAddingPages(true);
     for (int i = 1; i <= std::min(n, kMaxTabPages); ++i) {
         auto *page = new QWidget;
         page->setObjectName(name + QString::number(i));
         tab->addTab(page, takeCaption(rest));
         wireTabPage(page);
     }
+    tab->elementTabBar()->setAddingPages(false);
     tab->setCurrentIndex(0);
 }
