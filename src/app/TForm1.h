@@ -14,6 +14,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class SelectionShape;
+class TableEditor;
 class TFormData;
 class IniDocument;
 class WindowSystem;
@@ -45,6 +46,9 @@ public:
     // Writes the stub batch file naming g into the folder of gp; false when it cannot be written
     // (the user has been told why).
     bool Gaihen(const QString &gp, const QString &g);
+    // Activates Jw_cad and sends the key stroke; a key not sent is reported in the status bar and the log.
+    void sendKeyToJw();
+    void reportKeyNotSent(const QString &reason);
     void OpenPropertyDialog(QWidget *control) override;
 
     // --- menu commands
@@ -74,12 +78,20 @@ public:
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
     void MnuSetClick();
+    void MnuDataPnameClick();
+    void MnuDataTagClick();
+    void MnuDataInpClick();
+    void MnuDataOutClick();
+    // Refills every pre-set search box of the open menu from the catalog (after an import).
+    void refreshPresetSearchBoxes();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
     void ShapeMouseMove(SelectionShape *handle, QMouseEvent *event);
     void Shape2MouseLeave();
 
+    // Loads a menu file; the user is told when it cannot be read.
+    void openMenuFile(const QString &path);
     // The page is as large as the scroll box's client area.
     void fitPageToScrollBox();
     // The page is MaxX by MaxY after measuring the menu.
@@ -143,6 +155,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildDataMenu();
+    // Loads a catalog table into its editor, shows it and, after OK, replaces the table with its rows.
+    void editTable(TableEditor *editor, const QString &table);
+    // Sets the status text and paints it at once, before a long step.
+    void showStatus(const QString &text);
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.
     void clearSelection();

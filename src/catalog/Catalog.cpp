@@ -168,8 +168,9 @@ const QStringList &Catalog::createStatements()
 
 void Catalog::MakeDataTable()
 {
+    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start.
     for (const QString &text : createStatements())
-        exec({text, {}});
+        static_cast<void>(exec({text, {}}));
 }
 
 QString Catalog::GetGaihenBat(int n)
@@ -188,10 +189,7 @@ int Catalog::GetMaxNo_Data(const QString &table)
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(";")) || !query.next())
         return 0;
-    // SQLite keeps 64-bit integers; a hand-edited catalog may hold one beyond what a number here can be.
-    const qlonglong highest = query.value(0).toLongLong();
-    return static_cast<int>(
-        std::clamp<qlonglong>(highest, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, std::numeric_limits<int>::max()));
 }
 
 std::optional<int> Catalog::nextNumber(const QString &table)
@@ -202,6 +200,41 @@ std::optional<int> Catalog::nextNumber(const QString &table)
         return std::nullopt;
     }
     return highest + 1;
+}
+
+bool Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error)
+{
+    const bool authors = table == QStringLiteral("maker");
+    if (!authors && table != QStringLiteral("tags")) {
+        if (error)
+            *error = QStringLiteral("unknown table");
+        return false;
+    }
+    QVector<SqlStatement> statements{{QStringLiteral("DELETE FROM ") + table + QStringLiteral(";"), {}}};
+    statements.reserve(rows.size() + 1);
+    int n = 0;
+    for (const QStringList &row : rows) {
+        ++n;
+        statements.append(authors ? insertMaker(n, row.value(0), row.value(1)) : insertTag(n, row.value(0)));
+    }
+    return execAll(statements, error);
+}
+
+std::optional<QSqlQuery> Catalog::prepare(const QString &text) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery query(database());
+    if (!query.prepare(text))
+        return std::nullopt;
+    return query;
+}
+
+bool Catalog::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), values.at(i));
+    return query.exec();
 }
 
 bool Catalog::exec(const SqlStatement &statement, QString *error)
@@ -224,8 +257,11 @@ std::optional<QSqlQuery> Catalog::select(const SqlStatement &statement) const
         return std::nullopt;
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement))
+    if (!prepareAndRun(query, statement)) {
+        // Readers show an empty result for a failing query; the reason goes to the log.
+        qCWarning(lcCatalog).noquote() << "query failed:" << statement.text << query.lastError().text();
         return std::nullopt;
+    }
     return query;
 }
 

@@ -22,7 +22,7 @@ public:
 
     // Opens (and creates, when missing) the database file for reading and writing.
     // False when the file cannot be opened or is not a database.
-    bool open(const QString &file);
+    [[nodiscard]] bool open(const QString &file);
     // Opens the catalog for the program's use: the file must pass SQLite's quick integrity check and must
     // not be a database of something else (tables, none of them the catalog's); then the missing tables are
     // created and all three must be there with their columns. False leaves the connection closed and
@@ -38,20 +38,28 @@ public:
     // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
     QString GetGaihenBat(int n);
     // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
-    // beyond the 32-bit range reads as the nearest end of it.
+    // outside 0 to 2147483647 reads as the nearest end of that range.
     int GetMaxNo_Data(const QString &table);
     // The number a new row of table gets: the highest N plus 1 (1 for an empty table). Nothing when the
     // highest N is already 2147483647; the caller then refuses with numbersExhaustedMessage().
     [[nodiscard]] std::optional<int> nextNumber(const QString &table);
 
     // Runs a statement that returns no rows.
-    bool exec(const SqlStatement &statement, QString *error = nullptr);
+    [[nodiscard]] bool exec(const SqlStatement &statement, QString *error = nullptr);
     // Runs a query; every row's columns as text (NULL as ""). A failing query gives the rows read so far.
     QVector<QStringList> rows(const SqlStatement &statement, bool *ok = nullptr);
     // One column, by name, of every row.
     QStringList column(const SqlStatement &statement, const QString &name);
     // Runs every statement inside one transaction; on any failure nothing of it is kept.
-    bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+    [[nodiscard]] bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+
+    // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
+    // in one transaction: on failure the table keeps its old rows.
+    [[nodiscard]] bool rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error = nullptr);
+    // A statement prepared once and run many times with new values (Catalog::run); nothing when the
+    // connection is closed or the statement is invalid.
+    std::optional<QSqlQuery> prepare(const QString &text) const;
+    [[nodiscard]] static bool run(QSqlQuery &query, const QVariantList &values);
 
     static const QStringList &createStatements();
     // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every

@@ -1,4 +1,4 @@
-// The catalog's logging category, for failures the user is not told about.
+// The catalog subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "catalog/Log.h"
 
 Q_LOGGING_CATEGORY(lcCatalog, "krondo.catalog")

@@ -1,4 +1,4 @@
-// The catalog's logging category, for failures the user is not told about.
+// The catalog subsystem's logging category, "krondo.catalog": failures the user is not told about leave a line here.
 #pragma once
 
 #include <QLoggingCategory>

@@ -4,8 +4,7 @@
 #include "app/UpDownButtons.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
-#include "support/FakeUi.h"
-#include "support/FakeWindowSystem.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +33,8 @@ private slots:
     void otherFileOpensWithShell();
     void stubThatCannotBeWrittenStopsTheRun();
     void closedJwWindowGetsStubButNoKey();
+    void keyNotSentIsReported_data();
+    void keyNotSentIsReported();
     void wineFormsOfPaths();
     void settingsCommandCopiesBackOnOk();
     void settingsCommandCancelChangesNothing();
@@ -46,6 +48,7 @@ private:
     QStringList stubLines() const;
     bool keySent() const;
 
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir *m_dir = nullptr;
     FakeWindowSystem *m_ws = nullptr;
     FakeUi *m_ui = nullptr;
@@ -53,19 +56,17 @@ private:
 
 void TestRunner::init()
 {
-    m_dir = new QTemporaryDir;
-    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_dir = &m_fixture->dir;
+    m_ws = &m_fixture->ws;
+    m_ui = &m_fixture->ui;
     QDir(m_dir->path()).mkpath(QStringLiteral("jww"));
-    m_ws = new FakeWindowSystem;
     m_ws->windows = {{3, u"メモ帳", false, true}, {7, u"無題 - jw_win", false, true}};
-    m_ui = new FakeUi;
 }
 
 void TestRunner::cleanup()
 {
-    delete m_ui;
-    delete m_ws;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 void TestRunner::start(TForm1 &form)
@@ -89,7 +90,8 @@ QString TestRunner::writeBatch(const QString &name) const
 QStringList TestRunner::stubLines() const
 {
     QStringList lines;
-    TextFile::readLines(m_dir->filePath(QStringLiteral("jww/k_rondo.bat")), lines);
+    // A missing file reads as no lines, which the caller's comparison reports.
+    static_cast<void>(TextFile::readLines(m_dir->filePath(QStringLiteral("jww/k_rondo.bat")), lines));
     return lines;
 }
 
@@ -264,6 +266,38 @@ void TestRunner::closedJwWindowGetsStubButNoKey()
     QVERIFY(form.isMinimized());
 }
 
+void TestRunner::keyNotSentIsReported_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("activates");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("closed") << false << true << 2
+                            << "Jw_cad のウィンドウが閉じられたため、キー操作を送りませんでした。";
+    QTest::newRow("not activated") << true << false << 2
+                                   << "Jw_cad を前面に出せなかったため、キー操作を送りませんでした。";
+    QTest::newRow("bad key setting") << true << true << 99 << "キー設定が正しくないため、キー操作を送りませんでした。";
+    QTest::newRow("sent") << true << true << 2 << "";
+}
+
+void TestRunner::keyNotSentIsReported()
+{
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, activates);
+    QFETCH(int, key);
+    QFETCH(QString, reason);
+    TForm1 form(m_ws);
+    start(form);
+    form.StatusBar1->showMessage(QStringLiteral("前の表示"));
+    form.JwCtrl = key;
+    m_ws->foregroundSucceeds = activates;
+    if (!windowOpen)
+        m_ws->windows.clear();
+    form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
+    QCOMPARE(form.StatusBar1->currentMessage(), reason);
+    QVERIFY(m_ui->messages.isEmpty());
+}
+
 void TestRunner::wineFormsOfPaths()
 {
     TForm1 form(m_ws);
@@ -302,7 +336,7 @@ void TestRunner::settingsCommandCopiesBackOnOk()
         f->CheckBox3->setChecked(true);
         f->CheckBox4->setChecked(true);
         f->Edit3->setText(QStringLiteral("200"));
-        f->RadioItems[2]->setChecked(true);
+        f->RadioItem2->setChecked(true);
         f->Edit2->setText(QStringLiteral("E:\\jww"));
         f->Button1Click();
         return f->result();
@@ -366,7 +400,7 @@ void TestRunner::settingsDialogLimits()
     QCOMPARE(f.ComboBox1->itemText(25), QStringLiteral("^Z"));
     QCOMPARE(f.ComboBox1->currentIndex(), 0);
     QCOMPARE(f.Edit3->text(), QStringLiteral("128"));
-    QVERIFY(f.RadioItems[0]->isChecked());
+    QVERIFY(f.RadioItem0->isChecked());
     const QList<QPair<QString, int>> periods = {{"50", 100}, {"abc", 100}, {"99999", 99999}, {"", 100}};
     for (const auto &[typed, stored] : periods) {
         f.Edit1->setText(typed);

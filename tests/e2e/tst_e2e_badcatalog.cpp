@@ -55,17 +55,16 @@ void TestE2eBadCatalog::spoil(const QString &damage) const
         return;
     }
     Catalog c(QStringLiteral("spoil"));
-    if (!c.open(file))
-        return;
+    QVERIFY(c.open(file));
     if (damage == QLatin1String("foreign")) {
-        c.exec({QStringLiteral("CREATE TABLE notes ( x TEXT );"), {}});
+        QVERIFY(c.exec({QStringLiteral("CREATE TABLE notes ( x TEXT );"), {}}));
         return;
     }
     c.MakeDataTable();
     QVector<SqlStatement> rows;
     for (int n = 1; n <= 600; ++n)
         rows.append(Catalog::insertGaihen(n, {QStringLiteral("変形%1").arg(n), QStringLiteral("C:\\g%1.bat").arg(n)}));
-    c.execAll(rows);
+    QVERIFY(c.execAll(rows));
     c.close();
     f.resize(f.size() / 2);
 }
