@@ -101,8 +101,10 @@ int main(int argc, char *argv[])
                     n == 1000 ? " (goal 50 ms)" : "");
     const QStringList tab{"103 [タブ]", "0", "0", "100", "100", "12", "0", "1000000", "a|b"};
     loadFile("14 tab controls, 1,000,000 pages each", repeated(14, tab));
+    // A table's cell lines follow it, so its huge counts swallow the rest of the file: one control.
     const QStringList table{"7 [表]", "0", "0", "100", "100", "1", "1000000", "1000000", "12", "0", "0", "", "Panel1"};
     loadFile("100 tables, 1,000,000 x 1,000,000", repeated(100, table));
+    // A list's item count swallows the rest of the file likewise.
     const QStringList list{"5 [リストボックス]", "0", "0", "100", "100", "12", "0", "0", "", "2147483647", "Panel1"};
     loadFile("100 lists of 2147483647 items", repeated(100, list));
     const QStringList text{"1 [文字]", "0", "8", "8", "12", "0", "文字", "", "Panel1"};
@@ -110,5 +112,11 @@ int main(int argc, char *argv[])
     const QStringList button{"3 [ボタン]", "0", "2147483647", "-2147483648",  "2147483647", "2147483647",
                              "12",         "b", "",           "PA-2147483648"};
     loadFile("1,000 buttons at the integer ends", repeated(1000, button));
+    QStringList nested{"10000"};
+    for (int i = 0; i < 5000; ++i)
+        nested.append({"100 [パネル]", "0", "0", "50", "50", "0"});
+    for (int i = 0; i < 5000; ++i)
+        nested.append({"1 [文字]", "0", "1", "1", "12", "0", "文字", "", "PA5000"});
+    loadFile("5,000 texts in the last of 5,000 panels", nested);
     return 0;
 }
