@@ -204,7 +204,7 @@ protected:
 
 private:
     template <class W, class Setup>
-    int addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup);
+    int addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, ElementPlace place, Setup &&setup);
     int appendRow(int kind, int no);
     template <class W> W *newSlot(QVector<W *> &list, int &count, QWidget *parent);
     void addTabPages(ElementTabs *tab, int n, const QString &txt);

@@ -38,14 +38,6 @@ void setHiddenHint(QWidget *c, const QString &hint)
     ElementProps::setHint(c, hint);
 }
 
-// A place whose corners can be computed without overflow, whatever values a file gave.
-QRect clampedPlace(QRect place)
-{
-    using ElementProps::clampCoordinate;
-    return {clampCoordinate(place.x()), clampCoordinate(place.y()), clampCoordinate(place.width()),
-            clampCoordinate(place.height())};
-}
-
 // The next page caption of a tab control: the text before the first "|" (the rest moves on), or the
 // whole rest, which then captions every further page as well.
 QString takeCaption(QString &rest)
@@ -84,15 +76,14 @@ template <class W> W *TFormData::newSlot(QVector<W *> &list, int &count, QWidget
 // The steps every kind shares: row, slot, name, place, the kind's own setup, mouse wiring, showing.
 // setup returns false when the control cannot be built; the counters then go back and the result is -1.
 template <class W, class Setup>
-int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup)
+int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, ElementPlace place, Setup &&setup)
 {
-    place = clampedPlace(place);
     const int n = appendRow(kind, count);
     W *c = newSlot(list, count, parent);
     c->setObjectName(kindPrefix(kind) + QString::number(count));
-    c->move(place.topLeft());
+    c->move(place.x, place.y);
     if (kind != KindText)
-        c->resize(place.size());
+        c->resize(place.w, place.h);
     if (!setup(c)) {
         --count;
         --EntN;
@@ -101,10 +92,10 @@ int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *par
     wireElement(c, kind);
     c->show();
     TEntList &e = Ent[n];
-    e.x = place.x();
-    e.y = place.y();
-    e.w = kind == KindText ? c->width() : place.width();
-    e.h = kind == KindText ? c->height() : place.height();
+    e.x = place.x;
+    e.y = place.y;
+    e.w = kind == KindText ? c->width() : place.w;
+    e.h = kind == KindText ? c->height() : place.h;
     e.pa = parent;
     return n;
 }

@@ -191,7 +191,6 @@ QString TFormData::parentName(const QWidget *c) const
 QStringList TFormData::blockLines(int n) const
 {
     const ElementValues v = elementValues(n);
-    const auto *grid = static_cast<const ElementGrid *>(control(n));
     QStringList lines;
     for (MenuField f : elementKind(Ent.at(n).tp)->fields) {
         switch (f) {
@@ -200,7 +199,7 @@ QStringList TFormData::blockLines(int n) const
             lines.append(v.lines);
             break;
         case MenuField::Parent: lines.append(parentName(control(n))); break;
-        case MenuField::Cells: lines.append(gridContents(grid)); break;
+        case MenuField::Cells: lines.append(gridContents(static_cast<const ElementGrid *>(control(n)))); break;
         default: lines.append(fieldText(v, f)); break;
         }
     }

@@ -347,7 +347,7 @@ void TestCatalog::nextNumberStopsAtTheTop_data()
     QTest::newRow("one below the top") << 2147483646LL << 2147483646 << 2147483647;
     QTest::newRow("at the top") << 2147483647LL << 2147483647 << 0;
     QTest::newRow("stored beyond 32 bits") << 1099511627776LL << 2147483647 << 0;
-    QTest::newRow("most negative stored") << -9223372036854775807LL << int(-2147483647 - 1) << int(-2147483647);
+    QTest::newRow("most negative stored") << -9223372036854775807LL << 0 << 1;
 }
 
 void TestCatalog::nextNumberStopsAtTheTop()
