@@ -263,12 +263,13 @@ void TForm1::FormShow()
 
     OpenIniFile();
 
-    if (!m_catalog->open(DBFile)) {
+    if (!m_catalog->openForUse(DBFile)) {
         UiService::get().message(QStringLiteral("データベース SQLite が利用出来ない状況です。"));
-        close();
+        // Closed from inside its first showing, the window would still be shown when the showing completes
+        // and the program would go on; closed from the event loop, it ends the program.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    m_catalog->MakeDataTable();
     setEditMenuEnabled(false);
     applyWindowStyle();
 
@@ -327,7 +328,9 @@ void TForm1::setStayOnTop(bool onTop)
 void TForm1::applyWindowStyle()
 {
     setStayOnTop(JwCh3);
-    setWindowOpacity(JwCh4 ? (JwTran % 256) / 255.0 : 1.0);
+    // A hand-edited negative value still lands in 0 to 255.
+    const int opacity = (JwTran % 256 + 256) % 256;
+    setWindowOpacity(JwCh4 ? opacity / 255.0 : 1.0);
 }
 
 QString TForm1::GetGaihenBat(int n)

@@ -9,7 +9,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <climits>
+#include <limits>
 
 namespace {
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
@@ -44,6 +44,11 @@ QString allAuthorsEntry()
     return QStringLiteral("（全て）");
 }
 
+QString numbersExhaustedMessage()
+{
+    return QStringLiteral("番号が上限の 2147483647 に達しているため、新しい番号を付けられません。");
+}
+
 Catalog::Catalog(const QString &connectionName) : m_name(connectionName) {}
 
 Catalog::~Catalog()
@@ -65,6 +70,66 @@ bool Catalog::open(const QString &file)
             db.close();
             return false;
         }
+    }
+    return true;
+}
+
+bool Catalog::openForUse(const QString &file)
+{
+    if (!open(file))
+        return false;
+    if (!passesQuickCheck()) {
+        qCWarning(lcCatalog) << "catalog fails the integrity check:" << file;
+        close();
+        return false;
+    }
+    const QStringList tables = tableNames();
+    const bool foreign = !tables.isEmpty() && !tables.contains(QStringLiteral("maker")) &&
+                         !tables.contains(QStringLiteral("tags")) && !tables.contains(QStringLiteral("gaihen"));
+    if (foreign) {
+        qCWarning(lcCatalog) << "file holds other tables, not a catalog:" << file;
+        close();
+        return false;
+    }
+    MakeDataTable();
+    if (!hasCatalogTables()) {
+        qCWarning(lcCatalog) << "catalog tables missing or unusable:" << file;
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Catalog::passesQuickCheck() const
+{
+    QSqlQuery query(database());
+    return query.exec(QStringLiteral("PRAGMA quick_check(1);")) && query.next() &&
+           query.value(0).toString() == QStringLiteral("ok");
+}
+
+QStringList Catalog::tableNames() const
+{
+    QStringList names;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")))
+        return names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+bool Catalog::hasCatalogTables() const
+{
+    // Preparing a read of every column proves each table exists with the columns the program uses.
+    static const QStringList probes = {
+        QStringLiteral("SELECT N, PNAME, URL FROM maker LIMIT 0;"),
+        QStringLiteral("SELECT N, T FROM tags LIMIT 0;"),
+        QStringLiteral("SELECT N, GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen LIMIT 0;"),
+    };
+    for (const QString &probe : probes) {
+        QSqlQuery query(database());
+        if (!query.exec(probe))
+            return false;
     }
     return true;
 }
@@ -124,7 +189,17 @@ int Catalog::GetMaxNo_Data(const QString &table)
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(";")) || !query.next())
         return 0;
-    return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, INT_MAX));
+    return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, std::numeric_limits<int>::max()));
+}
+
+std::optional<int> Catalog::nextNumber(const QString &table)
+{
+    const int highest = GetMaxNo_Data(table);
+    if (highest == std::numeric_limits<int>::max()) {
+        qCWarning(lcCatalog) << "no number left in table" << table;
+        return std::nullopt;
+    }
+    return highest + 1;
 }
 
 bool Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error)

@@ -23,6 +23,11 @@ public:
     // Opens (and creates, when missing) the database file for reading and writing.
     // False when the file cannot be opened or is not a database.
     [[nodiscard]] bool open(const QString &file);
+    // Opens the catalog for the program's use: the file must pass SQLite's quick integrity check and must
+    // not be a database of something else (tables, none of them the catalog's); then the missing tables are
+    // created and all three must be there with their columns. False leaves the connection closed and
+    // writes nothing into a file that holds other tables.
+    [[nodiscard]] bool openForUse(const QString &file);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -35,6 +40,9 @@ public:
     // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
     // outside 0 to 2147483647 reads as the nearest end of that range.
     int GetMaxNo_Data(const QString &table);
+    // The number a new row of table gets: the highest N plus 1 (1 for an empty table). Nothing when the
+    // highest N is already 2147483647; the caller then refuses with numbersExhaustedMessage().
+    [[nodiscard]] std::optional<int> nextNumber(const QString &table);
 
     // Runs a statement that returns no rows.
     [[nodiscard]] bool exec(const SqlStatement &statement, QString *error = nullptr);
@@ -63,6 +71,9 @@ public:
     static SqlStatement searchQuery(const QString &author, const QString &tags);
 
 private:
+    bool passesQuickCheck() const;
+    QStringList tableNames() const;
+    bool hasCatalogTables() const;
     // Runs a query forward-only; nothing when the connection is closed or the query fails.
     std::optional<QSqlQuery> select(const SqlStatement &statement) const;
 
@@ -71,3 +82,5 @@ private:
 
 // The first entry of every author list: all authors.
 QString allAuthorsEntry();
+// Shown when a table's numbers have reached the top and no new number can be given out.
+QString numbersExhaustedMessage();

@@ -143,6 +143,11 @@ const ElementKind kKinds[] = {
 
 } // namespace
 
+ElementPlace::ElementPlace(int left, int top, int width, int height)
+    : x(clampCoordinate(left)), y(clampCoordinate(top)), w(clampCoordinate(width)), h(clampCoordinate(height))
+{
+}
+
 const ElementKind *elementKind(int code)
 {
     for (const ElementKind &k : kKinds)

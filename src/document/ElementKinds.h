@@ -9,6 +9,16 @@
 class QWidget;
 class TFormData;
 
+// Where an element goes and how large it is, clamped when made (ElementProps::kMaxCoordinate), so that
+// its corners, the page extent and the selection frame are computed without overflow whatever a file gave.
+struct ElementPlace {
+    ElementPlace(int left, int top, int width, int height);
+    int x;
+    int y;
+    int w;
+    int h;
+};
+
 // Every value an element of any kind can carry; each kind uses some of them.
 struct ElementValues {
     int gno = 0; // transform number (kinds 1 to 4)

@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 const char *const kTag = "krTag";
 const char *const kHint = "krHint";
@@ -116,12 +118,17 @@ int fontSize(const QWidget *w)
     return stored.isValid() ? stored.toInt() : w->font().pointSize();
 }
 
+int clampCoordinate(int value)
+{
+    return std::clamp(value, -kMaxCoordinate, kMaxCoordinate);
+}
+
 void setFontSize(QWidget *w, int points)
 {
     w->setProperty(kFontSize, points);
     QFont f = w->font();
     if (points > 0)
-        f.setPointSize(points);
+        f.setPointSize(std::min(points, kMaxFontPoints));
     w->setFont(f);
 }
 

@@ -29,6 +29,13 @@ void setBackColor(QWidget *w, int color);
 QColor toQColor(int color);
 int fromQColor(const QColor &color);
 
+// Positions and sizes of elements lie within plus or minus this: far beyond any page, and far enough
+// from the ends of int that sums of a position, a size and a margin cannot overflow.
+constexpr int kMaxCoordinate = 1000000;
+int clampCoordinate(int value);
+// Largest font size applied, in points; larger sizes read from a file are kept but drawn at this size.
+constexpr int kMaxFontPoints = 1000;
+
 // Font size in points, kept as given (a size of 0 or less leaves the inherited font as it is).
 int fontSize(const QWidget *w);
 void setFontSize(QWidget *w, int points);

@@ -4,6 +4,41 @@
 #include <QEvent>
 #include <QPainter>
 
+void ElementTabBar::setAddingPages(bool adding)
+{
+    m_adding = adding;
+    // Setting a tab's text marks the strip for layout, now with measured tabs.
+    if (!adding && count() > 0)
+        setTabText(0, tabText(0));
+}
+
+QSize ElementTabBar::tabSizeHint(int index) const
+{
+    if (m_adding)
+        return {1, 1};
+    if (shape() != m_sizesShape) {
+        m_sizes.clear();
+        m_sizesShape = shape();
+    }
+    const QString text = tabText(index);
+    auto found = m_sizes.constFind(text);
+    if (found == m_sizes.cend())
+        found = m_sizes.insert(text, QTabBar::tabSizeHint(index));
+    return *found;
+}
+
+QSize ElementTabBar::minimumTabSizeHint(int index) const
+{
+    return m_adding ? QSize(1, 1) : QTabBar::minimumTabSizeHint(index);
+}
+
+void ElementTabBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_sizes.clear();
+    PressAfterMove::changeEvent(event);
+}
+
 ElementTabs::ElementTabs(QWidget *parent) : QTabWidget(parent), m_tabBar(new ElementTabBar)
 {
     setTabBar(m_tabBar);

@@ -1,6 +1,7 @@
 // Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, picture box.
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -57,7 +58,27 @@ using ElementButton = PressAfterMove<QPushButton>;
 using ElementListBox = PressAfterMove<QListWidget>;
 using ElementTree = PressAfterMove<QTreeWidget>;
 using ElementGrid = PressAfterMove<QTableWidget>;
-using ElementTabBar = PressAfterMove<QTabBar>;
+
+// The tab strip of a tab control. Qt lays out the whole strip again on every inserted tab, measuring
+// every tab, which makes adding n pages cost n squared measurements. While pages are being added the
+// tabs are not measured, and the strip is laid out once when the adding ends; measured sizes are kept
+// per caption (the pages of a control mostly share a few captions) until the font, style or side changes.
+class ElementTabBar : public PressAfterMove<QTabBar>
+{
+public:
+    using PressAfterMove::PressAfterMove;
+    void setAddingPages(bool adding);
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool m_adding = false;
+    mutable QHash<QString, QSize> m_sizes;
+    mutable Shape m_sizesShape = RoundedNorth;
+};
 
 // A tab control whose tab strip reports presses like the other element controls.
 class ElementTabs : public QTabWidget

@@ -216,7 +216,7 @@ protected:
 
 private:
     template <class W, class Setup>
-    int addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup);
+    int addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, ElementPlace place, Setup &&setup);
     int appendRow(int kind, int no);
     template <class W> W *newSlot(QVector<W *> &list, int &count, QWidget *parent);
     void addTabPages(ElementTabs *tab, int n, const QString &txt);
@@ -240,4 +240,5 @@ private:
     QStringList blockLines(int n) const;
     ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
+    int containerRow(int code, int k) const;
 };

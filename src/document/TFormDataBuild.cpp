@@ -76,14 +76,14 @@ template <class W> W *TFormData::newSlot(QVector<W *> &list, int &count, QWidget
 // The steps every kind shares: row, slot, name, place, the kind's own setup, mouse wiring, showing.
 // setup returns false when the control cannot be built; the counters then go back and the result is -1.
 template <class W, class Setup>
-int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, QRect place, Setup &&setup)
+int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, ElementPlace place, Setup &&setup)
 {
     const int n = appendRow(kind, count);
     W *c = newSlot(list, count, parent);
     c->setObjectName(kindPrefix(kind) + QString::number(count));
-    c->move(place.topLeft());
+    c->move(place.x, place.y);
     if (kind != KindText)
-        c->resize(place.size());
+        c->resize(place.w, place.h);
     if (!setup(c)) {
         --count;
         --EntN;
@@ -92,10 +92,10 @@ int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *par
     wireElement(c, kind);
     c->show();
     TEntList &e = Ent[n];
-    e.x = place.x();
-    e.y = place.y();
-    e.w = kind == KindText ? c->width() : place.width();
-    e.h = kind == KindText ? c->height() : place.height();
+    e.x = place.x;
+    e.y = place.y;
+    e.w = kind == KindText ? c->width() : place.w;
+    e.h = kind == KindText ? c->height() : place.h;
     e.pa = parent;
     return n;
 }
@@ -316,11 +316,13 @@ void TFormData::addTabPages(ElementTabs *tab, int n, const QString &txt)
 {
     const QString name = QStringLiteral("TB") + tab->objectName().mid(2) + u'_';
     QString rest = txt;
+    tab->elementTabBar()->setAddingPages(true);
     for (int i = 1; i <= std::min(n, kMaxTabPages); ++i) {
         auto *page = new QWidget;
         page->setObjectName(name + QString::number(i));
         tab->addTab(page, takeCaption(rest));
         wireTabPage(page);
     }
+    tab->elementTabBar()->setAddingPages(false);
     tab->setCurrentIndex(0);
 }

@@ -62,10 +62,12 @@ void readGridContents(LineReader &in, int cols, int rows, ElementGrid *grid)
     const qint64 c = std::max(cols, 0);
     const qint64 r = std::max(rows, 0);
     if (grid) {
+        // Sizes kept small enough that the grid's sum of them cannot overflow.
+        const auto size = [](const QString &line) { return std::clamp(StrToIntN(line), 0, kMaxCoordinate); };
         for (int i = 0; i < std::min<qint64>(c, grid->columnCount()); ++i)
-            grid->setColumnWidth(i, StrToIntN(in.peek(i)));
+            grid->setColumnWidth(i, size(in.peek(i)));
         for (int j = 0; j < std::min<qint64>(r, grid->rowCount()); ++j)
-            grid->setRowHeight(j, StrToIntN(in.peek(c + j)));
+            grid->setRowHeight(j, size(in.peek(c + j)));
         for (int j = 0; j < std::min<qint64>(r, grid->rowCount()); ++j)
             for (int i = 0; i < std::min<qint64>(c, grid->columnCount()); ++i)
                 if (const QString cell = in.peek(c + r + j * c + i); !cell.isEmpty())
@@ -189,7 +191,6 @@ QString TFormData::parentName(const QWidget *c) const
 QStringList TFormData::blockLines(int n) const
 {
     const ElementValues v = elementValues(n);
-    const auto *grid = static_cast<const ElementGrid *>(control(n));
     QStringList lines;
     for (MenuField f : elementKind(Ent.at(n).tp)->fields) {
         switch (f) {
@@ -198,7 +199,7 @@ QStringList TFormData::blockLines(int n) const
             lines.append(v.lines);
             break;
         case MenuField::Parent: lines.append(parentName(control(n))); break;
-        case MenuField::Cells: lines.append(gridContents(grid)); break;
+        case MenuField::Cells: lines.append(gridContents(static_cast<const ElementGrid *>(control(n)))); break;
         default: lines.append(fieldText(v, f)); break;
         }
     }
@@ -228,6 +229,17 @@ bool TFormData::FileSave(const QString &fn)
 
 // --- loading
 
+// The row of the k-th container of a kind (k from 1), or -1. Numbers that name no container of the
+// document (0, negative, beyond its count) are answered without a search.
+int TFormData::containerRow(int code, int k) const
+{
+    const int count = code == KindPanel    ? EntPanelN
+                      : code == KindGroup  ? EntGrpN
+                      : code == KindScroll ? EntScrN
+                                           : EntTabN;
+    return k >= 1 && k <= count ? GetEntN(code, k - 1) : -1;
+}
+
 void TFormData::FileOpenSub(const QString &s)
 {
     SelEnt = -1;
@@ -237,7 +249,7 @@ void TFormData::FileOpenSub(const QString &s)
     } containers[] = {{"PA", KindPanel}, {"GR", KindGroup}, {"SC", KindScroll}, {"TA", KindTab}};
     for (const auto &c : containers)
         if (s.startsWith(QLatin1String(c.prefix))) {
-            SelEnt = GetEntN(c.code, StrToIntN(s.mid(2)) - 1);
+            SelEnt = containerRow(c.code, StrToIntN(s.mid(2)));
             return;
         }
     if (!s.startsWith(u"TB"))
@@ -245,7 +257,7 @@ void TFormData::FileOpenSub(const QString &s)
     const qsizetype bar = s.indexOf(u'_');
     const int k = StrToIntN(bar < 0 ? s.mid(2) : s.mid(2, bar - 2));
     const int page = bar < 0 ? 0 : StrToIntN(s.mid(bar + 1));
-    const int row = GetEntN(KindTab, k - 1);
+    const int row = containerRow(KindTab, k);
     if (row < 0 || page <= 0) {
         SelEnt = row;
         return;

@@ -1,6 +1,8 @@
 // The menu document's geometry: extent, resizing, the selection frame and the insertion container.
 #include "document/TFormData.h"
 
+#include "document/ElementProps.h"
+
 void TFormData::DataMax()
 {
     MaxX = 10;
@@ -21,10 +23,10 @@ void TFormData::DataResize(int n, int x, int y, int w, int h)
     if (n < 0 || n >= EntN || Ent.at(n).tp <= KindText)
         return;
     TEntList &e = Ent[n];
-    e.x = x;
-    e.y = y;
-    e.w = w;
-    e.h = h;
+    e.x = x = ElementProps::clampCoordinate(x);
+    e.y = y = ElementProps::clampCoordinate(y);
+    e.w = w = ElementProps::clampCoordinate(w);
+    e.h = h = ElementProps::clampCoordinate(h);
     if (QWidget *c = control(n))
         c->setGeometry(x, y, w, h);
 }

@@ -1,7 +1,9 @@
 // Tests of start-up and shutdown: the windows, the settings file, the catalog and the failed start.
+#include "app/ProcessSignals.h"
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
 #include "catalog/TForm4.h"
+#include "common/TextFile.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
 
@@ -12,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -21,10 +27,12 @@ private slots:
     void createsAllWindowsInOrder();
     void firstStartUsesDefaultsAndWritesCompleteFile();
     void settingsAreReadBack();
+    void translucencyAndStayOnTop_data();
     void translucencyAndStayOnTop();
     void badValuesFallBackAndAreRewritten();
     void missingMenuFileStartsEmpty();
     void brokenCatalogStopsStartButWritesSettings();
+    void saveBeyondFileSizeLimitFailsCleanly();
 
 private:
     QString iniPath() const;
@@ -196,17 +204,29 @@ void TestStartup::settingsAreReadBack()
     QVERIFY(ini.contains("[FmS]\r\nX=5\r\nY=6\r\n"));
 }
 
+void TestStartup::translucencyAndStayOnTop_data()
+{
+    QTest::addColumn<QByteArray>("tran");
+    QTest::addColumn<int>("opacity");
+    QTest::newRow("300 wraps") << QByteArray("300") << 44;
+    QTest::newRow("opaque") << QByteArray("255") << 255;
+    QTest::newRow("hand-edited negative") << QByteArray("-56") << 200;
+    QTest::newRow("most negative") << QByteArray("-2147483647") << 1;
+}
+
 void TestStartup::translucencyAndStayOnTop()
 {
+    QFETCH(QByteArray, tran);
+    QFETCH(int, opacity);
     FakeUi ui;
-    writeIni("[Set]\r\nJwwChk3=1\r\nJwwChk4=1\r\nJwwTran=300\r\n");
+    writeIni("[Set]\r\nJwwChk3=1\r\nJwwChk4=1\r\nJwwTran=" + tran + "\r\n");
     TForm1 form;
     form.show();
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(form.isVisible());
-    QCOMPARE(qRound(form.windowOpacity() * 255), 44);
+    QCOMPARE(qRound(form.windowOpacity() * 255), opacity);
     form.close();
-    QVERIFY(readIni().contains("JwwTran=300\r\n"));
+    QVERIFY(readIni().contains("JwwTran=" + tran + "\r\n"));
 }
 
 void TestStartup::badValuesFallBackAndAreRewritten()
@@ -256,11 +276,33 @@ void TestStartup::brokenCatalogStopsStartButWritesSettings()
         form.show();
         QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。")});
         QVERIFY(form.Data == nullptr);
-        QVERIFY(!form.isVisible());
+        QTRY_VERIFY(!form.isVisible());
         QVERIFY(!form.Timer1.isActive());
     }
     QVERIFY(readIni().contains("JwwWari=700\r\n"));
     QCOMPARE(keysOf(readIni()), expectedKeys());
+}
+
+void TestStartup::saveBeyondFileSizeLimitFailsCleanly()
+{
+    const QString file = m_dir->filePath(QStringLiteral("menu.krd"));
+    QVERIFY(TextFile::writeLines(file, {QStringLiteral("0")}));
+    // The limit is set in a child: it would end this test process as it ends the program.
+    const pid_t child = fork();
+    if (child == 0) {
+        ignoreFileSizeLimitSignal();
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const QStringList lines(2000, QStringLiteral("ダブルクリックで設定します"));
+        _exit(TextFile::writeLines(file, lines) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QStringList lines;
+    QVERIFY(TextFile::readLines(file, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("0")});
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,10 +1,15 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
 #include "catalog/Catalog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestCatalog : public QObject
 {
@@ -22,6 +27,13 @@ private slots:
     void searchQuery();
     void searchFindsBySubstringAndAuthor();
     void rewriteKeepsOldRowsWhenAStatementFails();
+    void unusableCatalogIsRefused_data();
+    void unusableCatalogIsRefused();
+    void readOnlyEmptyFileIsRefused();
+    void foreignDatabaseIsLeftUntouched();
+    void olderCatalogGetsItsMissingTables();
+    void nextNumberStopsAtTheTop_data();
+    void nextNumberStopsAtTheTop();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -195,6 +207,159 @@ void TestCatalog::rewriteKeepsOldRowsWhenAStatementFails()
     QVERIFY(
         m_catalog->execAll({{QStringLiteral("DELETE FROM tags;"), {}}, Catalog::insertTag(1, QStringLiteral("n"))}));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"n"});
+}
+
+namespace {
+// A catalog of a few hundred transforms, spread over many database pages; returns the file.
+QString writeFullCatalog(const QString &file)
+{
+    Catalog c(QStringLiteral("full"));
+    if (!c.openForUse(file))
+        return {};
+    QVector<SqlStatement> rows;
+    for (int n = 1; n <= 600; ++n)
+        rows.append(
+            Catalog::insertGaihen(n, {QStringLiteral("変形%1").arg(n), QStringLiteral("C:\\jww\\g%1.bat").arg(n)}));
+    return c.execAll(rows) ? file : QString();
+}
+
+bool overwrite(const QString &file, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.seek(offset) && f.write(bytes) == bytes.size();
+}
+
+QStringList tablesIn(const QString &file)
+{
+    Catalog c(QStringLiteral("look"));
+    if (!c.open(file))
+        return {};
+    return c.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"), {}},
+                    QStringLiteral("name"));
+}
+} // namespace
+
+void TestCatalog::unusableCatalogIsRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("truncated to half") << "truncated";
+    QTest::newRow("damaged data pages") << "pages";
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("transform table without its columns") << "columns";
+}
+
+void TestCatalog::unusableCatalogIsRefused()
+{
+    QFETCH(QString, damage);
+    const QString file = m_dir->filePath(QStringLiteral("bad.s3db"));
+    if (damage == QLatin1String("random")) {
+        QByteArray bytes(8192, 0);
+        QRandomGenerator gen(12);
+        for (char &b : bytes)
+            b = char(gen.bounded(256));
+        QVERIFY(overwrite(file, 0, bytes));
+    } else if (damage == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(file));
+    } else if (damage == QLatin1String("columns")) {
+        Catalog c(QStringLiteral("old"));
+        QVERIFY(c.open(file));
+        QVERIFY(c.exec({QStringLiteral("CREATE TABLE gaihen ( N INTEGER );"), {}}));
+    } else {
+        QCOMPARE(writeFullCatalog(file), file);
+        QFile f(file);
+        const qint64 size = f.size();
+        QVERIFY(size > 8 * 4096);
+        if (damage == QLatin1String("truncated"))
+            QVERIFY(f.resize(size / 2));
+        else
+            QVERIFY(overwrite(file, 3 * 4096, QByteArray(4 * 4096, '\xA5')));
+    }
+    Catalog c(QStringLiteral("bad"));
+    QVERIFY(!c.openForUse(file));
+    QVERIFY(!c.isOpen());
+}
+
+void TestCatalog::readOnlyEmptyFileIsRefused()
+{
+    // Root may write any file, so the check runs in a child that has given up root.
+    QDir dir(m_dir->path());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                                  QFile::WriteOwner));
+    const QString file = dir.filePath(QStringLiteral("empty.s3db"));
+    QVERIFY(overwrite(file, 0, {}));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(3);
+        Catalog c(QStringLiteral("ro"));
+        _exit(c.openForUse(file) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QFile(file).size(), 0);
+}
+
+void TestCatalog::foreignDatabaseIsLeftUntouched()
+{
+    const QString file = m_dir->filePath(QStringLiteral("other.db"));
+    {
+        Catalog other(QStringLiteral("other"));
+        QVERIFY(other.open(file));
+        QVERIFY(other.exec({QStringLiteral("CREATE TABLE notes ( x TEXT );"), {}}));
+    }
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Catalog c(QStringLiteral("c"));
+    QVERIFY(!c.openForUse(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(tablesIn(file), QStringList{QStringLiteral("notes")});
+}
+
+void TestCatalog::olderCatalogGetsItsMissingTables()
+{
+    const QString file = m_dir->filePath(QStringLiteral("older.s3db"));
+    {
+        Catalog old(QStringLiteral("old"));
+        QVERIFY(old.open(file));
+        QVERIFY(old.exec({Catalog::createStatements().at(2), {}}));
+        QVERIFY(old.exec({QStringLiteral("CREATE TABLE notes ( x TEXT );"), {}}));
+    }
+    Catalog c(QStringLiteral("c"));
+    QVERIFY(c.openForUse(file));
+    c.close();
+    QCOMPARE(tablesIn(file), (QStringList{"gaihen", "maker", "notes", "tags"}));
+}
+
+void TestCatalog::nextNumberStopsAtTheTop_data()
+{
+    QTest::addColumn<qlonglong>("highest");
+    QTest::addColumn<int>("maxNo");
+    QTest::addColumn<int>("next"); // 0: refused
+    QTest::newRow("ordinary") << 41LL << 41 << 42;
+    QTest::newRow("one below the top") << 2147483646LL << 2147483646 << 2147483647;
+    QTest::newRow("at the top") << 2147483647LL << 2147483647 << 0;
+    QTest::newRow("stored beyond 32 bits") << 1099511627776LL << 2147483647 << 0;
+    QTest::newRow("most negative stored") << -9223372036854775807LL << 0 << 1;
+}
+
+void TestCatalog::nextNumberStopsAtTheTop()
+{
+    QFETCH(qlonglong, highest);
+    QFETCH(int, maxNo);
+    QFETCH(int, next);
+    QCOMPARE(m_catalog->nextNumber(QStringLiteral("maker")), std::optional<int>(1));
+    QVERIFY(m_catalog->exec(
+        {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
+    QCOMPARE(m_catalog->nextNumber(QStringLiteral("maker")), next ? std::optional<int>(next) : std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -32,6 +34,9 @@ private slots:
     void missingOrUnreadableFileKeepsTheMenu();
     void failedSaveKeepsThePreviousFile();
     void damagedFilesNeverCrashOrHang();
+    void parentNamesAtTheIntegerEndsPutElementsOnThePage();
+    void placesAndSizesAtTheIntegerEndsAreClamped();
+    void manyTabPagesAreCappedAndMeasured();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -475,6 +480,69 @@ void TestMenuFile::damagedFilesNeverCrashOrHang()
         QVERIFY(g.doc->FileOpen(path("damaged.krd")));
         QVERIFY(g.doc->FileSave(path("resaved.krd")));
     }
+}
+
+namespace {
+QString fixture(const char *name)
+{
+    return QStringLiteral(KRONDO_MENUS "/") + QLatin1String(name);
+}
+} // namespace
+
+// Container numbers such as -2147483648 must not overflow when turned into list positions.
+void TestMenuFile::parentNamesAtTheIntegerEndsPutElementsOnThePage()
+{
+    DocumentFixture f;
+    QVERIFY(f.doc->FileOpen(fixture("overflow-parents.krd")));
+    QCOMPARE(f.doc->EntN, 4);
+    QCOMPARE(f.ctl(1)->parentWidget(), f.page);
+    QCOMPARE(f.ctl(2)->parentWidget(), f.page);
+    QCOMPARE(f.parentOf(3), QStringLiteral("TB1_1")); // a page number below 1 changes no page
+    QCOMPARE(f.ctl(3)->pos(), QPoint(20, 20));
+}
+
+// Values at the ends of int are clamped when the element is built, so its corners, the extent and a
+// grid's total size are computed without overflow; the font is drawn at the largest size applied.
+void TestMenuFile::placesAndSizesAtTheIntegerEndsAreClamped()
+{
+    DocumentFixture f;
+    QVERIFY(f.doc->FileOpen(fixture("overflow-geometry.krd")));
+    QCOMPARE(f.doc->EntN, 3);
+    const int top = ElementProps::kMaxCoordinate;
+    const TEntList &panel = f.doc->Ent.at(0);
+    QCOMPARE(QRect(panel.x, panel.y, panel.w, panel.h), QRect(top, top, top, top));
+    const TEntList &label = f.doc->Ent.at(1);
+    QCOMPARE(QRect(label.x, label.y, label.w, label.h), QRect(-top, -top, top, top));
+    QCOMPARE(f.ctl(1)->font().pointSize(), ElementProps::kMaxFontPoints);
+    auto *grid = f.doc->EntMat.at(0);
+    QCOMPARE(grid->columnWidth(0), top);
+    QCOMPARE(grid->horizontalHeader()->length(), 2 * top);
+    QCOMPARE(grid->verticalHeader()->length(), 2 * top);
+    f.doc->DataMax();
+    QCOMPARE(QPoint(f.doc->MaxX, f.doc->MaxY), QPoint(2 * top, 2 * top));
+    f.doc->SelEnt = 0;
+    f.doc->SelectBoxOn();
+    QCOMPARE(f.shapes[0]->geometry(), QRect(top - 2, top - 2, top + 4, top + 4));
+    QVERIFY(f.doc->FileSave(path("clamped.krd")));
+    DocumentFixture g;
+    QVERIFY(g.doc->FileOpen(path("clamped.krd")));
+    QCOMPARE(g.doc->Ent.at(0).x, top);
+}
+
+// A page count is read as one line but builds pages; it is capped, and the strip, built without
+// measuring each tab on every insert, still ends up with measured tabs.
+void TestMenuFile::manyTabPagesAreCappedAndMeasured()
+{
+    DocumentFixture f;
+    QVERIFY(f.doc->FileOpen(fixture("many-tab-pages.krd")));
+    QCOMPARE(f.doc->EntTabN, 3);
+    ElementTabs *tabs = f.doc->EntTab.at(2);
+    QCOMPARE(tabs->count(), 1000);
+    QCOMPARE(tabs->widget(999)->objectName(), QStringLiteral("TB3_1000"));
+    QTabBar plain;
+    plain.setFont(tabs->tabBar()->font());
+    plain.addTab(QStringLiteral("頁"));
+    QCOMPARE(tabs->tabBar()->tabRect(1).size(), plain.sizeHint());
 }
 
 QTEST_MAIN(TestMenuFile)

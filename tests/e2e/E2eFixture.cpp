@@ -97,6 +97,17 @@ QStringList E2eFixture::markerBlock()
 
 QString E2eFixture::startProgram(const QStringList &environment)
 {
+    const QString error = launchProgram(environment);
+    if (!error.isEmpty())
+        return error;
+    m_origin = findMarker(15000);
+    if (m_origin.x() < 0)
+        return QStringLiteral("the k-rondo window with its menu did not appear on the screen");
+    return {};
+}
+
+QString E2eFixture::launchProgram(const QStringList &environment)
+{
     stopProgram();
     m_program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -110,9 +121,6 @@ QString E2eFixture::startProgram(const QStringList &environment)
     m_program->start(qEnvironmentVariable("KRONDO_BIN"), {});
     if (!m_program->waitForStarted(5000))
         return QStringLiteral("k-rondo did not start: ") + m_program->errorString();
-    m_origin = findMarker(15000);
-    if (m_origin.x() < 0)
-        return QStringLiteral("the k-rondo window with its menu did not appear on the screen");
     return {};
 }
 

@@ -31,8 +31,12 @@ public:
     void writeCatalog(const QList<std::tuple<int, QString, QString>> &rows) const;
     void writeMenu(const QStringList &lines) const;
 
-    // Starts k-rondo with the data folder and extra environment; returns "" or what went wrong.
+    // Starts k-rondo with the data folder and extra environment and waits for its page to appear;
+    // returns "" or what went wrong.
     QString startProgram(const QStringList &environment = {});
+    // Starts k-rondo without waiting for its page; returns "" or what went wrong.
+    QString launchProgram(const QStringList &environment = {});
+    QProcess *program() const { return m_program.get(); }
     void stopProgram();
     // Top-left corner of the page on the screen, found by the green marker panel at the page's origin.
     QPoint pageOrigin() const { return m_origin; }
