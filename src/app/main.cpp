@@ -1,5 +1,7 @@
 // k-rondo: a launcher and layout editor for Jw_cad's external transforms.
+#include "app/Log.h"
 #include "app/TForm1.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 
@@ -8,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("k-rondo"));
     QApplication::setOrganizationName(QStringLiteral("k-rondo"));
+    if (!installJapaneseTranslations(app))
+        qCWarning(krondoApp, "Qt's Japanese translations are not installed; standard dialogs stay in English");
     TForm1 form;
     form.show();
     return QApplication::exec();
