@@ -1,4 +1,4 @@
-// The application shell's logging category (krondo.app): failures the user is not told about.
+// The app subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.app.debug=true" and the like).
 #include "app/Log.h"
 
-Q_LOGGING_CATEGORY(krondoApp, "krondo.app")
+Q_LOGGING_CATEGORY(lcApp, "krondo.app")

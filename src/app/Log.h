@@ -1,6 +1,6 @@
-// The application shell's logging category (krondo.app): failures the user is not told about.
+// The app subsystem's logging category, "krondo.app": failures the user is not told about leave a line here.
 #pragma once
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(krondoApp)
+Q_DECLARE_LOGGING_CATEGORY(lcApp)

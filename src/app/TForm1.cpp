@@ -11,6 +11,7 @@
 #include "jwcad/platform/WindowSystem.h"
 #include "ui/UiService.h"
 
+#include "app/Log.h"
 #include "app/TForm7.h"
 #include "catalog/TForm2.h"
 #include "catalog/TForm3.h"
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QWindow>
+#include <variant>
 
 namespace {
 const QString kMainConnection = QStringLiteral("main");
@@ -295,7 +297,7 @@ void TForm1::FormShow()
     MouX = MouY = MouDX = MouDY = 0;
     fitPageToScrollBox();
     if (!DatFile.isEmpty() && QFileInfo::exists(DatFile)) {
-        Data->FileOpen(DatFile);
+        openMenuFile(DatFile);
         fitPageToMenu();
     }
     Timer1.stop();
@@ -359,54 +361,98 @@ int TForm1::GetMaxNo_Data(const QString &table)
 
 // --- settings file
 
+namespace {
+using SettingField = std::variant<int TForm1::*, bool TForm1::*, QString TForm1::*>;
+
+// One key of the settings file and the field it keeps; def is the value when the key is missing.
+struct SettingKey {
+    const char *section;
+    const char *key;
+    SettingField field;
+    QVariant def;
+};
+
+// Every settings key besides the window places, in file order. jwFold is the default Jw_cad folder
+// (from the registry); only reading needs it.
+QVector<SettingKey> settingKeys(const QString &jwFold, const QString &appPath)
+{
+    return {
+        {"FmS", "X", &TForm1::FrmSx, 0},
+        {"FmS", "Y", &TForm1::FrmSy, 0},
+        {"FmN", "X", &TForm1::FrmNx, 0},
+        {"FmN", "Y", &TForm1::FrmNy, 0},
+        {"Set", "DatFile", &TForm1::DatFile, QString()},
+        {"Set", "TxtFile", &TForm1::TxtFile, QString()},
+        {"Set", "JwwCtrl", &TForm1::JwCtrl, 0},
+        {"Set", "JwwWari", &TForm1::JwWari, 3000},
+        {"Set", "JwwChk1", &TForm1::JwCh1, false},
+        {"Set", "JwwChk2", &TForm1::JwCh2, false},
+        {"Set", "JwwChk3", &TForm1::JwCh3, false},
+        {"Set", "JwwChk4", &TForm1::JwCh4, false},
+        {"Set", "JwwSwt1", &TForm1::JwSw1, 0},
+        {"Set", "JwwTran", &TForm1::JwTran, 128},
+        {"Set", "JwwFold", &TForm1::JwFold, jwFold},
+        {"Set", "GaiFold", &TForm1::GaiFold, appPath},
+    };
+}
+
+void readSetting(TForm1 &f, const IniDocument &ini, const SettingKey &k)
+{
+    const QString section = QString::fromLatin1(k.section);
+    const QString key = QString::fromLatin1(k.key);
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_reference_t<decltype(f.*field)>;
+            if constexpr (std::is_same_v<T, int>)
+                f.*field = ini.readInteger(section, key, k.def.toInt());
+            else if constexpr (std::is_same_v<T, bool>)
+                f.*field = ini.readBool(section, key, k.def.toBool());
+            else
+                f.*field = ini.readString(section, key, k.def.toString());
+        },
+        k.field);
+}
+
+void writeSetting(const TForm1 &f, IniDocument &ini, const SettingKey &k)
+{
+    const QString section = QString::fromLatin1(k.section);
+    const QString key = QString::fromLatin1(k.key);
+    std::visit(
+        [&](auto field) {
+            using T = std::remove_cvref_t<decltype(f.*field)>;
+            if constexpr (std::is_same_v<T, int>)
+                ini.writeInteger(section, key, f.*field);
+            else if constexpr (std::is_same_v<T, bool>)
+                ini.writeBool(section, key, f.*field);
+            else
+                ini.writeString(section, key, f.*field);
+        },
+        k.field);
+}
+} // namespace
+
 void TForm1::OpenIniFile()
 {
     IniDocument ini;
-    ini.load(IniFile);
+    // A missing settings file is the first start; an unreadable one falls back to the defaults too.
+    if (!ini.load(IniFile) && QFileInfo::exists(IniFile))
+        qCWarning(lcApp).noquote() << "settings file could not be read, defaults used:" << IniFile;
     readWindowPlaces(ini);
-    const QString set = QStringLiteral("Set");
-    FrmSx = ini.readInteger(QStringLiteral("FmS"), QStringLiteral("X"), 0);
-    FrmSy = ini.readInteger(QStringLiteral("FmS"), QStringLiteral("Y"), 0);
-    FrmNx = ini.readInteger(QStringLiteral("FmN"), QStringLiteral("X"), 0);
-    FrmNy = ini.readInteger(QStringLiteral("FmN"), QStringLiteral("Y"), 0);
-    DatFile = ini.readString(set, QStringLiteral("DatFile"), QString());
-    TxtFile = ini.readString(set, QStringLiteral("TxtFile"), QString());
-    JwCtrl = ini.readInteger(set, QStringLiteral("JwwCtrl"), 0);
-    JwWari = ini.readInteger(set, QStringLiteral("JwwWari"), 3000);
-    JwCh1 = ini.readBool(set, QStringLiteral("JwwChk1"), false);
-    JwCh2 = ini.readBool(set, QStringLiteral("JwwChk2"), false);
-    JwCh3 = ini.readBool(set, QStringLiteral("JwwChk3"), false);
-    JwCh4 = ini.readBool(set, QStringLiteral("JwwChk4"), false);
-    JwSw1 = ini.readInteger(set, QStringLiteral("JwwSwt1"), 0);
-    JwTran = ini.readInteger(set, QStringLiteral("JwwTran"), 128);
     // The registry is asked on every start, whether or not the key exists.
     const QString registryFolder = JwLink::folderPart(GetJwwKanren());
-    JwFold = ini.readString(set, QStringLiteral("JwwFold"), registryFolder);
-    GaiFold = ini.readString(set, QStringLiteral("GaiFold"), AppPath);
+    for (const SettingKey &k : settingKeys(registryFolder, AppPath))
+        readSetting(*this, ini, k);
 }
 
 void TForm1::SaveIniFile()
 {
     IniDocument ini;
     writeWindowPlaces(ini);
-    const QString set = QStringLiteral("Set");
-    ini.writeInteger(QStringLiteral("FmS"), QStringLiteral("X"), FrmSx);
-    ini.writeInteger(QStringLiteral("FmS"), QStringLiteral("Y"), FrmSy);
-    ini.writeInteger(QStringLiteral("FmN"), QStringLiteral("X"), FrmNx);
-    ini.writeInteger(QStringLiteral("FmN"), QStringLiteral("Y"), FrmNy);
-    ini.writeString(set, QStringLiteral("DatFile"), DatFile);
-    ini.writeString(set, QStringLiteral("TxtFile"), TxtFile);
-    ini.writeInteger(set, QStringLiteral("JwwCtrl"), JwCtrl);
-    ini.writeInteger(set, QStringLiteral("JwwWari"), JwWari);
-    ini.writeBool(set, QStringLiteral("JwwChk1"), JwCh1);
-    ini.writeBool(set, QStringLiteral("JwwChk2"), JwCh2);
-    ini.writeBool(set, QStringLiteral("JwwChk3"), JwCh3);
-    ini.writeBool(set, QStringLiteral("JwwChk4"), JwCh4);
-    ini.writeInteger(set, QStringLiteral("JwwSwt1"), JwSw1);
-    ini.writeInteger(set, QStringLiteral("JwwTran"), JwTran);
-    ini.writeString(set, QStringLiteral("JwwFold"), JwFold);
-    ini.writeString(set, QStringLiteral("GaiFold"), GaiFold);
-    ini.save(IniFile);
+    for (const SettingKey &k : settingKeys({}, {}))
+        writeSetting(*this, ini, k);
+    // The previous file stays as it was; the user must know the settings were not kept.
+    if (!ini.save(IniFile))
+        UiService::get().message(QStringLiteral("設定ファイルを保存できませんでした。\n") + IniFile);
 }
 
 namespace {

@@ -45,6 +45,9 @@ public:
     // Writes the stub batch file naming g into the folder of gp; false when it cannot be written
     // (the user has been told why).
     bool Gaihen(const QString &gp, const QString &g);
+    // Activates Jw_cad and sends the key stroke; a key not sent is reported in the status bar and the log.
+    void sendKeyToJw();
+    void reportKeyNotSent(const QString &reason);
     void OpenPropertyDialog(QWidget *control) override;
 
     // --- menu commands
@@ -80,6 +83,8 @@ public:
     void ShapeMouseMove(SelectionShape *handle, QMouseEvent *event);
     void Shape2MouseLeave();
 
+    // Loads a menu file; the user is told when it cannot be read.
+    void openMenuFile(const QString &path);
     // The page is as large as the scroll box's client area.
     void fitPageToScrollBox();
     // The page is MaxX by MaxY after measuring the menu.

@@ -49,12 +49,19 @@ void TForm1::MnuFileOpenClick()
     if (!path.isEmpty()) {
         DatFile = path;
         clearSelection();
-        Data->FileOpen(DatFile);
+        openMenuFile(DatFile);
         fitPageToMenu();
         if (!Data->DispMode)
             Panel1->resize(kEditPageSize, kEditPageSize);
     }
     TimerStart();
+}
+
+void TForm1::openMenuFile(const QString &path)
+{
+    // The current menu stays when the file cannot be read.
+    if (!Data->FileOpen(path))
+        UiService::get().message(QStringLiteral("メニューファイルを読み込めませんでした。\n") + path);
 }
 
 void TForm1::MnuFileSaveClick()

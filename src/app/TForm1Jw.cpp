@@ -1,6 +1,7 @@
 // Main window: Jw_cad window discovery, running a registered transform, and the settings command.
 #include "app/TForm1.h"
 
+#include "app/Log.h"
 #include "app/TForm7.h"
 #include "document/TFormData.h"
 #include "jwcad/JwLink.h"
@@ -9,6 +10,7 @@
 #include "ui/UiService.h"
 
 #include <QFileInfo>
+#include <QStatusBar>
 
 namespace {
 // The shortest discovery period the settings dialog allows; a smaller period from a hand-edited
@@ -87,13 +89,7 @@ void TForm1::RunBatFile(const QString &ba)
             return refuseRun(QStringLiteral("メニュー登録されたバッチファイルが存在しません。"));
         if (!Gaihen(JwFold, ba))
             return;
-        const int letter = JwLink::keyLetter(JwCtrl);
-        if (m_ws->isWindow(JwNo)) {
-            m_ws->showWindow(JwNo, JwCh1);
-            m_ws->makeForeground(JwNo);
-            if (letter >= 0)
-                m_ws->sendCtrlLetter(JwNo, letter);
-        }
+        sendKeyToJw();
         if (JwCh2)
             showMinimized();
         TimerStart();
@@ -105,6 +101,30 @@ void TForm1::RunBatFile(const QString &ba)
         return refuseRun(QStringLiteral("メニュー登録されたファイルが存在しません。"));
     m_ws->shellOpen(host.toStdU16String());
     TimerStart();
+}
+
+// Brings Jw_cad to the front and types Ctrl plus the chosen letter. No key is sent rather than one typed
+// into another window; the status bar and the log then say why.
+void TForm1::sendKeyToJw()
+{
+    StatusBar1->clearMessage();
+    const int letter = JwLink::keyLetter(JwCtrl);
+    if (!m_ws->isWindow(JwNo))
+        return reportKeyNotSent(QStringLiteral("Jw_cad のウィンドウが閉じられたため、キー操作を送りませんでした。"));
+    m_ws->showWindow(JwNo, JwCh1);
+    const bool inFront = m_ws->makeForeground(JwNo);
+    if (letter < 0)
+        return reportKeyNotSent(QStringLiteral("キー設定が正しくないため、キー操作を送りませんでした。"));
+    if (m_ws->sendCtrlLetter(JwNo, letter))
+        return;
+    reportKeyNotSent(inFront ? QStringLiteral("Jw_cad に入力フォーカスがないため、キー操作を送りませんでした。")
+                             : QStringLiteral("Jw_cad を前面に出せなかったため、キー操作を送りませんでした。"));
+}
+
+void TForm1::reportKeyNotSent(const QString &reason)
+{
+    StatusBar1->showMessage(reason);
+    qCWarning(lcApp).noquote() << reason;
 }
 
 void TForm1::MnuSetClick()

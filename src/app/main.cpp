@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("k-rondo"));
     QApplication::setOrganizationName(QStringLiteral("k-rondo"));
     if (!installJapaneseTranslations(app))
-        qCWarning(krondoApp, "Qt's Japanese translations are not installed; standard dialogs stay in English");
+        qCWarning(lcApp, "Qt's Japanese translations are not installed; standard dialogs stay in English");
     TForm1 form;
     form.show();
     return QApplication::exec();

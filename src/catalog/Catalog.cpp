@@ -1,6 +1,7 @@
 // The transform catalog: one named SQLite connection, the three tables, and the shared statements.
 #include "catalog/Catalog.h"
 
+#include "catalog/Log.h"
 #include "common/UnitFunc.h"
 
 #include <QSqlError>
@@ -99,8 +100,9 @@ const QStringList &Catalog::createStatements()
 
 void Catalog::MakeDataTable()
 {
+    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start.
     for (const QString &text : createStatements())
-        exec({text, {}});
+        static_cast<void>(exec({text, {}}));
 }
 
 QString Catalog::GetGaihenBat(int n)
@@ -142,8 +144,11 @@ std::optional<QSqlQuery> Catalog::select(const SqlStatement &statement) const
         return std::nullopt;
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement))
+    if (!prepareAndRun(query, statement)) {
+        // Readers show an empty result for a failing query; the reason goes to the log.
+        qCWarning(lcCatalog).noquote() << "query failed:" << statement.text << query.lastError().text();
         return std::nullopt;
+    }
     return query;
 }
 

@@ -22,7 +22,7 @@ public:
 
     // Opens (and creates, when missing) the database file for reading and writing.
     // False when the file cannot be opened or is not a database.
-    bool open(const QString &file);
+    [[nodiscard]] bool open(const QString &file);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -36,13 +36,13 @@ public:
     int GetMaxNo_Data(const QString &table);
 
     // Runs a statement that returns no rows.
-    bool exec(const SqlStatement &statement, QString *error = nullptr);
+    [[nodiscard]] bool exec(const SqlStatement &statement, QString *error = nullptr);
     // Runs a query; every row's columns as text (NULL as ""). A failing query gives the rows read so far.
     QVector<QStringList> rows(const SqlStatement &statement, bool *ok = nullptr);
     // One column, by name, of every row.
     QStringList column(const SqlStatement &statement, const QString &name);
     // Runs every statement inside one transaction; on any failure nothing of it is kept.
-    bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+    [[nodiscard]] bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
 
     static const QStringList &createStatements();
     // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every

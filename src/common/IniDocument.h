@@ -10,9 +10,9 @@ class IniDocument
 {
 public:
     // Reads path (code page 932 or UTF-8, CR LF or LF). A missing or unreadable file gives an empty document.
-    bool load(const QString &path);
+    [[nodiscard]] bool load(const QString &path);
     // Writes every section and key in order, code page 932 with CR LF, atomically.
-    bool save(const QString &path) const;
+    [[nodiscard]] bool save(const QString &path) const;
 
     // Section and key names compare without regard to ASCII case.
     bool contains(const QString &section, const QString &key) const;

@@ -21,10 +21,10 @@ QString decode(const QByteArray &bytes);
 QStringList splitLines(const QByteArray &bytes);
 
 // Reads a whole file as lines. Returns false when the file cannot be opened or read.
-bool readLines(const QString &path, QStringList &lines);
+[[nodiscard]] bool readLines(const QString &path, QStringList &lines);
 
 // Writes every line followed by CR LF through a temporary file that replaces path only when
 // everything was written, so a failed write leaves the previous file intact.
-bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+[[nodiscard]] bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 } // namespace TextFile

@@ -2,31 +2,10 @@
 #include "document/TFormData.h"
 
 #include "common/UnitFunc.h"
+#include "document/ElementProps.h"
 #include "document/TKFrame.h"
 
 namespace {
-struct KindInfo {
-    int code;
-    const char16_t *prefix;
-    const char16_t *name;
-};
-
-constexpr KindInfo kKinds[] = {
-    {KindText, u"LA", u"文字"},    {KindBText, u"LB", u"背景付文字"},    {KindButton, u"BT", u"ボタン"},
-    {KindImage, u"IM", u"画像"},   {KindList, u"LS", u"リストボックス"}, {KindTree, u"TR", u"ツリー"},
-    {KindMat, u"MT", u"表"},       {KindKen, u"KB", u"検索ボックス"},    {KindWKen, u"WK", u"指定済検索ボックス"},
-    {KindPanel, u"PA", u"パネル"}, {KindGroup, u"GR", u"グループ"},      {KindScroll, u"SC", u"スクロール"},
-    {KindTab, u"TA", u"タブ"},
-};
-
-const KindInfo *kindInfo(int code)
-{
-    for (const KindInfo &k : kKinds)
-        if (k.code == code)
-            return &k;
-    return nullptr;
-}
-
 template <class T> void destroyAll(QVector<T *> &list)
 {
     for (T *w : list)
@@ -47,18 +26,18 @@ TFormData::~TFormData()
 
 bool TFormData::isKindCode(int code)
 {
-    return kindInfo(code) != nullptr;
+    return elementKind(code) != nullptr;
 }
 
 QString TFormData::kindPrefix(int code)
 {
-    const KindInfo *k = kindInfo(code);
+    const ElementKind *k = elementKind(code);
     return k ? QString::fromUtf16(k->prefix) : QString();
 }
 
 QString TFormData::kindName(int code)
 {
-    const KindInfo *k = kindInfo(code);
+    const ElementKind *k = elementKind(code);
     return k ? QString::fromUtf16(k->name) : QString();
 }
 
@@ -229,4 +208,23 @@ int TFormData::GetEntN(int tp, int no) const
         if (Ent.at(i).tp == tp && Ent.at(i).no == no)
             return i;
     return -1;
+}
+
+// Row n's values as its control holds them (live or deleted rows alike).
+ElementValues TFormData::elementValues(int n) const
+{
+    using namespace ElementProps;
+    const QWidget *c = control(n);
+    ElementValues v;
+    v.gno = tag(c);
+    v.x = c->x();
+    v.y = c->y();
+    v.w = c->width();
+    v.h = c->height();
+    v.siz = fontSize(c);
+    v.col = textColor(c);
+    v.bcol = backColor(c);
+    v.exp = hint(c);
+    elementKind(std::abs(Ent.at(n).tp))->capture(c, v);
+    return v;
 }

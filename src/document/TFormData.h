@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 
 class DocumentHost;
@@ -92,9 +93,9 @@ public:
     void DataResize(int n, int x, int y, int w, int h);
 
     // --- menu files
-    bool FileSave(const QString &fn);
+    [[nodiscard]] bool FileSave(const QString &fn);
     QString FileSaveSub(const QString &s) const;
-    bool FileOpen(const QString &fn);
+    [[nodiscard]] bool FileOpen(const QString &fn);
     void FileOpenSub(const QString &s);
 
     // --- clipboard and deletion
@@ -206,9 +207,9 @@ private:
 
     int pasteElement(int src, int x, int y);
     void pasteContents(int src, int target);
-    void copyAfterCreation(int src, int n);
     void deleteContents(QWidget *holder);
     void buildRenameMap();
     QStringList blockLines(int n) const;
+    ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
 };

@@ -1,24 +1,12 @@
 // The menu document's clipboard and deletion: soft delete and pasting copies with their contents.
 #include "document/TFormData.h"
 
-#include "document/ElementProps.h"
-#include "document/ElementText.h"
-#include "document/TKFrame.h"
-
-using namespace ElementProps;
+#include "document/ElementKinds.h"
 
 namespace {
 bool isElementKind(int code)
 {
     return code > 0 && code < KindPanel && TFormData::isKindCode(code);
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 void copyCells(const QTableWidget *from, QTableWidget *to)
@@ -130,93 +118,12 @@ void TFormData::pasteContents(int src, int target)
 // with all of the source control's attributes; returns the new row or -1.
 int TFormData::pasteElement(int src, int x, int y)
 {
-    const int no = Ent.at(src).no;
-    int n = -1;
-    switch (std::abs(Ent.at(src).tp)) {
-    case KindText: {
-        const QLabel *c = EntText.at(no);
-        n = AddDataText(x, y, fontSize(c), textColor(c), c->text(), tag(c));
-        break;
-    }
-    case KindBText: {
-        const QLabel *c = EntBText.at(no);
-        n = AddDataBText(x, y, c->width(), c->height(), fontSize(c), textColor(c), backColor(c), c->text(), tag(c));
-        break;
-    }
-    case KindButton: {
-        const ElementButton *c = EntBtn.at(no);
-        n = AddDataBtn(x, y, c->width(), c->height(), fontSize(c), c->text(), tag(c));
-        break;
-    }
-    case KindImage: {
-        const PictureBox *c = EntImage.at(no);
-        n = AddDataImage(x, y, c->width(), c->height(), c->stretch(), c->proportional(), hint(c), tag(c));
-        break;
-    }
-    case KindList: {
-        const ElementListBox *c = EntList.at(no);
-        n = AddDataList(x, y, c->width(), c->height(), fontSize(c), textColor(c), backColor(c),
-                        ElementText::joined(itemTexts(c)));
-        break;
-    }
-    case KindTree: {
-        const ElementTree *c = EntTree.at(no);
-        n = AddDataTree(x, y, c->width(), c->height(), fontSize(c), textColor(c), backColor(c), hint(c));
-        break;
-    }
-    case KindMat: {
-        const ElementGrid *c = EntMat.at(no);
-        n = AddDataMat(x, y, c->width(), c->height(), gridLineWidth(c), c->columnCount(), c->rowCount(), fontSize(c),
-                       textColor(c), backColor(c), hint(c));
-        break;
-    }
-    case KindKen: {
-        const TKFrame *c = EntKen.at(no);
-        n = AddDataKen(x, y, c->width(), c->height(), fontSize(c), textColor(c), backColor(c));
-        break;
-    }
-    case KindWKen: {
-        const ElementListBox *c = EntWKen.at(no);
-        n = AddDataWKen(x, y, c->width(), c->height(), fontSize(c), textColor(c), backColor(c), hint(c));
-        break;
-    }
-    case KindPanel: {
-        const QFrame *c = EntPanel.at(no);
-        n = AddDataPanel(x, y, c->width(), c->height(), backColor(c));
-        break;
-    }
-    case KindGroup: {
-        const QGroupBox *c = EntGrp.at(no);
-        n = AddDataGrp(x, y, c->width(), c->height(), fontSize(c), backColor(c), c->title());
-        break;
-    }
-    case KindScroll: {
-        const ScrollBox *c = EntScr.at(no);
-        n = AddDataScr(x, y, c->width(), c->height(), backColor(c));
-        break;
-    }
-    case KindTab: {
-        const ElementTabs *c = EntTab.at(no);
-        n = AddDataTab(x, y, c->width(), c->height(), fontSize(c), GetTabPosN(c->tabPosition()), c->count(), hint(c));
-        break;
-    }
-    default: break;
-    }
-    if (n >= 0)
-        copyAfterCreation(src, n);
+    const int kind = std::abs(Ent.at(src).tp);
+    ElementValues v = elementValues(src);
+    v.x = x;
+    v.y = y;
+    const int n = elementKind(kind)->create(*this, v);
+    if (n >= 0 && kind == KindMat)
+        copyCells(EntMat.at(Ent.at(src).no), EntMat.at(Ent.at(n).no));
     return n;
-}
-
-// What creation does not take: the explanation of texts, buttons and lists, and a table's cells,
-// column widths and row heights.
-void TFormData::copyAfterCreation(int src, int n)
-{
-    switch (std::abs(Ent.at(src).tp)) {
-    case KindText:
-    case KindBText:
-    case KindButton:
-    case KindList: setHint(control(n), hint(control(src))); break;
-    case KindMat: copyCells(EntMat.at(Ent.at(src).no), EntMat.at(Ent.at(n).no)); break;
-    default: break;
-    }
 }

@@ -3,8 +3,8 @@
 
 #include "common/TextFile.h"
 #include "common/UnitFunc.h"
+#include "document/ElementKinds.h"
 #include "document/ElementProps.h"
-#include "document/ElementText.h"
 #include "document/TKFrame.h"
 
 #include <QFileInfo>
@@ -30,14 +30,6 @@ public:
     }
     // Moves on by count lines (a negative count moves nowhere), at most to the end.
     void skip(qint64 count) { m_pos += std::clamp<qint64>(count, 0, m_lines.size() - m_pos); }
-    // The next count lines as one text of lines.
-    QString joinedLines(int count)
-    {
-        QStringList lines;
-        for (int i = 0; i < count && !atEnd(); ++i)
-            lines.append(text());
-        return ElementText::joined(lines);
-    }
 
 private:
     QStringList m_lines;
@@ -80,6 +72,70 @@ void readGridContents(LineReader &in, int cols, int rows, ElementGrid *grid)
                     grid->setItem(j, i, new QTableWidgetItem(cell));
     }
     in.skip(c + r + r * c);
+}
+
+// The text of one plain value of a block.
+QString fieldText(const ElementValues &v, MenuField f)
+{
+    switch (f) {
+    case MenuField::Gno: return num(v.gno);
+    case MenuField::X: return num(v.x);
+    case MenuField::Y: return num(v.y);
+    case MenuField::W: return num(v.w);
+    case MenuField::H: return num(v.h);
+    case MenuField::Siz: return num(v.siz);
+    case MenuField::Col: return num(v.col);
+    case MenuField::BCol: return num(v.bcol);
+    case MenuField::GL: return num(v.gl);
+    case MenuField::Cols: return num(v.cols);
+    case MenuField::Rows: return num(v.rows);
+    case MenuField::Pos: return num(v.pos);
+    case MenuField::Pages: return num(v.pages);
+    case MenuField::Fit: return BoolTo01(v.fit);
+    case MenuField::Prp: return BoolTo01(v.prp);
+    case MenuField::Txt: return v.txt;
+    case MenuField::Exp: return v.exp;
+    default: return {};
+    }
+}
+
+// Reads one plain value of a block into v.
+void readField(LineReader &in, MenuField f, ElementValues &v)
+{
+    switch (f) {
+    case MenuField::Gno: v.gno = in.integer(); break;
+    case MenuField::X: v.x = in.integer(); break;
+    case MenuField::Y: v.y = in.integer(); break;
+    case MenuField::W: v.w = in.integer(); break;
+    case MenuField::H: v.h = in.integer(); break;
+    case MenuField::Siz: v.siz = in.integer(); break;
+    case MenuField::Col: v.col = in.integer(); break;
+    case MenuField::BCol: v.bcol = in.integer(); break;
+    case MenuField::GL: v.gl = in.integer(); break;
+    case MenuField::Cols: v.cols = in.integer(); break;
+    case MenuField::Rows: v.rows = in.integer(); break;
+    case MenuField::Pos: v.pos = in.integer(); break;
+    case MenuField::Pages: v.pages = in.integer(); break;
+    case MenuField::Fit: v.fit = in.flag(); break;
+    case MenuField::Prp: v.prp = in.flag(); break;
+    case MenuField::Txt: v.txt = in.text(); break;
+    case MenuField::Exp: v.exp = in.text(); break;
+    default: break;
+    }
+}
+
+// A table's column widths, row heights and cells, in file order.
+QStringList gridContents(const ElementGrid *c)
+{
+    QStringList lines;
+    for (int i = 0; i < c->columnCount(); ++i)
+        lines.append(num(c->columnWidth(i)));
+    for (int j = 0; j < c->rowCount(); ++j)
+        lines.append(num(c->rowHeight(j)));
+    for (int j = 0; j < c->rowCount(); ++j)
+        for (int i = 0; i < c->columnCount(); ++i)
+            lines.append(c->item(j, i) ? c->item(j, i)->text() : QString());
+    return lines;
 }
 
 } // namespace
@@ -129,66 +185,24 @@ QString TFormData::parentName(const QWidget *c) const
     return FileSaveSub(containerOf(c->parentWidget())->objectName());
 }
 
-// The lines of row n's block after its header.
+// The lines of row n's block after its header, in its kind's field order.
 QStringList TFormData::blockLines(int n) const
 {
-    const TEntList &e = Ent.at(n);
-    QWidget *w = control(n);
-    const QStringList place = {num(w->x()), num(w->y()), num(w->width()), num(w->height())};
-    const QStringList font = {num(fontSize(w)), num(textColor(w)), num(backColor(w))};
-    switch (e.tp) {
-    case KindText: {
-        const auto *c = static_cast<QLabel *>(w);
-        return {num(tag(c)),       num(c->x()), num(c->y()), num(fontSize(c)),
-                num(textColor(c)), c->text(),   hint(c),     parentName(c)};
+    const ElementValues v = elementValues(n);
+    const auto *grid = static_cast<const ElementGrid *>(control(n));
+    QStringList lines;
+    for (MenuField f : elementKind(Ent.at(n).tp)->fields) {
+        switch (f) {
+        case MenuField::Lines:
+            lines.append(num(int(v.lines.size())));
+            lines.append(v.lines);
+            break;
+        case MenuField::Parent: lines.append(parentName(control(n))); break;
+        case MenuField::Cells: lines.append(gridContents(grid)); break;
+        default: lines.append(fieldText(v, f)); break;
+        }
     }
-    case KindBText:
-        return QStringList{num(tag(w))} + place + font +
-               QStringList{static_cast<QLabel *>(w)->text(), hint(w), parentName(w)};
-    case KindButton:
-        return QStringList{num(tag(w))} + place +
-               QStringList{num(fontSize(w)), static_cast<ElementButton *>(w)->text(), hint(w), parentName(w)};
-    case KindImage: {
-        const auto *c = static_cast<PictureBox *>(w);
-        return QStringList{num(tag(c))} + place +
-               QStringList{BoolTo01(c->stretch()), BoolTo01(c->proportional()), hint(c), parentName(w)};
-    }
-    case KindList: {
-        const auto *c = static_cast<ElementListBox *>(w);
-        QStringList lines = place + font + QStringList{hint(c), num(c->count())};
-        for (int i = 0; i < c->count(); ++i)
-            lines.append(c->item(i)->text());
-        return lines + QStringList{parentName(w)};
-    }
-    case KindTree: {
-        const QStringList tree = ElementText::lines(hint(w));
-        return place + font + QStringList{num(int(tree.size()))} + tree + QStringList{parentName(w)};
-    }
-    case KindMat: {
-        const auto *c = static_cast<ElementGrid *>(w);
-        QStringList lines = place + QStringList{num(gridLineWidth(c)), num(c->columnCount()), num(c->rowCount())} +
-                            font + QStringList{hint(c), parentName(w)};
-        for (int i = 0; i < c->columnCount(); ++i)
-            lines.append(num(c->columnWidth(i)));
-        for (int j = 0; j < c->rowCount(); ++j)
-            lines.append(num(c->rowHeight(j)));
-        for (int j = 0; j < c->rowCount(); ++j)
-            for (int i = 0; i < c->columnCount(); ++i)
-                lines.append(c->item(j, i) ? c->item(j, i)->text() : QString());
-        return lines;
-    }
-    case KindKen: return place + font + QStringList{parentName(w)};
-    case KindWKen: return place + font + QStringList{hint(w), parentName(w)};
-    case KindPanel:
-    case KindScroll: return place + QStringList{num(backColor(w))};
-    case KindGroup:
-        return place + QStringList{num(fontSize(w)), num(backColor(w)), static_cast<QGroupBox *>(w)->title()};
-    case KindTab: {
-        const auto *c = static_cast<ElementTabs *>(w);
-        return place + QStringList{num(fontSize(c)), num(GetTabPosN(c->tabPosition())), num(c->count()), hint(c)};
-    }
-    default: return {};
-    }
+    return lines;
 }
 
 // Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
@@ -246,111 +260,28 @@ void TFormData::FileOpenSub(const QString &s)
 
 namespace {
 
-// Reads one block after its header and creates its element; unknown codes read nothing more.
+// Reads one block after its header and creates its element; unknown codes read nothing more. The parent
+// line selects the container the element goes into; a table's contents follow its creation.
 void readBlock(TFormData &d, int code, LineReader &in)
 {
-    // Kinds 1, 2, 3 and 5 take their explanation after creation.
-    const auto withHint = [&d](int n, const QString &explanation) {
-        if (n >= 0)
-            setHint(d.control(n), explanation);
-    };
-    switch (code) {
-    case KindText: {
-        const int gno = in.integer(), x = in.integer(), y = in.integer(), siz = in.integer(), col = in.integer();
-        const QString txt = in.text(), exp = in.text();
-        d.FileOpenSub(in.text());
-        withHint(d.AddDataText(x, y, siz, col, txt, gno), exp);
-        break;
+    const ElementKind *kind = elementKind(code);
+    if (!kind)
+        return;
+    ElementValues v;
+    for (MenuField f : kind->fields) {
+        if (f == MenuField::Lines) {
+            const int count = in.integer();
+            for (int i = 0; i < count && !in.atEnd(); ++i)
+                v.lines.append(in.text());
+        } else if (f == MenuField::Parent) {
+            d.FileOpenSub(in.text());
+        } else if (f != MenuField::Cells) {
+            readField(in, f, v);
+        }
     }
-    case KindBText: {
-        const int gno = in.integer(), x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        const QString txt = in.text(), exp = in.text();
-        d.FileOpenSub(in.text());
-        withHint(d.AddDataBText(x, y, w, h, siz, col, bcol, txt, gno), exp);
-        break;
-    }
-    case KindButton: {
-        const int gno = in.integer(), x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer();
-        const QString txt = in.text(), exp = in.text();
-        d.FileOpenSub(in.text());
-        withHint(d.AddDataBtn(x, y, w, h, siz, txt, gno), exp);
-        break;
-    }
-    case KindImage: {
-        const int gno = in.integer(), x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const bool fit = in.flag(), prp = in.flag();
-        const QString fil = in.text();
-        d.FileOpenSub(in.text());
-        d.AddDataImage(x, y, w, h, fit, prp, fil, gno);
-        break;
-    }
-    case KindList: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        const QString exp = in.text();
-        const QString items = in.joinedLines(in.integer());
-        d.FileOpenSub(in.text());
-        withHint(d.AddDataList(x, y, w, h, siz, col, bcol, items), exp);
-        break;
-    }
-    case KindTree: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        const QString tree = in.joinedLines(in.integer());
-        d.FileOpenSub(in.text());
-        d.AddDataTree(x, y, w, h, siz, col, bcol, tree);
-        break;
-    }
-    case KindMat: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int gl = in.integer(), cols = in.integer(), rows = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        const QString exp = in.text();
-        d.FileOpenSub(in.text());
-        const int n = d.AddDataMat(x, y, w, h, gl, cols, rows, siz, col, bcol, exp);
-        readGridContents(in, cols, rows, n >= 0 ? d.EntMat.at(d.Ent.at(n).no) : nullptr);
-        break;
-    }
-    case KindKen: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        d.FileOpenSub(in.text());
-        d.AddDataKen(x, y, w, h, siz, col, bcol);
-        break;
-    }
-    case KindWKen: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), col = in.integer(), bcol = in.integer();
-        const QString condition = in.text();
-        d.FileOpenSub(in.text());
-        d.AddDataWKen(x, y, w, h, siz, col, bcol, condition);
-        break;
-    }
-    case KindPanel:
-    case KindScroll: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer(), col = in.integer();
-        if (code == KindPanel)
-            d.AddDataPanel(x, y, w, h, col);
-        else
-            d.AddDataScr(x, y, w, h, col);
-        break;
-    }
-    case KindGroup: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), bcol = in.integer();
-        d.AddDataGrp(x, y, w, h, siz, bcol, in.text());
-        break;
-    }
-    case KindTab: {
-        const int x = in.integer(), y = in.integer(), w = in.integer(), h = in.integer();
-        const int siz = in.integer(), pos = in.integer(), pages = in.integer();
-        d.AddDataTab(x, y, w, h, siz, pos, pages, in.text());
-        break;
-    }
-    default: break;
-    }
+    const int n = kind->create(d, v);
+    if (code == KindMat)
+        readGridContents(in, v.cols, v.rows, n >= 0 ? d.EntMat.at(d.Ent.at(n).no) : nullptr);
     d.SelEnt = -1;
 }
 

@@ -22,7 +22,7 @@ QString stubPath(const QString &jwFolder);
 // The eleven lines of the stub that names the registered batch file (in the form Jw_cad reads).
 QStringList stubLines(const QString &batchPath);
 // Writes the stub (code page 932, CR LF). False, with the reason in error, when it cannot be written.
-bool writeStub(const QString &path, const QString &batchPath, QString *error);
+[[nodiscard]] bool writeStub(const QString &path, const QString &batchPath, QString *error);
 
 // The extension of path from its last full stop on, or "" when a backslash, slash or colon follows it.
 QString fileExtension(const QString &path);

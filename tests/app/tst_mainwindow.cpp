@@ -114,7 +114,8 @@ QStringList TestMainWindow::savedLines(TForm1 &form)
     m_ui->fileAnswers.enqueue(path);
     form.MnuFileSaveClick();
     QStringList lines;
-    TextFile::readLines(path, lines);
+    // A missing file reads as no lines, which the caller's comparison reports.
+    static_cast<void>(TextFile::readLines(path, lines));
     return lines;
 }
 

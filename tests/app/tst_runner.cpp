@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,8 @@ private slots:
     void otherFileOpensWithShell();
     void stubThatCannotBeWrittenStopsTheRun();
     void closedJwWindowGetsStubButNoKey();
+    void keyNotSentIsReported_data();
+    void keyNotSentIsReported();
     void wineFormsOfPaths();
     void settingsCommandCopiesBackOnOk();
     void settingsCommandCancelChangesNothing();
@@ -89,7 +92,8 @@ QString TestRunner::writeBatch(const QString &name) const
 QStringList TestRunner::stubLines() const
 {
     QStringList lines;
-    TextFile::readLines(m_dir->filePath(QStringLiteral("jww/k_rondo.bat")), lines);
+    // A missing file reads as no lines, which the caller's comparison reports.
+    static_cast<void>(TextFile::readLines(m_dir->filePath(QStringLiteral("jww/k_rondo.bat")), lines));
     return lines;
 }
 
@@ -262,6 +266,38 @@ void TestRunner::closedJwWindowGetsStubButNoKey()
     QCOMPARE(stubLines().size(), 11);
     QVERIFY(!keySent());
     QVERIFY(form.isMinimized());
+}
+
+void TestRunner::keyNotSentIsReported_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("activates");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("closed") << false << true << 2
+                            << "Jw_cad のウィンドウが閉じられたため、キー操作を送りませんでした。";
+    QTest::newRow("not activated") << true << false << 2
+                                   << "Jw_cad を前面に出せなかったため、キー操作を送りませんでした。";
+    QTest::newRow("bad key setting") << true << true << 99 << "キー設定が正しくないため、キー操作を送りませんでした。";
+    QTest::newRow("sent") << true << true << 2 << "";
+}
+
+void TestRunner::keyNotSentIsReported()
+{
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, activates);
+    QFETCH(int, key);
+    QFETCH(QString, reason);
+    TForm1 form(m_ws);
+    start(form);
+    form.StatusBar1->showMessage(QStringLiteral("前の表示"));
+    form.JwCtrl = key;
+    m_ws->foregroundSucceeds = activates;
+    if (!windowOpen)
+        m_ws->windows.clear();
+    form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
+    QCOMPARE(form.StatusBar1->currentMessage(), reason);
+    QVERIFY(m_ui->messages.isEmpty());
 }
 
 void TestRunner::wineFormsOfPaths()

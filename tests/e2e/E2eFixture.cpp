@@ -58,30 +58,36 @@ QString E2eFixture::writeFile(const QString &name) const
 {
     const QString file = path(name);
     QDir().mkpath(QFileInfo(file).path());
-    TextFile::writeLines(file, {QStringLiteral("REM e2e")});
+    if (!TextFile::writeLines(file, {QStringLiteral("REM e2e")}))
+        qFatal("cannot write a test fixture file");
     return file;
 }
 
 void E2eFixture::writeSettings(const QStringList &lines) const
 {
     QDir().mkpath(path(QStringLiteral("data")));
-    TextFile::writeLines(path(QStringLiteral("data/k-rondo.ini")), lines);
+    if (!TextFile::writeLines(path(QStringLiteral("data/k-rondo.ini")), lines))
+        qFatal("cannot write a test fixture file");
 }
 
 void E2eFixture::writeCatalog(const QList<std::tuple<int, QString, QString>> &rows) const
 {
     QDir().mkpath(path(QStringLiteral("data")));
     Catalog catalog(QStringLiteral("e2e"));
-    catalog.open(path(QStringLiteral("data/k-rondo.s3db")));
+    if (!catalog.open(path(QStringLiteral("data/k-rondo.s3db"))))
+        qFatal("cannot open the test catalog");
     catalog.MakeDataTable();
-    catalog.exec({QStringLiteral("DELETE FROM gaihen;"), {}});
+    QVector<SqlStatement> statements{{QStringLiteral("DELETE FROM gaihen;"), {}}};
     for (const auto &[n, name, file] : rows)
-        catalog.exec(Catalog::insertGaihen(n, {name, file}));
+        statements.append(Catalog::insertGaihen(n, {name, file}));
+    if (!catalog.execAll(statements))
+        qFatal("cannot fill the test catalog");
 }
 
 void E2eFixture::writeMenu(const QStringList &lines) const
 {
-    TextFile::writeLines(path(QStringLiteral("menu.krd")), lines);
+    if (!TextFile::writeLines(path(QStringLiteral("menu.krd")), lines))
+        qFatal("cannot write a test fixture file");
 }
 
 QStringList E2eFixture::markerBlock()
@@ -153,7 +159,8 @@ void E2eFixture::press(QPoint pagePoint) const
 QStringList E2eFixture::stub(const QString &folder) const
 {
     QStringList lines;
-    TextFile::readLines(QDir(folder).filePath(QStringLiteral("k_rondo.bat")), lines);
+    // A missing file reads as no lines, which the caller's comparison reports.
+    static_cast<void>(TextFile::readLines(QDir(folder).filePath(QStringLiteral("k_rondo.bat")), lines));
     return lines;
 }
 
@@ -164,7 +171,8 @@ QStringList E2eFixture::waitForLines(const QString &file, int count, int timeout
     QStringList lines;
     do {
         lines.clear();
-        TextFile::readLines(file, lines);
+        // A missing file reads as no lines, which the caller's comparison reports.
+        static_cast<void>(TextFile::readLines(file, lines));
         if (lines.size() >= count)
             break;
         QThread::msleep(1);

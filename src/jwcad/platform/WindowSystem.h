@@ -24,21 +24,21 @@ public:
 
     // Top-level windows in stacking order, top first.
     virtual std::vector<TopWindow> topLevelWindows() = 0;
-    virtual bool isWindow(WindowHandle window) = 0;
+    [[nodiscard]] virtual bool isWindow(WindowHandle window) = 0;
     // Shows the window maximised, or in its normal (restored) state.
     virtual void showWindow(WindowHandle window, bool maximised) = 0;
     // Makes the window the foreground window; true once it verifiably has the input focus.
-    virtual bool makeForeground(WindowHandle window) = 0;
+    [[nodiscard]] virtual bool makeForeground(WindowHandle window) = 0;
     // Sends Ctrl down, letter down, letter up, Ctrl up; letter 0 is A, 25 is Z. Sends nothing and
     // returns false when window does not have the input focus.
-    virtual bool sendCtrlLetter(WindowHandle window, int letter) = 0;
+    [[nodiscard]] virtual bool sendCtrlLetter(WindowHandle window, int letter) = 0;
     // Default value of a key under HKEY_CLASSES_ROOT; "" on any failure. Under Wine it is read from the
     // registry files of the prefix in the environment ($WINEPREFIX, else ~/.wine), without running Wine.
     virtual std::u16string classesRootDefault(const std::u16string &key) = 0;
     // Opens a file or web address with its associated program; failures are ignored.
     virtual void shellOpen(const std::u16string &path) = 0;
     // Whether the Esc key is held down at this moment.
-    virtual bool isEscDown() = 0;
+    [[nodiscard]] virtual bool isEscDown() = 0;
 
     // Path forms. Jw_cad's form is what Jw_cad reads (Windows form); the host form is what this process
     // opens. They are the same on Windows; under Wine they map through the prefix of the Jw_cad window

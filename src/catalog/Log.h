@@ -1,0 +1,6 @@
+// The catalog subsystem's logging category, "krondo.catalog": failures the user is not told about leave a line here.
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCatalog)

@@ -1,0 +1,70 @@
+// One record per element kind: code, control-name prefix and name, the order of its values in a menu file,
+// how its values are taken from its control and how an element is created from them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class QWidget;
+class TFormData;
+
+// Every value an element of any kind can carry; each kind uses some of them.
+struct ElementValues {
+    int gno = 0; // transform number (kinds 1 to 4)
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int siz = 0;  // font size
+    int col = 0;  // text colour
+    int bcol = 0; // background colour
+    int gl = 0;   // grid line width (table)
+    int cols = 0; // column count (table)
+    int rows = 0; // row count (table)
+    int pos = 0;  // tab position code (tab control)
+    int pages = 0;
+    bool fit = false;  // picture stretched
+    bool prp = false;  // picture keeps its proportions
+    QString txt;       // caption (texts, button, group)
+    QString exp;       // the hint: explanation, picture path, search condition or page captions
+    QStringList lines; // list items, or the lines of a tree text
+};
+
+// The values of a menu file block, in file order.
+enum class MenuField {
+    Gno,
+    X,
+    Y,
+    W,
+    H,
+    Siz,
+    Col,
+    BCol,
+    GL,
+    Cols,
+    Rows,
+    Pos,
+    Pages,
+    Fit,
+    Prp,
+    Txt,
+    Exp,
+    Lines,  // a count line, then that many lines
+    Parent, // the name of the container the element lies in
+    Cells,  // a table's column widths, row heights and cells, after its block
+};
+
+struct ElementKind {
+    int code;
+    const char16_t *prefix;
+    const char16_t *name;
+    std::initializer_list<MenuField> fields;
+    // Creates the element from its values in the selected container; the new row or -1.
+    int (*create)(TFormData &doc, const ElementValues &v);
+    // Takes what only this kind has from its control (the document takes the shared values).
+    void (*capture)(const QWidget *control, ElementValues &v);
+};
+
+// The record of a kind code, or nullptr.
+const ElementKind *elementKind(int code);
