@@ -485,12 +485,12 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
 {
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
-        const int x = ini.readInteger(s, QStringLiteral("X"), 0);
-        const int y = ini.readInteger(s, QStringLiteral("Y"), 0);
-        placeFrame(p.window, QPoint(x, y));
+        // The size first: resizing a window that is not framed yet would place it by its client area again.
         if (p.sized)
             p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
                              ini.readInteger(s, QStringLiteral("H"), p.h));
+        placeFrame(p.window,
+                   QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
         for (int c : p.columns)
             p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
     }

@@ -120,7 +120,7 @@ void TestE2eWindows::firstStartPlacesTheMainWindowAtTheOrigin()
 // title bar on every start.
 void TestE2eWindows::windowsOpenWhereTheyWereLeftAfterRestarts()
 {
-    QVERIFY(TextFile::writeLines(ini(), {"[Fm1]", "X=350", "Y=60", "[Fm7]", "X=400", "Y=300"}));
+    QVERIFY(TextFile::writeLines(ini(), {"[Fm1]", "X=350", "Y=60", "W=500", "H=300", "[Fm7]", "X=400", "Y=300"}));
     QPoint mainPlace(350, 60);
     for (int run = 0; run < 4; ++run) {
         const xcb_window_t main = start();
