@@ -1,4 +1,4 @@
-// The app subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.app.debug=true" and the like).
+// The app subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "app/Log.h"
 
 Q_LOGGING_CATEGORY(lcApp, "krondo.app")

@@ -278,20 +278,7 @@ void TForm1::FormShow()
     applyWindowStyle();
 
     Data = new TFormData(this);
-    Data->F = this;
-    Data->Page = Panel1;
-    Data->Host = this;
-    Data->DB = DBFile;
-    Data->SH1 = Shape1;
-    Data->SH2 = Shape2;
-    Data->SH3 = Shape3;
-    Data->SH4 = Shape4;
-    Data->SH5 = Shape5;
-    Data->SelectBoxOff();
-    Data->DispMode = true;
-    Data->FrmSx = FrmSx;
-    Data->FrmSy = FrmSy;
-    Data->AppPath = AppPath;
+    Data->setUp({this, Panel1, this, {Shape1, Shape2, Shape3, Shape4, Shape5}, DBFile, AppPath, FrmSx, FrmSy});
 
     MouF = false;
     MouX = MouY = MouDX = MouDY = 0;

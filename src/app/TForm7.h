@@ -1,19 +1,11 @@
 // Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule.
 #pragma once
 
+#include "ui_TForm7.h"
+
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QGroupBox;
-class QScrollBar;
-class UpDownButtons;
-
-class TForm7 : public QDialog
+class TForm7 : public QDialog, public Ui_TForm7
 {
     Q_OBJECT
 public:
@@ -34,6 +26,7 @@ public:
     // The opacity the dialog shows on itself while translucent (0 to 255).
     int AlphaBlendValue = 255;
 
+    // Handlers, public so that tests call them as the controls do.
     void FormShow();
     void Button1Click();
     void Button2Click();
@@ -43,33 +36,13 @@ public:
     void ScrollBar1Change();
     void UpDown1Changing();
 
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
-    QCheckBox *CheckBox4 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    UpDownButtons *UpDown1 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QGroupBox *RadioGroup1 = nullptr;
-    QRadioButton *RadioItems[3] = {nullptr, nullptr, nullptr};
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
     void connectHandlers();
     void showOpacity();
+    QRadioButton *radioItem(int i) const;
     int selectedRadio() const;
 };

@@ -1,4 +1,4 @@
-// The catalog subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.catalog.debug=true" and the like).
+// The catalog subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "catalog/Log.h"
 
 Q_LOGGING_CATEGORY(lcCatalog, "krondo.catalog")

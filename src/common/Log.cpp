@@ -1,4 +1,4 @@
-// The common subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.common.debug=true" and the like).
+// The common subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "common/Log.h"
 
 Q_LOGGING_CATEGORY(lcCommon, "krondo.common")

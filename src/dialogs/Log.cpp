@@ -1,4 +1,4 @@
-// The dialogs subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.dialogs.debug=true" and the like).
+// The dialogs subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "dialogs/Log.h"
 
 Q_LOGGING_CATEGORY(lcDialogs, "krondo.dialogs")

@@ -1,4 +1,4 @@
-// The document subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.document.debug=true" and the like).
+// The document subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "document/Log.h"
 
 Q_LOGGING_CATEGORY(lcDocument, "krondo.document")

@@ -41,6 +41,24 @@ QString TFormData::kindName(int code)
     return k ? QString::fromUtf16(k->name) : QString();
 }
 
+void TFormData::setUp(const DocumentSetup &setup)
+{
+    F = setup.window;
+    Page = setup.page;
+    Host = setup.host;
+    DB = setup.catalogFile;
+    AppPath = setup.appPath;
+    SH1 = setup.shapes[0];
+    SH2 = setup.shapes[1];
+    SH3 = setup.shapes[2];
+    SH4 = setup.shapes[3];
+    SH5 = setup.shapes[4];
+    FrmSx = setup.dialogX;
+    FrmSy = setup.dialogY;
+    DispMode = true;
+    SelectBoxOff();
+}
+
 void TFormData::DataInit()
 {
     Ent.clear();

@@ -49,6 +49,18 @@ struct TS2List {
     QString s2;
 };
 
+// What the document is handed when its window first shows: where it lives and whom it asks.
+struct DocumentSetup {
+    QWidget *window = nullptr;    // owner of every element control
+    QWidget *page = nullptr;      // the page on which elements lie
+    DocumentHost *host = nullptr; // catalog lookup, transform runner, property dialogs
+    QWidget *shapes[5] = {};      // the selection frame and its four corner handles
+    QString catalogFile;
+    QString appPath;
+    int dialogX = 0; // the property dialogs' shared position
+    int dialogY = 0;
+};
+
 class TFormData : public QObject
 {
     Q_OBJECT
@@ -57,6 +69,9 @@ public:
     ~TFormData() override;
 
     // --- core
+    // Hands the document its window, page, host and selection shapes; it starts in display mode with the
+    // selection frame hidden.
+    void setUp(const DocumentSetup &setup);
     void DataInit();
     void DataFree();
     static QTabWidget::TabPosition GetTabPos(int pos);

@@ -1,4 +1,4 @@
-// The jwcad subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.jwcad.debug=true" and the like).
+// The jwcad subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "jwcad/Log.h"
 
 Q_LOGGING_CATEGORY(lcJwcad, "krondo.jwcad")

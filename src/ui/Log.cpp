@@ -1,4 +1,4 @@
-// The ui subsystem's logging category (switch it with QT_LOGGING_RULES="krondo.ui.debug=true" and the like).
+// The ui subsystem's logging category; QT_LOGGING_RULES switches its levels.
 #include "ui/Log.h"
 
 Q_LOGGING_CATEGORY(lcUi, "krondo.ui")

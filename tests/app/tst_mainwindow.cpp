@@ -3,8 +3,7 @@
 #include "app/TForm1.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
-#include "support/FakeUi.h"
-#include "support/FakeWindowSystem.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +40,7 @@ private:
     void trigger(TForm1 &form, const char *name) const { action(form, name)->trigger(); }
     QStringList savedLines(TForm1 &form);
 
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir *m_dir = nullptr;
     FakeWindowSystem *m_ws = nullptr;
     FakeUi *m_ui = nullptr;
@@ -82,17 +82,15 @@ QRect rowRect(const TFormData &d, int n)
 
 void TestMainWindow::init()
 {
-    m_dir = new QTemporaryDir;
-    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
-    m_ws = new FakeWindowSystem;
-    m_ui = new FakeUi;
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_dir = &m_fixture->dir;
+    m_ws = &m_fixture->ws;
+    m_ui = &m_fixture->ui;
 }
 
 void TestMainWindow::cleanup()
 {
-    delete m_ui;
-    delete m_ws;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 void TestMainWindow::start(TForm1 &form)

@@ -4,8 +4,7 @@
 #include "app/UpDownButtons.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
-#include "support/FakeUi.h"
-#include "support/FakeWindowSystem.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +48,7 @@ private:
     QStringList stubLines() const;
     bool keySent() const;
 
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir *m_dir = nullptr;
     FakeWindowSystem *m_ws = nullptr;
     FakeUi *m_ui = nullptr;
@@ -56,19 +56,17 @@ private:
 
 void TestRunner::init()
 {
-    m_dir = new QTemporaryDir;
-    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    m_fixture = std::make_unique<MainWindowFixture>();
+    m_dir = &m_fixture->dir;
+    m_ws = &m_fixture->ws;
+    m_ui = &m_fixture->ui;
     QDir(m_dir->path()).mkpath(QStringLiteral("jww"));
-    m_ws = new FakeWindowSystem;
     m_ws->windows = {{3, u"メモ帳", false, true}, {7, u"無題 - jw_win", false, true}};
-    m_ui = new FakeUi;
 }
 
 void TestRunner::cleanup()
 {
-    delete m_ui;
-    delete m_ws;
-    delete m_dir;
+    m_fixture.reset();
 }
 
 void TestRunner::start(TForm1 &form)
@@ -338,7 +336,7 @@ void TestRunner::settingsCommandCopiesBackOnOk()
         f->CheckBox3->setChecked(true);
         f->CheckBox4->setChecked(true);
         f->Edit3->setText(QStringLiteral("200"));
-        f->RadioItems[2]->setChecked(true);
+        f->RadioItem2->setChecked(true);
         f->Edit2->setText(QStringLiteral("E:\\jww"));
         f->Button1Click();
         return f->result();
@@ -402,7 +400,7 @@ void TestRunner::settingsDialogLimits()
     QCOMPARE(f.ComboBox1->itemText(25), QStringLiteral("^Z"));
     QCOMPARE(f.ComboBox1->currentIndex(), 0);
     QCOMPARE(f.Edit3->text(), QStringLiteral("128"));
-    QVERIFY(f.RadioItems[0]->isChecked());
+    QVERIFY(f.RadioItem0->isChecked());
     const QList<QPair<QString, int>> periods = {{"50", 100}, {"abc", 100}, {"99999", 99999}, {"", 100}};
     for (const auto &[typed, stored] : periods) {
         f.Edit1->setText(typed);

@@ -351,11 +351,14 @@ void TestPlatform::fakeRecordsCallsInOrder()
 void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
 {
     QTemporaryDir bin;
-    const QString record = bin.filePath("args.txt");
-    writeFile(bin.filePath("xdg-open"), QString("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '%1'\n"
-                                                "echo >> '%1'\n")
-                                            .arg(record)
-                                            .toUtf8());
+    QTemporaryDir records;
+    // Each call of the stand-in writes a record of its own, complete before it appears under its name, so
+    // two calls running at once cannot mix their lines.
+    writeFile(bin.filePath("xdg-open"),
+              QString("#!/bin/sh\nf='%1/'$$\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$f.tmp\"\n"
+                      "mv \"$f.tmp\" \"$f.rec\"\n")
+                  .arg(records.path())
+                  .toUtf8());
     QFile::setPermissions(bin.filePath("xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
@@ -366,12 +369,17 @@ void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
     ws.shellOpen(u"");
     qputenv("PATH", path);
     const auto recorded = [&] {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        QStringList calls;
+        for (const QFileInfo &info : QDir(records.path()).entryInfoList({"*.rec"}, QDir::Files)) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                calls.append(QString::fromUtf8(file.readAll()));
+        }
+        return calls;
     };
-    QTRY_COMPARE(recorded().count('\n'), 2);
-    QVERIFY2(recorded().split('\n').contains("[" + tricky + "]"), qPrintable(recorded()));
-    QVERIFY2(recorded().split('\n').contains("[./-x.pdf]"), qPrintable(recorded()));
+    QTRY_COMPARE(recorded().size(), 2);
+    QVERIFY2(recorded().contains("[" + tricky + "]"), qPrintable(recorded().join('\n')));
+    QVERIFY2(recorded().contains("[./-x.pdf]"), qPrintable(recorded().join('\n')));
     QVERIFY(!QFile::exists("pwned") && !QFile::exists("pwned2"));
 }
 

@@ -98,7 +98,7 @@ private:
     StandIn startStandIn(const QString &title, const QStringList &extra = {});
     void useManager(const QString &mode);
     QString logOf(const StandIn &standIn) const;
-    bool listedVisible(WindowHandle window);
+    bool listedOnTop(const StandIn &standIn);
 
     XSession m_session;
     QTemporaryDir m_dir;
@@ -144,12 +144,17 @@ void TestPlatformX11::useManager(const QString &mode)
     }
 }
 
-// A manager lists a new client a moment before it gives it WM_STATE; until then a window that starts
-// minimised is unmapped and so not yet visible.
-bool TestPlatformX11::listedVisible(WindowHandle window)
+// A new stand-in is ready once it is listed visible and at the top of the stacking order (its owned window
+// above it). A manager lists a new client a moment before it gives it WM_STATE (until then a window that
+// starts minimised is not visible), and may restack the windows a moment after it lists them.
+bool TestPlatformX11::listedOnTop(const StandIn &standIn)
 {
-    const auto found = record(m_ws->topLevelWindows(), window);
-    return found && found->visible;
+    const auto windows = m_ws->topLevelWindows();
+    const auto found = record(windows, standIn.window);
+    if (!found || !found->visible || windows.empty())
+        return false;
+    const WindowHandle top = windows.front().handle;
+    return top == standIn.window || (standIn.owned != 0 && top == standIn.owned);
 }
 
 StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &extra)
@@ -171,7 +176,7 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     m_standIns.back() = standIn;
     QElapsedTimer timer;
     timer.start();
-    while (!listedVisible(standIn.window) && timer.elapsed() < 5000) {
+    while (!listedOnTop(standIn) && timer.elapsed() < 5000) {
         QTest::qWait(10);
     }
     return standIn;

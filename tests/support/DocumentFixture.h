@@ -46,14 +46,7 @@ struct DocumentFixture {
             shapes[i]->hide();
         }
         doc = std::make_unique<TFormData>();
-        doc->F = &window;
-        doc->Page = page;
-        doc->Host = &host;
-        doc->SH1 = shapes[0];
-        doc->SH2 = shapes[1];
-        doc->SH3 = shapes[2];
-        doc->SH4 = shapes[3];
-        doc->SH5 = shapes[4];
+        doc->setUp({&window, page, &host, {shapes[0], shapes[1], shapes[2], shapes[3], shapes[4]}, {}, {}, 0, 0});
         doc->DispMode = displayMode;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
