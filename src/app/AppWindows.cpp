@@ -46,4 +46,7 @@ void AppWindows::create(QWidget *owner)
     Form13 = new TForm13(owner);
     Form10 = new TForm10(owner);
     Form8 = new TForm8(owner);
+    // Both transform pickers open the tag picker from their tag text.
+    Form8->Form6 = Form6;
+    Form8s->Form6 = Form6;
 }

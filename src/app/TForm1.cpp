@@ -40,7 +40,7 @@ struct WindowPlace {
     int w;
     int h;
     bool sized;
-    QTableWidget *grid;
+    QTableView *grid;
     QList<int> columns;
 };
 } // namespace
@@ -226,12 +226,14 @@ void TForm1::buildDataMenu()
         UiService::get().modal(d);
         TimerStart();
     };
-    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this, open] { open(Windows.Form2); });
-    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this, open] { open(Windows.Form3); });
+    addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
+    addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
     addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] { open(Windows.Form4); });
     addSeparator(m, "N6");
-    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this, [] {});
-    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this, [] {});
+    addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
+            [this] { MnuDataInpClick(); });
+    addItem(m, "MnuDataOut", QStringLiteral("外部変形データ\u3000ファイル出力(&O)"), this,
+            [this] { MnuDataOutClick(); });
 }
 
 void TForm1::setEditMenuEnabled(bool enabled)

@@ -14,6 +14,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class SelectionShape;
+class TableEditor;
 class TFormData;
 class IniDocument;
 class WindowSystem;
@@ -77,6 +78,12 @@ public:
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
     void MnuSetClick();
+    void MnuDataPnameClick();
+    void MnuDataTagClick();
+    void MnuDataInpClick();
+    void MnuDataOutClick();
+    // Refills every pre-set search box of the open menu from the catalog (after an import).
+    void refreshPresetSearchBoxes();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
@@ -148,6 +155,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildDataMenu();
+    // Loads a catalog table into its editor, shows it and, after OK, replaces the table with its rows.
+    void editTable(TableEditor *editor, const QString &table);
+    // Sets the status text and paints it at once, before a long step.
+    void showStatus(const QString &text);
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.
     void clearSelection();

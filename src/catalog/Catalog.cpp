@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
 {
@@ -121,7 +124,42 @@ int Catalog::GetMaxNo_Data(const QString &table)
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(";")) || !query.next())
         return 0;
-    return query.value(0).toInt();
+    return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, INT_MAX));
+}
+
+bool Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error)
+{
+    const bool authors = table == QStringLiteral("maker");
+    if (!authors && table != QStringLiteral("tags")) {
+        if (error)
+            *error = QStringLiteral("unknown table");
+        return false;
+    }
+    QVector<SqlStatement> statements{{QStringLiteral("DELETE FROM ") + table + QStringLiteral(";"), {}}};
+    statements.reserve(rows.size() + 1);
+    int n = 0;
+    for (const QStringList &row : rows) {
+        ++n;
+        statements.append(authors ? insertMaker(n, row.value(0), row.value(1)) : insertTag(n, row.value(0)));
+    }
+    return execAll(statements, error);
+}
+
+std::optional<QSqlQuery> Catalog::prepare(const QString &text) const
+{
+    if (!isOpen())
+        return std::nullopt;
+    QSqlQuery query(database());
+    if (!query.prepare(text))
+        return std::nullopt;
+    return query;
+}
+
+bool Catalog::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(static_cast<int>(i), values.at(i));
+    return query.exec();
 }
 
 bool Catalog::exec(const SqlStatement &statement, QString *error)

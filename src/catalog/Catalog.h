@@ -32,7 +32,8 @@ public:
     void MakeDataTable();
     // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
     QString GetGaihenBat(int n);
-    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
+    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
+    // outside 0 to 2147483647 reads as the nearest end of that range.
     int GetMaxNo_Data(const QString &table);
 
     // Runs a statement that returns no rows.
@@ -43,6 +44,14 @@ public:
     QStringList column(const SqlStatement &statement, const QString &name);
     // Runs every statement inside one transaction; on any failure nothing of it is kept.
     [[nodiscard]] bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+
+    // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
+    // in one transaction: on failure the table keeps its old rows.
+    [[nodiscard]] bool rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error = nullptr);
+    // A statement prepared once and run many times with new values (Catalog::run); nothing when the
+    // connection is closed or the statement is invalid.
+    std::optional<QSqlQuery> prepare(const QString &text) const;
+    [[nodiscard]] static bool run(QSqlQuery &query, const QVariantList &values);
 
     static const QStringList &createStatements();
     // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every

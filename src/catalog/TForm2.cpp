@@ -1,14 +1,26 @@
-// Author table editor: the catalog's author rows in an editable grid.
+// Author table editor: the catalog's author rows (name, web address) in an editable grid.
 #include "catalog/TForm2.h"
 
-#include <QVBoxLayout>
+#include "catalog/Log.h"
 
-TForm2::TForm2(QWidget *parent) : QDialog(parent)
+#include <QDesktopServices>
+#include <QUrl>
+
+TForm2::TForm2(QWidget *parent) : TableEditor(parent)
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("外部変形作成者データ"));
-    SG1 = new QTableWidget(0, 3, this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SG1);
+    setupUi(this);
+    SG1->setColumnWidth(0, 32);
+    SG1->setColumnWidth(1, 133);
+    SG1->setColumnWidth(2, 332);
+    attach(SG1, {Button1, Button2, Button3, Button4, Button5, Button6, Button7});
+    connect(SG1, &QTableWidget::cellDoubleClicked, this, &TForm2::SG1DblClick);
+}
+
+void TForm2::SG1DblClick()
+{
+    const QTableWidgetItem *item = SG1->currentItem();
+    if (SG1->currentColumn() != 2 || !item || !item->text().startsWith(QStringLiteral("http://")))
+        return;
+    if (!QDesktopServices::openUrl(QUrl(item->text())))
+        qCInfo(lcCatalog) << "cannot open" << item->text();
 }

@@ -1,14 +1,16 @@
-// Author table editor: the catalog's author rows in an editable grid.
+// Author table editor: the catalog's author rows (name, web address) in an editable grid.
 #pragma once
 
-#include <QDialog>
-#include <QTableWidget>
+#include "catalog/TableEditor.h"
+#include "ui_TForm2.h"
 
-class TForm2 : public QDialog
+class TForm2 : public TableEditor, public Ui_TForm2
 {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    QTableWidget *SG1 = nullptr;
+public slots:
+    // A double click on a web address ("http://...") in the URL column opens it.
+    void SG1DblClick();
 };

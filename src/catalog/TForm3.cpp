@@ -1,14 +1,10 @@
 // Tag table editor: the catalog's tag rows in an editable grid.
 #include "catalog/TForm3.h"
 
-#include <QVBoxLayout>
-
-TForm3::TForm3(QWidget *parent) : QDialog(parent)
+TForm3::TForm3(QWidget *parent) : TableEditor(parent)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("タグデータ"));
-    SG1 = new QTableWidget(0, 2, this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SG1);
+    setupUi(this);
+    SG1->setColumnWidth(0, 32);
+    SG1->setColumnWidth(1, 133);
+    attach(SG1, {Button1, Button2, Button3, Button4, Button5, Button6, Button7});
 }

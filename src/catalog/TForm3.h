@@ -1,14 +1,12 @@
 // Tag table editor: the catalog's tag rows in an editable grid.
 #pragma once
 
-#include <QDialog>
-#include <QTableWidget>
+#include "catalog/TableEditor.h"
+#include "ui_TForm3.h"
 
-class TForm3 : public QDialog
+class TForm3 : public TableEditor, public Ui_TForm3
 {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *parent = nullptr);
-
-    QTableWidget *SG1 = nullptr;
 };

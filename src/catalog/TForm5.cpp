@@ -1,8 +1,9 @@
-// Author picker: choose one author of the catalog.
+// Author picker: choose one author name from the list the opener filled.
 #include "catalog/TForm5.h"
 
-TForm5::TForm5(QWidget *parent) : QDialog(parent)
+TForm5::TForm5(QWidget *parent) : ListPicker(parent)
 {
-    setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("作成者名選択"));
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    attach(ListBox1);
 }

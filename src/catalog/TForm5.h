@@ -1,9 +1,10 @@
-// Author picker: choose one author of the catalog.
+// Author picker: choose one author name from the list the opener filled.
 #pragma once
 
-#include <QDialog>
+#include "catalog/ListPicker.h"
+#include "ui_TForm5.h"
 
-class TForm5 : public QDialog
+class TForm5 : public ListPicker, public Ui_TForm5
 {
     Q_OBJECT
 public:

@@ -1,8 +1,9 @@
-// Tag picker: choose one tag of the catalog.
+// Tag picker: choose one tag name from the list the opener filled.
 #include "catalog/TForm6.h"
 
-TForm6::TForm6(QWidget *parent) : QDialog(parent)
+TForm6::TForm6(QWidget *parent) : ListPicker(parent)
 {
-    setObjectName(QStringLiteral("Form6"));
-    setWindowTitle(QStringLiteral("タグ選択"));
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    attach(ListBox1);
 }

@@ -1,9 +1,10 @@
-// Tag picker: choose one tag of the catalog.
+// Tag picker: choose one tag name from the list the opener filled.
 #pragma once
 
-#include <QDialog>
+#include "catalog/ListPicker.h"
+#include "ui_TForm6.h"
 
-class TForm6 : public QDialog
+class TForm6 : public ListPicker, public Ui_TForm6
 {
     Q_OBJECT
 public:

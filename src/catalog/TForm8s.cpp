@@ -1,8 +1,39 @@
-// Multiple transform picker: choose several transforms of the catalog.
+// Multiple transform picker: choose several transforms of the catalog, filtered by author and tags.
 #include "catalog/TForm8s.h"
 
-TForm8s::TForm8s(QWidget *parent) : QDialog(parent)
+#include "ui/UiService.h"
+
+TForm8s::TForm8s(QWidget *parent) : TransformPicker(QStringLiteral("Form8s"), parent)
 {
-    setObjectName(QStringLiteral("Form8s"));
-    setWindowTitle(QStringLiteral("外部変形複数選択"));
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    attach(ComboBox1, Edit1);
+    connect(Button1, &QPushButton::clicked, this, &TForm8s::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm8s::Button2Click);
+}
+
+void TForm8s::DisplayList()
+{
+    ListBox1->clear();
+    QStringList entries;
+    for (const QStringList &row : catalog().rows(searchStatement()))
+        entries.append(row.value(0) + u':' + row.value(1));
+    ListBox1->addItems(entries);
+}
+
+void TForm8s::focusResult()
+{
+    ListBox1->setFocus();
+}
+
+void TForm8s::Button1Click()
+{
+    if (ListBox1->selectedItems().isEmpty()) {
+        UiService::get().message(QStringLiteral("外部変形が選択されていません。"));
+        ListBox1->setFocus();
+        return;
+    }
+    OKflag = true;
+    accept();
 }

@@ -52,6 +52,8 @@ bool isLeadByte(unsigned char b)
 // The encoder writes FC FC for a character it cannot map; that pair is unassigned in code page 932.
 QByteArray replaceUnmapped(const QByteArray &in)
 {
+    if (!in.contains('\xFC'))
+        return in;
     QByteArray out;
     out.reserve(in.size());
     for (qsizetype i = 0; i < in.size(); ++i) {

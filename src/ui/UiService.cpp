@@ -47,6 +47,8 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::
         dialog.selectFile(r.fileName);
     if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (r.chosenFilter)
+        *r.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 } // namespace
@@ -127,8 +129,11 @@ QString qtFileFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out.append(parts.at(i).contains(u'(') ? parts.at(i)
-                                              : parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + u')');
+    // Qt reads the patterns from the parentheses, separated by blanks: "Name(*.txt,*.csv)|*.txt;*.csv"
+    // becomes "Name (*.txt *.csv)".
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts.at(i).section(u'(', 0, 0);
+        out.append(name + QStringLiteral(" (") + QString(parts.at(i + 1)).replace(u';', u' ') + u')');
+    }
     return out.join(QStringLiteral(";;"));
 }

@@ -15,6 +15,7 @@ struct FileDialogRequest {
     QString defaultSuffix; // without the dot
     QString directory;
     QString fileName;
+    int *chosenFilter = nullptr; // when set, receives the index of the filter the user chose
 };
 
 class UiService

@@ -39,6 +39,17 @@ std::optional<TopWindow> record(const std::vector<TopWindow> &windows, WindowHan
     return it == windows.end() ? std::nullopt : std::optional<TopWindow>(*it);
 }
 
+// The window that has the input focus, read on a connection of its own.
+WindowHandle inputFocus()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const WindowHandle focus = reply ? reply->focus : 0;
+    std::free(reply);
+    xcb_disconnect(c);
+    return focus;
+}
+
 struct StandIn {
     QProcess *process = nullptr;
     WindowHandle window = 0;
@@ -177,6 +188,13 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     QElapsedTimer timer;
     timer.start();
     while (!listedOnTop(standIn) && timer.elapsed() < 5000) {
+        QTest::qWait(10);
+    }
+    // openbox focuses a new window soon after it restacks it; a focus that arrived later would take the focus
+    // away from the window a test activates next.
+    const bool focusedOnMap = m_session.windowManagerRunning() && !extra.contains("--iconic");
+    timer.restart();
+    while (focusedOnMap && inputFocus() != standIn.window && inputFocus() != standIn.owned && timer.elapsed() < 2000) {
         QTest::qWait(10);
     }
     return standIn;

@@ -20,6 +20,7 @@ public:
     QQueue<bool> confirmAnswers; // answers to confirm(); No when empty
     QQueue<QString> fileAnswers; // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
     QList<FileDialogRequest> fileRequests;
+    QQueue<int> filterAnswers; // filter chosen in save and open dialogs that ask for it; unchanged when empty
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
@@ -50,6 +51,8 @@ private:
     QString nextFile(const FileDialogRequest &request)
     {
         fileRequests.append(request);
+        if (request.chosenFilter && !filterAnswers.isEmpty())
+            *request.chosenFilter = filterAnswers.dequeue();
         return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
     }
 };

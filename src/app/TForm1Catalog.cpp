@@ -1,0 +1,126 @@
+// Main window: the data menu's author and tag editors, and the import and export of catalog text files.
+#include "app/TForm1.h"
+
+#include "app/Log.h"
+#include "catalog/Catalog.h"
+#include "catalog/CatalogTransfer.h"
+#include "catalog/TForm2.h"
+#include "catalog/TForm3.h"
+#include "ui/UiService.h"
+
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace {
+QString importFailureText(const ImportReport &r, const QString &file)
+{
+    const QString done = QStringLiteral("\r\nそれまでの %1 行を読み込みました。").arg(r.linesDone);
+    switch (r.failure) {
+    case ImportReport::Failure::None: return {};
+    case ImportReport::Failure::Open: return QStringLiteral("ファイル「%1」を開けませんでした。").arg(file);
+    case ImportReport::Failure::Read:
+        return QStringLiteral("ファイル「%1」の読み込み中にエラーが発生しました。").arg(file) + done;
+    case ImportReport::Failure::Truncated:
+        return QStringLiteral("ファイル「%1」の最後の行は途中で切れているため読み込みませんでした。").arg(file) + done;
+    case ImportReport::Failure::NumbersUsedUp:
+        return QStringLiteral("番号が上限の 2147483647 に達したため、ファイル「%1」の %2 行目から先は登録出来ません。")
+                   .arg(file)
+                   .arg(r.linesDone + 1) +
+               done;
+    case ImportReport::Failure::Database:
+        return QStringLiteral("データベースに書き込めなかったため、ファイル「%1」のデータは登録されていません。")
+            .arg(file);
+    }
+    return {};
+}
+} // namespace
+
+void TForm1::MnuDataPnameClick()
+{
+    editTable(Windows.Form2, QStringLiteral("maker"));
+}
+
+void TForm1::MnuDataTagClick()
+{
+    editTable(Windows.Form3, QStringLiteral("tags"));
+}
+
+void TForm1::editTable(TableEditor *editor, const QString &table)
+{
+    Timer1.stop();
+    // The table name is one of two constants, never outside input.
+    editor->setRows(catalog().rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}));
+    UiService::get().modal(editor);
+    QString error;
+    if (editor->OKflag && !catalog().rewriteTable(table, editor->dataRows(), &error)) {
+        qCWarning(lcApp) << "table not saved:" << table << error;
+        UiService::get().message(QStringLiteral("データベースに書き込めませんでした。変更は保存されていません。"));
+    }
+    TimerStart();
+}
+
+void TForm1::MnuDataOutClick()
+{
+    Timer1.stop();
+    const QFileInfo last(TxtFile);
+    int filter = 0;
+    FileDialogRequest request{QStringLiteral("外部変形ファイル出力"),
+                              QStringLiteral("テキストファイル(*.txt)|*.txt|CSVファイル(*.csv)|*.csv"),
+                              {},
+                              TxtFile.isEmpty() ? QString() : last.absolutePath(),
+                              last.completeBaseName(),
+                              &filter};
+    const QString chosen = UiService::get().saveFile(this, request);
+    if (!chosen.isEmpty()) {
+        TxtFile = CatalogText::withDefaultExtension(chosen, filter <= 0);
+        const CatalogText::Format format = CatalogText::formatOf(TxtFile);
+        QString error;
+        if (format != CatalogText::Format::None) {
+            showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」保存中です"));
+            if (!exportCatalogFile(catalog(), TxtFile, format, &error)) {
+                qCWarning(lcApp) << "export failed:" << TxtFile << error;
+                UiService::get().message(QStringLiteral("ファイル「") + TxtFile +
+                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。"));
+            }
+        }
+    }
+    showStatus(QString());
+    TimerStart();
+}
+
+void TForm1::MnuDataInpClick()
+{
+    Timer1.stop();
+    const QFileInfo last(TxtFile);
+    const FileDialogRequest request{QStringLiteral("外部変形ファイル入力"),
+                                    QStringLiteral("テキストファイル(*.txt,*.csv)|*.txt;*.csv"), QStringLiteral("txt"),
+                                    TxtFile.isEmpty() ? QString() : last.absolutePath(), last.fileName()};
+    const QString chosen = UiService::get().openFile(this, request);
+    if (!chosen.isEmpty()) {
+        TxtFile = chosen;
+        if (CatalogText::formatOf(TxtFile) != CatalogText::Format::None) {
+            showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」からデータ読み込み中です"));
+            const int rule = std::clamp(JwSw1, 0, 2);
+            const ImportReport report = importCatalogFile(catalog(), TxtFile, static_cast<DuplicateRule>(rule));
+            if (report.failure != ImportReport::Failure::None)
+                UiService::get().message(importFailureText(report, TxtFile));
+            refreshPresetSearchBoxes();
+        }
+    }
+    showStatus(QString());
+    TimerStart();
+}
+
+void TForm1::refreshPresetSearchBoxes()
+{
+    // Left for the pre-set search boxes: refill them here (TFormData::DataWKenItemUpdateAll) once the
+    // document defines that refill.
+}
+
+void TForm1::showStatus(const QString &text)
+{
+    StatusBar1->showMessage(text);
+    StatusBar1->repaint();
+}

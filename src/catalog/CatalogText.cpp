@@ -1,0 +1,149 @@
+// Catalog text files: one transform per line, six fields, TAB- or comma-separated; the line reader, the line
+// writer and the file-name rules.
+#include "catalog/CatalogText.h"
+
+#include "common/UnitFunc.h"
+
+#include <QFileInfo>
+
+namespace CatalogText {
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
+
+// The quoted item that starts after the opening quote at i; i ends after the closing quote.
+QString quotedItem(const QString &line, qsizetype &i)
+{
+    const qsizetype n = line.size();
+    qsizetype close = line.indexOf(u'"', i);
+    if (close < 0 || close + 1 >= n || line.at(close + 1) != u'"') {
+        // The usual case, no doubled quote inside: one piece of the line.
+        const qsizetype end = close < 0 ? n : close;
+        QString item = line.mid(i, end - i);
+        i = close < 0 ? n : close + 1;
+        return item;
+    }
+    QString item;
+    while (i < n) {
+        if (line.at(i) == u'"') {
+            if (i + 1 < n && line.at(i + 1) == u'"') {
+                item.append(u'"');
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        item.append(line.at(i));
+        ++i;
+    }
+    return item;
+}
+
+QString plainItem(const QString &line, qsizetype &i)
+{
+    const qsizetype start = i;
+    while (i < line.size() && line.at(i) != u',' && !isBlank(line.at(i)))
+        ++i;
+    return line.mid(start, i - start);
+}
+
+void skipBlanks(const QString &line, qsizetype &i)
+{
+    while (i < line.size() && isBlank(line.at(i)))
+        ++i;
+}
+
+// Cuts s into at most capacity items (see parseLine); pieces are taken whole, not built character by character.
+QStringList splitItems(const QString &s, int capacity)
+{
+    QStringList items;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    skipBlanks(s, i);
+    while (i < n && items.size() < capacity) {
+        if (s.at(i) == u'"') {
+            ++i;
+            items.append(quotedItem(s, i));
+        } else {
+            items.append(plainItem(s, i));
+        }
+        skipBlanks(s, i);
+        if (i < n && s.at(i) == u',') {
+            ++i;
+            if (i == n && items.size() < capacity)
+                items.append(QString());
+            skipBlanks(s, i);
+        }
+    }
+    return items;
+}
+
+// StrNoQuote without a copy when there is nothing to remove.
+QString cleaned(const QString &s)
+{
+    for (const QChar c : s)
+        if (c.unicode() < 0x20 || c == u'\'' || c == u'"')
+            return StrNoQuote(s);
+    return s;
+}
+} // namespace
+
+QStringList parseLine(const QString &line)
+{
+    return splitItems(line, MaxItems);
+}
+
+std::optional<Fields> parseTransform(const QString &line)
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    const QStringList items = parseLine(line);
+    if (items.size() < 6)
+        return std::nullopt;
+    Fields fields;
+    for (int i = 0; i < 6; ++i)
+        fields[i] = cleaned(items.at(i));
+    return fields;
+}
+
+QStringList parseTags(const QString &tagField)
+{
+    QStringList tags = splitItems(tagField, MaxTags);
+    tags.removeAll(QString());
+    return tags;
+}
+
+Format formatOf(const QString &path)
+{
+    const QString suffix = StrUpper(QFileInfo(path).suffix());
+    if (suffix == QStringLiteral("TXT"))
+        return Format::Tab;
+    if (suffix == QStringLiteral("CSV"))
+        return Format::Comma;
+    return Format::None;
+}
+
+QString withDefaultExtension(const QString &path, bool firstFilter)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+}
+
+QString exportLine(const QStringList &texts, Format format)
+{
+    const QChar separator = format == Format::Comma ? u',' : u'\t';
+    QString line;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += u'"' + cleaned(texts.at(i)) + u'"';
+    }
+    return line;
+}
+
+} // namespace CatalogText

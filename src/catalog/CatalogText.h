@@ -1,0 +1,39 @@
+// Catalog text files: one transform per line, six fields, TAB- or comma-separated; the line reader, the line
+// writer and the file-name rules.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace CatalogText {
+
+// Items kept of one line; the rest of a longer line is ignored (only the first six are used).
+inline constexpr int MaxItems = 100;
+// Tags registered of one tag field; the rest are not registered (the transform keeps its whole tag text).
+inline constexpr int MaxTags = 1000;
+
+// GNAME, BFILE, PNAME, EXP, URL, TAG.
+using Fields = std::array<QString, 6>;
+
+// Cuts a line into items by the comma-text rule: blanks and control characters separate items as a comma
+// does, except inside double quotes; a doubled double quote stands for one. At most MaxItems items.
+QStringList parseLine(const QString &line);
+// The six fields of a line with apostrophes, double quotes and control characters removed; nothing for an
+// empty line or one of fewer than six items.
+std::optional<Fields> parseTransform(const QString &line);
+// The non-empty tags of a tag field, split like a line; at most MaxTags.
+QStringList parseTags(const QString &tagField);
+
+enum class Format { None, Tab, Comma };
+// By the extension, in any case: ".txt" TAB-separated, ".csv" comma-separated, anything else none.
+Format formatOf(const QString &path);
+// The name with ".txt" (the first filter was chosen) or ".csv" appended when it has no extension.
+QString withDefaultExtension(const QString &path, bool firstFilter);
+// One line of an export: every text cleaned of apostrophes, double quotes and control characters, between
+// double quotes, joined by TAB or ",".
+QString exportLine(const QStringList &texts, Format format);
+
+} // namespace CatalogText

@@ -1,0 +1,201 @@
+// Tests of the data menu's catalog commands in the main window: author and tag editors, import and export.
+#include "app/TForm1.h"
+#include "catalog/Catalog.h"
+#include "catalog/TForm2.h"
+#include "catalog/TForm3.h"
+#include "common/TextFile.h"
+#include "support/FakeUi.h"
+#include "support/FakeWindowSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCatalogCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void authorEditorSavesAfterOkOnly();
+    void tagEditorShowsTheStoredOrder();
+    void exportAsksForTheFileAndCompletesItsName();
+    void exportFailureIsReported();
+    void importRegistersAndFollowsTheDuplicateRule();
+    void importOfAnotherExtensionReadsNothing();
+    void truncatedImportIsReportedWithTheLinesRead();
+
+private:
+    QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
+    void writeText(const QString &name, const QString &text);
+    QVector<QStringList> all(const QString &table);
+    QTemporaryDir *m_dir = nullptr;
+    FakeWindowSystem *m_ws = nullptr;
+    FakeUi *m_ui = nullptr;
+    TForm1 *m_form = nullptr;
+};
+
+void TestCatalogCommands::init()
+{
+    m_dir = new QTemporaryDir;
+    qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    m_ws = new FakeWindowSystem;
+    m_ui = new FakeUi;
+    m_form = new TForm1(m_ws);
+    m_form->show();
+    QVERIFY(m_form->catalog().isOpen());
+}
+
+void TestCatalogCommands::cleanup()
+{
+    delete m_form;
+    delete m_ui;
+    delete m_ws;
+    delete m_dir;
+}
+
+void TestCatalogCommands::writeText(const QString &name, const QString &text)
+{
+    QFile f(m_dir->filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(TextFile::encode(text));
+}
+
+QVector<QStringList> TestCatalogCommands::all(const QString &table)
+{
+    return m_form->catalog().rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+}
+
+void TestCatalogCommands::authorEditorSavesAfterOkOnly()
+{
+    QVERIFY(m_form->catalog().exec(Catalog::insertMaker(1, QStringLiteral("作者A"), {})));
+    m_ui->dialogDriver = [](QDialog *d) {
+        auto *f = static_cast<TForm2 *>(d);
+        f->FormShow();
+        f->Button1Click();
+        f->SG1->item(1, 1)->setText(QStringLiteral("作者B"));
+        f->Button7Click();
+        return f->QDialog::result();
+    };
+    m_form->MnuDataPnameClick();
+    QCOMPARE(m_ui->modalShown, QStringList{QStringLiteral("Form2")});
+    QCOMPARE(all(QStringLiteral("maker")).size(), 1);
+    QVERIFY(m_form->Timer1.isActive());
+
+    m_ui->dialogDriver = [](QDialog *d) {
+        auto *f = static_cast<TForm2 *>(d);
+        f->FormShow();
+        // Reloaded from the catalog: the row typed before Cancel is gone.
+        if (f->SG1->rowCount() != 1)
+            return int(QDialog::Rejected);
+        f->Button1Click();
+        f->SG1->item(1, 1)->setText(QStringLiteral("作者B"));
+        f->Button6Click();
+        return f->QDialog::result();
+    };
+    m_form->MnuDataPnameClick();
+    QCOMPARE(all(QStringLiteral("maker")), (QVector<QStringList>{{"1", "作者A", ""}, {"2", "作者B", ""}}));
+}
+
+void TestCatalogCommands::tagEditorShowsTheStoredOrder()
+{
+    QVERIFY(m_form->catalog().exec(Catalog::insertTag(2, QStringLiteral("b"))));
+    QVERIFY(m_form->catalog().exec(Catalog::insertTag(1, QStringLiteral("a"))));
+    QStringList shown;
+    m_ui->dialogDriver = [&shown](QDialog *d) {
+        auto *f = static_cast<TForm3 *>(d);
+        for (int r = 0; r < f->SG1->rowCount(); ++r)
+            shown.append(f->SG1->item(r, 0)->text() + f->SG1->item(r, 1)->text());
+        return int(QDialog::Rejected);
+    };
+    m_form->MnuDataTagClick();
+    QCOMPARE(shown, (QStringList{"2b", "1a"}));
+}
+
+void TestCatalogCommands::exportAsksForTheFileAndCompletesItsName()
+{
+    QVERIFY(m_form->catalog().exec(Catalog::insertGaihen(1, {QStringLiteral("寸法線"), QStringLiteral("a.bat")})));
+    m_form->TxtFile = path(QStringLiteral("last.txt"));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("out")));
+    m_ui->filterAnswers.enqueue(1); // the CSV filter
+    m_form->MnuDataOutClick();
+    const FileDialogRequest &r = m_ui->fileRequests.at(0);
+    QCOMPARE(r.title, QStringLiteral("外部変形ファイル出力"));
+    QCOMPARE(r.filter, QStringLiteral("テキストファイル(*.txt)|*.txt|CSVファイル(*.csv)|*.csv"));
+    QCOMPARE(r.defaultSuffix, QString());
+    QCOMPARE(QDir::toNativeSeparators(r.directory), QDir::toNativeSeparators(m_dir->path()));
+    QCOMPARE(r.fileName, QStringLiteral("last"));
+    QCOMPARE(m_form->TxtFile, path(QStringLiteral("out.csv")));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(m_form->TxtFile, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("\"寸法線\",\"a.bat\",\"\",\"\",\"\",\"\"")});
+    QCOMPARE(m_form->StatusBar1->currentMessage(), QString());
+    QVERIFY(m_ui->messages.isEmpty());
+
+    // Another extension writes nothing, and the name is remembered all the same.
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("out.dat")));
+    m_form->MnuDataOutClick();
+    QVERIFY(!QFile::exists(path(QStringLiteral("out.dat"))));
+    QCOMPARE(m_form->TxtFile, path(QStringLiteral("out.dat")));
+}
+
+void TestCatalogCommands::exportFailureIsReported()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("taken.txt")));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("taken.txt")));
+    m_form->MnuDataOutClick();
+    QCOMPARE(m_ui->messages, QStringList{QStringLiteral("ファイル「") + path(QStringLiteral("taken.txt")) +
+                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。")});
+    QVERIFY(m_form->Timer1.isActive());
+}
+
+void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
+{
+    writeText(QStringLiteral("in.csv"), QStringLiteral("\"寸法線\",\"a.bat\",\"作者A\",\"\",\"\",\"線,寸法\"\r\n"));
+    m_form->TxtFile = path(QStringLiteral("old.csv"));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    const FileDialogRequest &r = m_ui->fileRequests.at(0);
+    QCOMPARE(r.title, QStringLiteral("外部変形ファイル入力"));
+    QCOMPARE(r.filter, QStringLiteral("テキストファイル(*.txt,*.csv)|*.txt;*.csv"));
+    QCOMPARE(r.defaultSuffix, QStringLiteral("txt"));
+    QCOMPARE(r.fileName, QStringLiteral("old.csv"));
+    QCOMPARE(m_form->TxtFile, path(QStringLiteral("in.csv")));
+    QCOMPARE(all(QStringLiteral("gaihen")),
+             (QVector<QStringList>{{"1", "寸法線", "a.bat", "作者A", "", "", "線,寸法"}}));
+    QCOMPARE(all(QStringLiteral("tags")).size(), 2);
+    QVERIFY(m_ui->messages.isEmpty());
+
+    m_form->JwSw1 = 1;
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(all(QStringLiteral("gaihen")).size(), 2);
+    QCOMPARE(all(QStringLiteral("gaihen")).at(1).at(0), QStringLiteral("2"));
+    QCOMPARE(m_form->StatusBar1->currentMessage(), QString());
+}
+
+void TestCatalogCommands::importOfAnotherExtensionReadsNothing()
+{
+    writeText(QStringLiteral("in.dat"), QStringLiteral("a,b,c,d,e,f\r\n"));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.dat")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(m_form->TxtFile, path(QStringLiteral("in.dat")));
+    QVERIFY(all(QStringLiteral("gaihen")).isEmpty());
+    QVERIFY(m_ui->messages.isEmpty());
+}
+
+void TestCatalogCommands::truncatedImportIsReportedWithTheLinesRead()
+{
+    writeText(QStringLiteral("cut.txt"), QStringLiteral("a\tb\tc\td\te\tf\r\n\"g\"\t\"h"));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("cut.txt")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(all(QStringLiteral("gaihen")).size(), 1);
+    QCOMPARE(m_ui->messages, QStringList{QStringLiteral("ファイル「") + path(QStringLiteral("cut.txt")) +
+                                         QStringLiteral("」の最後の行は途中で切れているため読み込みませんでした。\r\n"
+                                                        "それまでの 1 行を読み込みました。")});
+}
+
+QTEST_MAIN(TestCatalogCommands)
+#include "tst_catalogcommands.moc"

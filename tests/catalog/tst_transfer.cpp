@@ -1,0 +1,346 @@
+// Tests of catalog text files: the line reader and writer, import by the duplicate rule, export, and the
+// failures that must not pass as success.
+#include "CatalogFixture.h"
+#include "catalog/CatalogText.h"
+#include "catalog/CatalogTransfer.h"
+#include "common/TextFile.h"
+#include "common/UnitFunc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+
+class TestTransfer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void parseLine_data();
+    void parseLine();
+    void parseLineAgreesWithSplitComma();
+    void longLinesAndTagFieldsAreCapped();
+    void fileNameRules();
+    void exportWritesQuotedFieldsInCodePage932();
+    void exportOfAnEmptyCatalogIsAnEmptyFile();
+    void txtAndCsvImportToTheSameRows();
+    void duplicateRule_data();
+    void duplicateRule();
+    void authorsAndTagsComeFirstAndNumbersFollowTheHighest();
+    void numbersUsedUpStopTheImport();
+    void truncatedFileKeepsTheWholeLines();
+    void missingFileIsReported();
+    void readOnlyTargetKeepsTheOldFile();
+    void failedWriteKeepsTheOldFile();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    int count(const QString &table);
+    CatalogFixture *m_fx = nullptr;
+};
+
+void TestTransfer::init()
+{
+    m_fx = new CatalogFixture;
+}
+
+void TestTransfer::cleanup()
+{
+    delete m_fx;
+}
+
+QString TestTransfer::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_fx->dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+int TestTransfer::count(const QString &table)
+{
+    return static_cast<int>(m_fx->all(table).size());
+}
+
+void TestTransfer::parseLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("six unquoted") << QStringLiteral("a,b,c,d,e,f") << QStringList{"a", "b", "c", "d", "e", "f"};
+    QTest::newRow("quoted comma") << QStringLiteral("\"a,b\",c") << QStringList{"a,b", "c"};
+    QTest::newRow("tab") << QStringLiteral("\"a\"\t\"b\"\t\"\"") << QStringList{"a", "b", ""};
+    QTest::newRow("blank separates") << QStringLiteral("a b , c") << QStringList{"a", "b", "c"};
+    QTest::newRow("two commas") << QStringLiteral("a,,b") << QStringList{"a", "", "b"};
+    QTest::newRow("trailing comma") << QStringLiteral("a,") << QStringList{"a", ""};
+    QTest::newRow("doubled quote") << QStringLiteral("\"say \"\"hi\"\"\"") << QStringList{"say \"hi\""};
+    QTest::newRow("unclosed quote") << QStringLiteral("\"a,b") << QStringList{"a,b"};
+    QTest::newRow("only blanks") << QStringLiteral(" \t ") << QStringList{};
+}
+
+void TestTransfer::parseLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, items);
+    QCOMPARE(CatalogText::parseLine(line), items);
+}
+
+void TestTransfer::parseLineAgreesWithSplitComma()
+{
+    // Lines drawn from the characters that matter to the rule, read by both readers of comma text.
+    const QString alphabet = QStringLiteral("a,\" \t\x01漢");
+    QRandomGenerator random(9);
+    for (int n = 0; n < 20000; ++n) {
+        QString line;
+        const int length = static_cast<int>(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            line += alphabet.at(static_cast<int>(random.bounded(alphabet.size())));
+        QStringList expected;
+        SplitComma(line, expected, CatalogText::MaxItems);
+        QCOMPARE(CatalogText::parseLine(line), expected);
+    }
+}
+
+void TestTransfer::longLinesAndTagFieldsAreCapped()
+{
+    QStringList many;
+    for (int i = 0; i < 250; ++i)
+        many.append(QString::number(i));
+    QCOMPARE(CatalogText::parseLine(many.join(u',')).size(), CatalogText::MaxItems);
+    QStringList tags;
+    for (int i = 0; i < 1200; ++i)
+        tags.append(QStringLiteral("t%1").arg(i));
+    const QStringList kept = CatalogText::parseTags(tags.join(u','));
+    QCOMPARE(kept.size(), CatalogText::MaxTags);
+    QCOMPARE(kept.constLast(), QStringLiteral("t999"));
+
+    // The line itself is imported with its whole tag text; only the first 1000 tags are registered.
+    const QString line = QStringLiteral("名前,b,作者,e,u,\"") + tags.join(u',') + many.join(u',') + u'"';
+    const QString path = writeFile(QStringLiteral("long.csv"), TextFile::encode(line + QStringLiteral("\r\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, 1);
+    QCOMPARE(count(QStringLiteral("tags")), 1000);
+    QVERIFY(m_fx->all(QStringLiteral("gaihen")).at(0).at(6).startsWith(tags.join(u',')));
+}
+
+void TestTransfer::fileNameRules()
+{
+    using CatalogText::Format;
+    QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a.TXT")), Format::Tab);
+    QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a.Csv")), Format::Comma);
+    QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a.tsv")), Format::None);
+    QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a")), Format::None);
+    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a"), true), QStringLiteral("/x/a.txt"));
+    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a"), false), QStringLiteral("/x/a.csv"));
+    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a.dat"), false), QStringLiteral("/x/a.dat"));
+}
+
+void TestTransfer::exportWritesQuotedFieldsInCodePage932()
+{
+    m_fx->addGaihen(1, {QStringLiteral("寸法\"線"),
+                        QStringLiteral("C:\\jww\\a.bat"),
+                        QStringLiteral("作者A"),
+                        {},
+                        {},
+                        QStringLiteral("a,b")});
+    m_fx->addGaihen(2, {QStringLiteral("空")});
+    const QString txt = m_fx->dir.filePath(QStringLiteral("out.txt"));
+    QVERIFY(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab));
+    QFile f(txt);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray expected =
+        TextFile::encode(QStringLiteral("\"寸法線\"\t\"C:\\jww\\a.bat\"\t\"作者A\"\t\"\"\t\"\"\t\"a,b\"\r\n"
+                                        "\"空\"\t\"\"\t\"\"\t\"\"\t\"\"\t\"\"\r\n"));
+    QCOMPARE(f.readAll(), expected);
+    const QString csv = m_fx->dir.filePath(QStringLiteral("out.csv"));
+    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(csv, lines));
+    QCOMPARE(lines.at(1), QStringLiteral("\"空\",\"\",\"\",\"\",\"\",\"\""));
+}
+
+void TestTransfer::exportOfAnEmptyCatalogIsAnEmptyFile()
+{
+    const QString path = writeFile(QStringLiteral("old.csv"), "old contents\r\n");
+    QVERIFY(exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma));
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+void TestTransfer::txtAndCsvImportToTheSameRows()
+{
+    m_fx->addGaihen(4, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat"), QStringLiteral("作者A"),
+                        QStringLiteral("説明 あり"), QStringLiteral("http://a"), QStringLiteral("a,b")});
+    m_fx->addGaihen(6, {QStringLiteral("名前だけ")});
+    const QString txt = m_fx->dir.filePath(QStringLiteral("t.txt"));
+    const QString csv = m_fx->dir.filePath(QStringLiteral("t.csv"));
+    QVERIFY(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab));
+    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QVector<QVector<QStringList>> results;
+    for (const QString &file : {txt, csv}) {
+        CatalogFixture empty;
+        const ImportReport r = importCatalogFile(empty.db, file, DuplicateRule::Skip);
+        QCOMPARE(r.failure, ImportReport::Failure::None);
+        QCOMPARE(r.added, 2);
+        results.append(empty.all(QStringLiteral("gaihen")));
+        QCOMPARE(empty.all(QStringLiteral("maker")), (QVector<QStringList>{{"1", "作者A", ""}}));
+        QCOMPARE(empty.all(QStringLiteral("tags")), (QVector<QStringList>{{"1", "a"}, {"2", "b"}}));
+    }
+    QCOMPARE(results.at(0), results.at(1));
+    QCOMPARE(results.at(0).at(0),
+             (QStringList{"1", "寸法線", "C:\\jww\\a.bat", "作者A", "説明 あり", "http://a", "a,b"}));
+    QCOMPARE(results.at(0).at(1), (QStringList{"2", "名前だけ", "", "", "", "", ""}));
+}
+
+void TestTransfer::duplicateRule_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<QString>("bfileOfFirst");
+    // The file: a line with author and name, and one without author (never a duplicate).
+    QTest::newRow("0 skips") << 0 << 2 << QStringLiteral("old.bat");
+    QTest::newRow("1 adds") << 1 << 3 << QStringLiteral("old.bat");
+    QTest::newRow("2 updates") << 2 << 2 << QStringLiteral("new.bat");
+}
+
+void TestTransfer::duplicateRule()
+{
+    QFETCH(int, rule);
+    QFETCH(int, rowsAfter);
+    QFETCH(QString, bfileOfFirst);
+    m_fx->addGaihen(1, {QStringLiteral("寸法線"),
+                        QStringLiteral("old.bat"),
+                        QStringLiteral("作者A"),
+                        QStringLiteral("古い"),
+                        {},
+                        QStringLiteral("x")});
+    const QString path =
+        writeFile(QStringLiteral("d.csv"), TextFile::encode(QStringLiteral("寸法線,new.bat,作者A,新しい,http://n,y\r\n"
+                                                                           "\r\n"
+                                                                           "無名,c.bat,\"\",,,\r\n"
+                                                                           "five,items,only,here,x\r\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, static_cast<DuplicateRule>(rule));
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.linesDone, 4);
+    QCOMPARE(count(QStringLiteral("gaihen")), rowsAfter);
+    const QStringList first = m_fx->all(QStringLiteral("gaihen")).at(0);
+    QCOMPARE(first.at(0), QStringLiteral("1"));
+    QCOMPARE(first.at(2), bfileOfFirst);
+    if (rule == 2)
+        QCOMPARE(first, (QStringList{"1", "寸法線", "new.bat", "作者A", "新しい", "http://n", "y"}));
+    // The tag of a skipped line is registered all the same.
+    QCOMPARE(m_fx->all(QStringLiteral("tags")), (QVector<QStringList>{{"1", "y"}}));
+}
+
+void TestTransfer::authorsAndTagsComeFirstAndNumbersFollowTheHighest()
+{
+    m_fx->addAuthor(7, QStringLiteral("作者A"));
+    m_fx->addTag(40, QStringLiteral("外部"));
+    m_fx->addGaihen(90, {QStringLiteral("既存")});
+    const QString path =
+        writeFile(QStringLiteral("n.txt"), TextFile::encode(QStringLiteral("\"a\"\t\"\"\t\"作者B\"\t\"\"\t\"\"\t"
+                                                                           "\"外部 変形\"\r\n"
+                                                                           "\"b\"\t\"\"\t\"作者A\"\t\"\"\t\"\"\t"
+                                                                           "\"変形,新\"\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.added, 2);
+    QCOMPARE(m_fx->all(QStringLiteral("maker")), (QVector<QStringList>{{"7", "作者A", ""}, {"8", "作者B", ""}}));
+    QCOMPARE(m_fx->all(QStringLiteral("tags")), (QVector<QStringList>{{"40", "外部"}, {"41", "変形"}, {"42", "新"}}));
+    const QVector<QStringList> g = m_fx->all(QStringLiteral("gaihen"));
+    QCOMPARE(g.at(1).at(0), QStringLiteral("91"));
+    QCOMPARE(g.at(1).at(6), QStringLiteral("外部 変形"));
+    QCOMPARE(g.at(2).at(0), QStringLiteral("92"));
+}
+
+void TestTransfer::numbersUsedUpStopTheImport()
+{
+    m_fx->addGaihen(1, {QStringLiteral("a")});
+    m_fx->addGaihen(2147483647, {QStringLiteral("last")});
+    const QString path = writeFile(QStringLiteral("x.csv"), "n,b,p,e,u,t\r\n");
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Add);
+    QCOMPARE(r.failure, ImportReport::Failure::NumbersUsedUp);
+    QCOMPARE(r.linesDone, 0);
+    QCOMPARE(count(QStringLiteral("gaihen")), 2);
+    QCOMPARE(count(QStringLiteral("maker")), 0);
+}
+
+void TestTransfer::truncatedFileKeepsTheWholeLines()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i)
+        bytes += TextFile::encode(QStringLiteral("\"名%1\",\"b\",\"作者\",\"\",\"\",\"t\"\r\n").arg(i));
+    bytes += TextFile::encode(QStringLiteral("\"名3\",\"C:\\jww\\途中"));
+    const QString path = writeFile(QStringLiteral("cut.csv"), bytes);
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::Truncated);
+    QCOMPARE(r.linesDone, 3);
+    QCOMPARE(count(QStringLiteral("gaihen")), 3);
+
+    // A last line without its line end that is whole is imported as usual.
+    const QString whole = writeFile(QStringLiteral("whole.csv"), "x,b,p,e,u,t");
+    const ImportReport w = importCatalogFile(m_fx->db, whole, DuplicateRule::Skip);
+    QCOMPARE(w.failure, ImportReport::Failure::None);
+    QCOMPARE(w.added, 1);
+}
+
+void TestTransfer::missingFileIsReported()
+{
+    const ImportReport r =
+        importCatalogFile(m_fx->db, m_fx->dir.filePath(QStringLiteral("none.csv")), DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::Open);
+    QCOMPARE(r.linesDone, 0);
+}
+
+void TestTransfer::readOnlyTargetKeepsTheOldFile()
+{
+    m_fx->addGaihen(1, {QStringLiteral("a")});
+    const QString path = writeFile(QStringLiteral("ro.csv"), "old\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The superuser writes through permissions: make the file immutable instead where that is possible.
+    bool immutable = false;
+    if (QFileInfo(path).isWritable()) {
+        immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        if (!immutable)
+            QSKIP("the file cannot be made read-only for this user");
+    }
+    QString error;
+    const bool ok = exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma, &error);
+    if (immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old\r\n"));
+}
+
+void TestTransfer::failedWriteKeepsTheOldFile()
+{
+    QVector<SqlStatement> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.append(Catalog::insertGaihen(i, {QStringLiteral("外部変形%1").arg(i), QStringLiteral("C:\\jww\\g.bat")}));
+    QVERIFY(m_fx->db.execAll(rows));
+    const QString path = writeFile(QStringLiteral("full.txt"), "old\r\n");
+    // A file size limit stands in for a full disk: the write stops part way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = exportCatalogFile(m_fx->db, path, CatalogText::Format::Tab);
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old\r\n"));
+    QCOMPARE(QDir(m_fx->dir.path()).entryList(QDir::Files).size(), 2); // the catalog and the old file only
+}
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"
