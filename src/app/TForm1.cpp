@@ -228,7 +228,10 @@ void TForm1::buildDataMenu()
     };
     addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
     addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
-    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] { open(Windows.Form4); });
+    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] {
+        open(Windows.Form4);
+        CatalogChanged();
+    });
     addSeparator(m, "N6");
     addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
             [this] { MnuDataInpClick(); });
@@ -346,6 +349,17 @@ QString TForm1::GetGaihenBat(int n)
 int TForm1::GetMaxNo_Data(const QString &table)
 {
     return m_catalog->GetMaxNo_Data(table);
+}
+
+TForm6 *TForm1::tagPicker()
+{
+    return Windows.Form6;
+}
+
+void TForm1::CatalogChanged()
+{
+    if (Data)
+        Data->DataWKenItemUpdateAll();
 }
 
 // --- settings file

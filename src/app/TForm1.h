@@ -37,6 +37,10 @@ public:
     Catalog &catalog() { return *m_catalog; }
     QString GetGaihenBat(int n) override;
     int GetMaxNo_Data(const QString &table);
+    Catalog *mainCatalog() override { return m_catalog.get(); }
+    TForm6 *tagPicker() override;
+    // After the transform editor or an import changed the catalog: refills every pre-set search box.
+    void CatalogChanged();
 
     // --- Jw_cad link
     void TimerStart();
@@ -82,8 +86,6 @@ public:
     void MnuDataTagClick();
     void MnuDataInpClick();
     void MnuDataOutClick();
-    // Refills every pre-set search box of the open menu from the catalog (after an import).
-    void refreshPresetSearchBoxes();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);

@@ -106,17 +106,11 @@ void TForm1::MnuDataInpClick()
             const ImportReport report = importCatalogFile(catalog(), TxtFile, static_cast<DuplicateRule>(rule));
             if (report.failure != ImportReport::Failure::None)
                 UiService::get().message(importFailureText(report, TxtFile));
-            refreshPresetSearchBoxes();
+            CatalogChanged();
         }
     }
     showStatus(QString());
     TimerStart();
-}
-
-void TForm1::refreshPresetSearchBoxes()
-{
-    // Left for the pre-set search boxes: refill them here (TFormData::DataWKenItemUpdateAll) once the
-    // document defines that refill.
 }
 
 void TForm1::showStatus(const QString &text)

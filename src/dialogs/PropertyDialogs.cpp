@@ -2,7 +2,20 @@
 // panel, scroll box and group.
 #include "dialogs/PropertyDialogs.h"
 
+#include "dialogs/TForm10.h"
+#include "dialogs/TForm11.h"
+#include "dialogs/TForm12.h"
+#include "dialogs/TForm9.h"
+#include "dialogs/TFormK.h"
+#include "dialogs/TFormP1.h"
+#include "dialogs/TFormP2.h"
+#include "document/ElementProps.h"
+#include "document/PictureFile.h"
 #include "document/TFormData.h"
+#include "document/TKFrame.h"
+#include "ui/UiService.h"
+
+using namespace ElementProps;
 
 void PropertyDialogs::open(int en)
 {
@@ -27,10 +40,167 @@ void PropertyDialogs::open(int en)
     }
 }
 
-void PropertyDialogs::editText(int, int) {}
-void PropertyDialogs::editBText(int, int) {}
-void PropertyDialogs::editButton(int, int) {}
-void PropertyDialogs::editImage(int, int) {}
-void PropertyDialogs::editKen(int, int) {}
-void PropertyDialogs::editPanel(int, int, bool) {}
-void PropertyDialogs::editGroup(int, int) {}
+bool PropertyDialogs::showDialog(PropertyDialog *dialog, int en, int no)
+{
+    dialog->P_en = en;
+    dialog->P_n = no;
+    dialog->move(m_doc.FrmSx, m_doc.FrmSy);
+    UiService::get().modal(dialog);
+    m_doc.FrmSx = dialog->x();
+    m_doc.FrmSy = dialog->y();
+    return dialog->OKflag;
+}
+
+void PropertyDialogs::finishEdit(int en, bool okTakeSize)
+{
+    QWidget *c = m_doc.control(en);
+    c->update();
+    if (okTakeSize) {
+        m_doc.Ent[en].w = c->width();
+        m_doc.Ent[en].h = c->height();
+    }
+    if (m_doc.SelBoxF)
+        m_doc.SelectBoxOn();
+}
+
+void PropertyDialogs::editText(int en, int no)
+{
+    QLabel *c = m_doc.EntText.at(no);
+    TForm9 *d = m_d.Form9;
+    d->DBFile = m_doc.DB;
+    d->Picker = m_d.Form8;
+    d->P_gn = tag(c);
+    d->P_siz = fontSize(c);
+    d->P_col = textColor(c);
+    d->P_txt = c->text();
+    d->P_exp = hint(c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setTag(c, d->P_gn);
+        setFontSize(c, d->P_siz);
+        setTextColor(c, d->P_col);
+        c->setText(d->P_txt);
+        setHint(c, d->P_exp);
+        c->adjustSize();
+    }
+    finishEdit(en, ok);
+}
+
+void PropertyDialogs::editBText(int en, int no)
+{
+    QLabel *c = m_doc.EntBText.at(no);
+    TForm10 *d = m_d.Form10;
+    d->DBFile = m_doc.DB;
+    d->Picker = m_d.Form8;
+    d->P_gn = tag(c);
+    d->P_siz = fontSize(c);
+    d->P_col1 = textColor(c);
+    d->P_col2 = backColor(c);
+    d->P_txt = c->text();
+    d->P_exp = hint(c);
+    if (showDialog(d, en, no)) {
+        setTag(c, d->P_gn);
+        setFontSize(c, d->P_siz);
+        setTextColor(c, d->P_col1);
+        setBackColor(c, d->P_col2);
+        c->setText(d->P_txt);
+        setHint(c, d->P_exp);
+    }
+    finishEdit(en, false);
+}
+
+void PropertyDialogs::editButton(int en, int no)
+{
+    ElementButton *c = m_doc.EntBtn.at(no);
+    TForm11 *d = m_d.Form11;
+    d->DBFile = m_doc.DB;
+    d->Picker = m_d.Form8;
+    d->P_gn = tag(c);
+    d->P_siz = fontSize(c);
+    d->P_txt = c->text();
+    d->P_exp = hint(c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        setTag(c, d->P_gn);
+        setFontSize(c, d->P_siz);
+        c->setText(d->P_txt);
+        setHint(c, d->P_exp);
+    }
+    finishEdit(en, ok);
+}
+
+void PropertyDialogs::editImage(int en, int no)
+{
+    PictureBox *c = m_doc.EntImage.at(no);
+    TForm12 *d = m_d.Form12;
+    d->DBFile = m_doc.DB;
+    d->Picker = m_d.Form8;
+    d->P_gn = tag(c);
+    d->P_fil = hint(c);
+    d->P_fit = c->stretch();
+    d->P_prp = c->proportional();
+    if (!showDialog(d, en, no)) {
+        finishEdit(en, false);
+        return;
+    }
+    setTag(c, d->P_gn);
+    setHint(c, d->P_fil);
+    c->setStretch(d->P_fit);
+    c->setProportional(d->P_prp);
+    c->setPicture(QPixmap());
+    if (d->P_fil.isEmpty()) {
+        finishEdit(en, true);
+        return;
+    }
+    QPixmap picture;
+    if (PictureFile::load(d->P_fil, picture) == PictureFile::Outcome::Failed) {
+        UiService::get().message(QStringLiteral("画像を読み込めません。\r\n") + d->P_fil);
+        return;
+    }
+    c->setPicture(picture);
+    finishEdit(en, true);
+}
+
+void PropertyDialogs::editKen(int en, int no)
+{
+    TKFrame *c = m_doc.EntKen.at(no);
+    TFormK *d = m_d.FormK;
+    d->P_siz = fontSize(c);
+    d->P_col1 = textColor(c);
+    d->P_col2 = backColor(c);
+    if (showDialog(d, en, no)) {
+        setFontSize(c, d->P_siz);
+        setTextColor(c, d->P_col1);
+        setBackColor(c, d->P_col2);
+        c->PSet(d->P_siz, d->P_col1, d->P_col2);
+    }
+    finishEdit(en, false);
+}
+
+void PropertyDialogs::editPanel(int en, int no, bool scrollBox)
+{
+    QWidget *c = scrollBox ? static_cast<QWidget *>(m_doc.EntScr.at(no)) : m_doc.EntPanel.at(no);
+    TFormP1 *d = m_d.FormP1;
+    d->setWindowTitle(scrollBox ? QStringLiteral("設定｜スクロール") : QStringLiteral("設定｜パネル"));
+    d->P_col = backColor(c);
+    const bool ok = showDialog(d, en, no);
+    if (ok)
+        setBackColor(c, d->P_col);
+    finishEdit(en, ok);
+}
+
+void PropertyDialogs::editGroup(int en, int no)
+{
+    QGroupBox *c = m_doc.EntGrp.at(no);
+    TFormP2 *d = m_d.FormP2;
+    d->P_txt = c->title();
+    d->P_siz = fontSize(c);
+    d->P_col = backColor(c);
+    const bool ok = showDialog(d, en, no);
+    if (ok) {
+        c->setTitle(d->P_txt);
+        setFontSize(c, d->P_siz);
+        setBackColor(c, d->P_col);
+    }
+    finishEdit(en, ok);
+}

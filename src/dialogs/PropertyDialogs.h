@@ -2,7 +2,7 @@
 // and writes them back into the element after OK.
 #pragma once
 
-class QDialog;
+class PropertyDialog;
 class TFormData;
 class TForm6;
 class TForm8;
@@ -48,6 +48,13 @@ public:
     void open(int en);
 
 private:
+    // Shared by every kind: shows the dialog of row en at the shared position FrmSx/FrmSy (keeping where
+    // it was closed) through the Ui service; true when it closed with OK.
+    bool showDialog(PropertyDialog *dialog, int en, int no);
+    // After a dialog: repaints the control, takes the row's size from it when asked (after OK only) and
+    // fits the selection frame again.
+    void finishEdit(int en, bool okTakeSize);
+
     // Simple kinds.
     void editText(int en, int no);
     void editBText(int en, int no);

@@ -1,11 +1,28 @@
-// Button property dialog.
+// Button property dialog: transform number, caption, explanation and font size of a button.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/PropertyDialog.h"
+#include "ui_TForm11.h"
 
-class TForm11 : public QDialog
+class TForm8;
+
+class TForm11 : public PropertyDialog, public Ui_TForm11
 {
     Q_OBJECT
 public:
     explicit TForm11(QWidget *parent = nullptr);
+
+    QString DBFile;
+    TForm8 *Picker = nullptr; // the transform picker behind "外部変形選択(&G)"
+    int P_gn = 0;
+    QString P_txt;
+    QString P_exp;
+    int P_siz = 0;
+
+public slots:
+    void FormShow() override;
+    // "外部変形選択(&G)": the transform picker.
+    void Button1Click();
+    // "OK(&Y)": checks the fields in order; the first that fails takes the focus.
+    void Button2Click();
 };

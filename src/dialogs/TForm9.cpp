@@ -1,8 +1,40 @@
-// Text property dialog.
+// Text property dialog: transform number, caption, explanation, font size and text colour of a text.
 #include "dialogs/TForm9.h"
 
-TForm9::TForm9(QWidget *parent) : QDialog(parent)
+#include "dialogs/TransformChooser.h"
+
+TForm9::TForm9(QWidget *parent) : PropertyDialog(parent)
 {
-    setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("設定｜文字"));
+    setupUi(this);
+    finishSetup(Button3);
+    connect(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm9::Button2Click);
+}
+
+void TForm9::FormShow()
+{
+    startShowing(LabelA1, LabelA2);
+    Edit1->setText(numberText(P_gn));
+    Edit2->setText(P_txt);
+    Edit3->setText(P_exp);
+    Edit4->setText(numberText(P_siz));
+    LabelC1->setColor(P_col);
+    Edit1->setFocus();
+}
+
+void TForm9::Button1Click()
+{
+    chooseTransform(Picker, DBFile, {Edit1, Edit2, CheckBox1, Edit3, CheckBox2});
+}
+
+void TForm9::Button2Click()
+{
+    if (!requireNotNegative(Edit1) || !requireRange(Edit4, 3, 1000))
+        return;
+    P_gn = number(Edit1);
+    P_siz = number(Edit4);
+    P_txt = Edit2->text();
+    P_exp = Edit3->text();
+    P_col = LabelC1->color();
+    acceptInput();
 }

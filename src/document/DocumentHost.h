@@ -3,7 +3,9 @@
 
 #include <QString>
 
+class Catalog;
 class QWidget;
+class TForm6;
 
 class DocumentHost
 {
@@ -15,4 +17,8 @@ public:
     virtual void RunBatFile(const QString &path) = 0;
     // Opens the property dialog of an element control (edit mode); the document has selected it.
     virtual void OpenPropertyDialog(QWidget *control) = 0;
+    // The main window's catalog connection that search boxes read; nullptr when there is none.
+    virtual Catalog *mainCatalog() { return nullptr; }
+    // The tag picker that search boxes fill and open; nullptr when there is none.
+    virtual TForm6 *tagPicker() { return nullptr; }
 };

@@ -88,4 +88,20 @@ void buildTree(QTreeWidget *tree, const QString &text)
     }
 }
 
+QString treeText(const QTreeWidget *tree)
+{
+    // Depth-first without recursion, so that a very deep tree cannot exhaust the stack.
+    QString out;
+    QList<std::pair<const QTreeWidgetItem *, int>> pending;
+    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+        pending.append({tree->topLevelItem(i), 0});
+    while (!pending.isEmpty()) {
+        const auto [item, depth] = pending.takeLast();
+        out += QString(depth, u'\t') + item->text(0) + QStringLiteral("\r\n");
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            pending.append({item->child(i), depth + 1});
+    }
+    return out;
+}
+
 } // namespace ElementText

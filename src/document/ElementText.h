@@ -20,4 +20,8 @@ QString joined(const QStringList &lines);
 // A line two or more levels deeper ends the building, keeping the nodes made so far.
 void buildTree(QTreeWidget *tree, const QString &text);
 
+// The tree text of a tree: its nodes in depth-first order, each line as many tabs as the node's depth,
+// then its caption, ended by CR LF. buildTree() reads it back into the same tree.
+QString treeText(const QTreeWidget *tree);
+
 } // namespace ElementText

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "catalog/SqlStatement.h"
 #include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 
@@ -103,6 +104,13 @@ public:
     int AddDataTab(int x, int y, int w, int h, int siz, int pos, int n, const QString &txt);
     QWidget *AddDataSub(int &x, int &y);
 
+    // --- tab pages (the tab dialog's write-back)
+    // Rows of the elements, live or deleted, that lie on a tab page.
+    QVector<int> ElementsOn(const QWidget *page) const;
+    // Fits tab control no to n pages captioned in order from captions ("|" between two): pages beyond n
+    // are removed, the last first, and the elements on them dropped; missing pages are added.
+    void FitTabPages(int no, int n, const QString &captions);
+
     // --- extent
     void DataMax();
     void DataResize(int n, int x, int y, int w, int h);
@@ -139,8 +147,12 @@ public:
     void EntDblClick(QWidget *Sender);
 
     // --- pre-set search boxes
+    // Refills pre-set search box en (index in EntWKen) from the catalog.
     void DataWKenItemUpdate(int en);
+    // Refills every live pre-set search box.
     void DataWKenItemUpdateAll();
+    // The query of a stored condition "author,tag1,tag2,...": the author narrows, the tags are alternatives.
+    static SqlStatement WKenQuery(const QString &condition);
 
     // --- fields
     bool MouF = false;
@@ -208,6 +220,7 @@ private:
     int appendRow(int kind, int no);
     template <class W> W *newSlot(QVector<W *> &list, int &count, QWidget *parent);
     void addTabPages(ElementTabs *tab, int n, const QString &txt);
+    void removeTabPage(ElementTabs *tab, int index);
 
     // Mouse wiring: which element a watched widget stands for, and whether its presses and double
     // clicks come through the event filter (passive widgets) or from the widget itself.

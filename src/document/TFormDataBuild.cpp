@@ -256,6 +256,7 @@ int TFormData::AddDataKen(int x, int y, int w, int h, int siz, int col, int bcol
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
         setHiddenHint(c, QString());
+        c->Data = this;
         c->Init(siz, col, bcol);
         return true;
     });
@@ -264,13 +265,16 @@ int TFormData::AddDataKen(int x, int y, int w, int h, int siz, int col, int bcol
 int TFormData::AddDataWKen(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt)
 {
     QWidget *parent = AddDataSub(x, y);
-    return addElement(KindWKen, EntWKen, EntWKenN, parent, {x, y, w, h}, [&](ElementListBox *c) {
+    const int n = addElement(KindWKen, EntWKen, EntWKenN, parent, {x, y, w, h}, [&](ElementListBox *c) {
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
         c->clear();
         setHiddenHint(c, txt);
         return true;
     });
+    if (n >= 0)
+        DataWKenItemUpdate(Ent.at(n).no);
+    return n;
 }
 
 int TFormData::AddDataPanel(int x, int y, int w, int h, int col)

@@ -1,10 +1,44 @@
 // Search-box frame: search text, search button, author list and result list of a search-box element.
 #include "document/TKFrame.h"
 
+#include "catalog/Catalog.h"
+#include "catalog/TForm6.h"
+#include "catalog/TransformPicker.h"
+#include "document/DocumentHost.h"
 #include "document/ElementProps.h"
+#include "document/TFormData.h"
+#include "ui/UiService.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+
+namespace {
+// The result list: a key that moves the current entry counts as a pick, like a click.
+class ResultList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> onKeyMove;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(event);
+        if (currentRow() != before && onKeyMove)
+            onKeyMove();
+    }
+};
+
+QHBoxLayout *rowLayout(QWidget *panel)
+{
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return row;
+}
+} // namespace
 
 TKFrame::TKFrame(QWidget *parent) : QFrame(parent)
 {
@@ -12,47 +46,68 @@ TKFrame::TKFrame(QWidget *parent) : QFrame(parent)
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(0);
     outer->setSizeConstraint(QLayout::SetNoConstraint); // the element's own size rules, however small
-
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *row1 = new QHBoxLayout(Panel1);
-    row1->setContentsMargins(0, 0, 0, 0);
-    row1->setSpacing(0);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Button1 = new QPushButton(QStringLiteral("検索"), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    row1->addWidget(Edit1, 1);
-    row1->addWidget(Button1);
-
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *row2 = new QHBoxLayout(Panel2);
-    row2->setContentsMargins(0, 0, 0, 0);
-    row2->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("作成者名："), Panel2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ComboBox1 = new QComboBox(Panel2);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    row2->addWidget(Label1);
-    row2->addWidget(ComboBox1, 1);
-
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-
+    buildSearchRow();
+    buildAuthorRow();
+    buildResultList();
     outer->addWidget(Panel1);
     outer->addWidget(Panel2);
     outer->addWidget(ListBox1, 1);
 }
 
+void TKFrame::buildSearchRow()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    Button1 = new QPushButton(QStringLiteral("検索"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &TKFrame::Button1Click);
+    QHBoxLayout *row = rowLayout(Panel1);
+    row->addWidget(Edit1, 1);
+    row->addWidget(Button1);
+}
+
+void TKFrame::buildAuthorRow()
+{
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Label1 = new QLabel(QStringLiteral("作成者名："), Panel2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ComboBox1 = new QComboBox(Panel2);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    QHBoxLayout *row = rowLayout(Panel2);
+    row->addWidget(Label1);
+    row->addWidget(ComboBox1, 1);
+}
+
+void TKFrame::buildResultList()
+{
+    auto *list = new ResultList(this);
+    list->onKeyMove = [this] { ListBox1Click(); };
+    ListBox1 = list;
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(ListBox1, &QListWidget::itemClicked, this, &TKFrame::ListBox1Click);
+}
+
 void TKFrame::Init(int siz, int col, int bcol)
 {
     PSet(siz, col, bcol);
+    Catalog *catalog = Data && Data->Host ? Data->Host->mainCatalog() : nullptr;
     ComboBox1->clear();
-    ComboBox1->addItem(QStringLiteral("（全て）"));
+    ComboBox1->addItem(allAuthorsEntry());
+    if (catalog)
+        ComboBox1->addItems(catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
     ComboBox1->setCurrentIndex(0);
+    if (TForm6 *picker = Data && Data->Host ? Data->Host->tagPicker() : nullptr) {
+        picker->ListBox1->clear();
+        if (catalog)
+            picker->ListBox1->addItems(
+                catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+    }
     ListBox1->clear();
 }
 
@@ -76,4 +131,43 @@ void TKFrame::PSet(int siz, int col, int bcol)
     ComboBox1->setFont(f);
     ElementProps::setTextColor(ComboBox1, col);
     ElementProps::setBackColor(ListBox1, bcol);
+}
+
+void TKFrame::Edit1DblClick()
+{
+    TForm6 *picker = Data && Data->Host ? Data->Host->tagPicker() : nullptr;
+    if (!picker)
+        return;
+    UiService::get().modal(picker);
+    if (!picker->result.isEmpty())
+        Edit1->setText(withTag(Edit1->text(), picker->result));
+}
+
+void TKFrame::Button1Click()
+{
+    ListBox1->clear();
+    Catalog *catalog = Data && Data->Host ? Data->Host->mainCatalog() : nullptr;
+    if (!catalog)
+        return;
+    const QString author = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
+    for (const QStringList &row : catalog->rows(Catalog::searchQuery(author, Edit1->text())))
+        ListBox1->addItem(row.value(0) + u':' + row.value(1));
+}
+
+void TKFrame::ListBox1Click()
+{
+    const QListWidgetItem *item = ListBox1->currentItem();
+    if (!item || !item->isSelected() || !Data || !Data->DispMode || !Data->Host)
+        return;
+    const int number = TFormData::GetStringNo(item->text());
+    Data->Host->RunBatFile(Data->Host->GetGaihenBat(number));
+}
+
+bool TKFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
+        Edit1DblClick();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -2,11 +2,13 @@
 #include "app/SelectionShape.h"
 #include "app/TForm1.h"
 #include "common/TextFile.h"
+#include "dialogs/TFormP2.h"
 #include "document/TFormData.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QScrollArea>
@@ -33,6 +35,7 @@ private slots:
     void handleResizeIsCommittedOnce();
     void textKeepsItsOwnSize();
     void redrawComesBackNormal();
+    void propertyDialogOpensInFrontAndWritesBack();
 
 private:
     void start(TForm1 &form);
@@ -450,6 +453,33 @@ void TestMainWindow::redrawComesBackNormal()
     QVERIFY(!form.isMinimized());
     QVERIFY(!form.isMaximized());
     QVERIFY(form.isVisible());
+}
+
+// The main window's own dialog instance opens; with stay-on-top set it is in front of an ordinary main window,
+// which stays on top again afterwards.
+void TestMainWindow::propertyDialogOpensInFrontAndWritesBack()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwCh3 = true;
+    form.applyWindowStyle();
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditGrp");
+    const int n = form.Data->SelEnt;
+    bool onTopWhileShown = true;
+    m_ui->dialogDriver = [&](QDialog *d) {
+        onTopWhileShown = form.windowFlags() & Qt::WindowStaysOnTopHint;
+        d->show();
+        auto *f = static_cast<TFormP2 *>(d);
+        f->Edit1->setText(QStringLiteral("作図"));
+        QTest::mouseClick(f->Button2, Qt::LeftButton);
+        return d->result();
+    };
+    form.Data->EntMouseDown(form.Data->control(n), Qt::RightButton, Qt::RightButton, 2, 2);
+    QCOMPARE(m_ui->modalShown, QStringList{QStringLiteral("FormP2")});
+    QVERIFY(!onTopWhileShown);
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(static_cast<QGroupBox *>(form.Data->control(n))->title(), QStringLiteral("作図"));
 }
 
 QTEST_MAIN(TestMainWindow)

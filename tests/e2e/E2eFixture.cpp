@@ -141,19 +141,107 @@ QPoint E2eFixture::findMarker(int timeoutMs) const
 
 void E2eFixture::press(QPoint pagePoint) const
 {
-    // Real pointer input through the XTest extension: move, press and release the left button.
-    const QPoint p = m_origin + pagePoint;
+    click(m_origin + pagePoint);
+}
+
+void E2eFixture::click(QPoint p, int button, int count) const
+{
+    // Real pointer input through the XTest extension: move, then press and release the button.
     xcb_connection_t *c = xcb_connect(qPrintable(m_session.display()), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto detail = uint8_t(button);
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(p.x()), int16_t(p.y()), 0);
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip: the server has it all
     xcb_disconnect(c);
+}
+
+namespace {
+// The first visible window titled exactly title, as xdotool finds it ("" when there is none).
+QString findWindow(const QString &title)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", QStringLiteral("^") + title + u'$'});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+}
+
+// The client area of a window on the screen. xwininfo reports it as the server has it; xdotool's
+// geometry counts a reparenting manager's title bar twice.
+QRect clientArea(const QString &window)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {"-id", window});
+    p.waitForFinished(5000);
+    QRect r;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QString key = line.section(u':', 0, 0).trimmed();
+        const int value = line.section(u':', 1).trimmed().toInt();
+        if (key == QStringLiteral("Absolute upper-left X"))
+            r.moveLeft(value);
+        else if (key == QStringLiteral("Absolute upper-left Y"))
+            r.moveTop(value);
+        else if (key == QStringLiteral("Width"))
+            r.setWidth(value);
+        else if (key == QStringLiteral("Height"))
+            r.setHeight(value);
+    }
+    return r;
+}
+} // namespace
+
+bool E2eFixture::windowGone(const QString &title, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!findWindow(title).isEmpty()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        pause(50);
+    }
+    return true;
+}
+
+QRect E2eFixture::windowRect(const QString &title, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        const QString window = findWindow(title);
+        if (!window.isEmpty())
+            return clientArea(window);
+        pause(100);
+    }
+    return {};
+}
+
+bool E2eFixture::waitForActive(const QString &title, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"});
+        p.waitForFinished(5000);
+        if (QString::fromUtf8(p.readAllStandardOutput()).trimmed() == title)
+            return true;
+        if (t.elapsed() > timeoutMs)
+            return false;
+        pause(50);
+    }
+}
+
+void E2eFixture::keys(const QStringList &names)
+{
+    // One call: the program reads them in order, so a menu opened by one key takes the next.
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + names);
 }
 
 QStringList E2eFixture::stub(const QString &folder) const

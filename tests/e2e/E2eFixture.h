@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,6 +38,16 @@ public:
     QPoint pageOrigin() const { return m_origin; }
     // A real left press and release at a point of the page.
     void press(QPoint pagePoint) const;
+    // Real clicks at a point of the screen: count presses and releases of button (1 left, 3 right).
+    void click(QPoint screenPoint, int button = 1, int count = 1) const;
+    // The client area on the screen of the visible window titled title; empty when none appears in time.
+    static QRect windowRect(const QString &title, int timeoutMs);
+    // Waits until no visible window is titled title; false when one still is after timeoutMs.
+    static bool windowGone(const QString &title, int timeoutMs);
+    // Waits until the window titled title is the active one; false when it is not after timeoutMs.
+    static bool waitForActive(const QString &title, int timeoutMs);
+    // Keys typed into the focused window, in xdotool's names ("alt+v", "Return").
+    static void keys(const QStringList &names);
     // Lines of the stub in folder (code page 932 decoded), empty when it does not exist.
     QStringList stub(const QString &folder) const;
     // Waits until the file holds at least count lines; returns its lines.

@@ -20,7 +20,9 @@ public:
     QQueue<bool> confirmAnswers; // answers to confirm(); No when empty
     QQueue<QString> fileAnswers; // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
     QList<FileDialogRequest> fileRequests;
-    QQueue<int> filterAnswers; // filter chosen in save and open dialogs that ask for it; unchanged when empty
+    QQueue<int> filterAnswers;   // filter chosen in save and open dialogs that ask for it; unchanged when empty
+    QQueue<QColor> colorAnswers; // answers to chooseColor(); cancel when empty
+    QList<QColor> colorPresets;  // the colour each colour chooser was opened with
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
@@ -38,7 +40,14 @@ public:
     {
         return nextFile({title, {}, {}, start, {}});
     }
-    bool chooseColor(QWidget *, QColor &) override { return false; }
+    bool chooseColor(QWidget *, QColor &color) override
+    {
+        colorPresets.append(color);
+        if (colorAnswers.isEmpty())
+            return false;
+        color = colorAnswers.dequeue();
+        return true;
+    }
 
 protected:
     int showModal(QDialog *dialog) override

@@ -1,0 +1,90 @@
+// End to end: a button built through its property dialog runs the transform picked for it in the stand-in Jw_cad.
+#include "E2eFixture.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+XSession *g_session = nullptr;
+
+// Where the main window's edit menu inserts a button (80 by 30 at 8, 8 of the page).
+const QPoint kButton(48, 23);
+// Controls of the button dialog (TForm11.ui), from its client area's top left.
+const QPoint kChooseTransform(254, 45);
+const QPoint kOk(209, 158);
+} // namespace
+
+class TestE2eDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void buttonBuiltThroughItsDialogRunsThePickedTransform();
+
+private:
+    QString log() const { return m_fx->path(QStringLiteral("keys.log")); }
+
+    std::unique_ptr<E2eFixture> m_fx;
+};
+
+void TestE2eDialogs::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariable("KRONDO_BIN").isEmpty(), "KRONDO_BIN names the program under test");
+    QCOMPARE(g_session->startWindowManager(), QString());
+    m_fx = std::make_unique<E2eFixture>(*g_session);
+    const QString jww = m_fx->path(QStringLiteral("jww/"));
+    QDir().mkpath(jww);
+    m_fx->writeSettings({"[Fm1]", "X=0", "Y=0", "W=700", "H=500", "[FmS]", "X=420", "Y=60", "[Set]",
+                         "DatFile=" + m_fx->path(QStringLiteral("menu.krd")), "JwwCtrl=2", "JwwWari=200",
+                         "JwwFold=" + jww});
+    m_fx->writeCatalog({{4, QStringLiteral("寸法線"), m_fx->writeFile(QStringLiteral("g/sunpo.bat"))}});
+    m_fx->writeMenu(QStringList{"1"} + E2eFixture::markerBlock());
+    QProcess *standIn = g_session->startProgram(qEnvironmentVariable("KRONDO_X11_STANDIN"),
+                                                {"--title", QStringLiteral("無題 - jw_win"), "--log", log()});
+    QVERIFY(standIn->waitForReadyRead(10000));
+    const QString ready = QString::fromUtf8(standIn->readLine()).trimmed();
+    QVERIFY2(ready.startsWith(QStringLiteral("ready ")), qPrintable(ready));
+    QVERIFY(run(QStringLiteral("xdotool"), {"windowmove", "--sync", ready.section(u' ', 1, 1), "800", "600"}));
+    QCOMPARE(m_fx->startProgram(), QString());
+}
+
+void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
+{
+    // A click on the empty page gives the window the focus; then edit mode and a new button.
+    m_fx->press(QPoint(300, 300));
+    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
+
+    // The X server keeps the order of keys and presses, so the press reaches the new button in edit mode.
+    // A button's dialog opens by a right press (its double click stays the button's own).
+    m_fx->click(m_fx->pageOrigin() + kButton, 3);
+    const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 5000);
+    QVERIFY2(!dialog.isEmpty(), "the button dialog did not open");
+    // It opens at the dialog position of the settings: its frame there, the client area below the title bar.
+    QVERIFY2(QRect(420, 60, 20, 60).contains(dialog.topLeft()),
+             qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
+
+    m_fx->click(dialog.topLeft() + kChooseTransform);
+    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), 5000), "the picker did not open");
+    E2eFixture::keys({"alt+y"});
+    QVERIFY(E2eFixture::windowGone(QStringLiteral("外部変形選択"), 5000));
+    m_fx->click(dialog.topLeft() + kOk);
+    QVERIFY(E2eFixture::windowGone(QStringLiteral("設定｜ボタン"), 5000));
+
+    // Display mode: a press on the button runs transform 4 in the stand-in.
+    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    E2eFixture::keys({"alt+v", "d"});
+    m_fx->press(kButton);
+    QCOMPARE(E2eFixture::waitForLines(log(), 1, 5000), QStringList{QStringLiteral("ctrl+c")});
+    const QStringList stub = m_fx->stub(m_fx->path(QStringLiteral("jww")));
+    QCOMPARE(stub.size(), 11);
+    QVERIFY2(stub.at(6).startsWith(QStringLiteral("REM  #h/")) && stub.at(6).endsWith(QStringLiteral("sunpo.bat")),
+             qPrintable(stub.at(6)));
+}
+
+int main(int argc, char *argv[])
+{
+    return runOnPrivateDisplay<TestE2eDialogs>(argc, argv, g_session);
+}
+
+#include "tst_e2e_dialogs.moc"
