@@ -275,10 +275,14 @@ int measure(const QString &mode, const QString &menu, const QString &picture)
     const long before = residentKb();
     QElapsedTimer timer;
     timer.start();
-    if (mode == u"open")
-        document.FileOpen(menu);
-    else
+    if (mode == u"open") {
+        if (!document.FileOpen(menu)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(menu));
+            return 1;
+        }
+    } else {
         buildBare(page, plan, picture);
+    }
     QApplication::processEvents();
     const qint64 ms = timer.elapsed();
     std::printf("%lld %ld\n", static_cast<long long>(ms), residentKb() - before);
@@ -326,7 +330,10 @@ int compare()
         timer.start();
         buildDocument(document, makePlan(), picture);
         const qint64 built = timer.restart();
-        document.FileSave(menu);
+        if (!document.FileSave(menu)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(menu));
+            return 1;
+        }
         std::printf("built %d elements in %lld ms, saved in %lld ms (%lld bytes)\n", document.EntN,
                     static_cast<long long>(built), static_cast<long long>(timer.elapsed()),
                     static_cast<long long>(QFile(menu).size()));

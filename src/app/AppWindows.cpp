@@ -46,6 +46,9 @@ void AppWindows::create(QWidget *owner)
     Form13 = new TForm13(owner);
     Form10 = new TForm10(owner);
     Form8 = new TForm8(owner);
+    Form4->Form5 = Form5;
+    Form4->Form6 = Form6;
+    Form4->FormN1 = FormN1;
     // Both transform pickers open the tag picker from their tag text.
     Form8->Form6 = Form6;
     Form8s->Form6 = Form6;

@@ -220,18 +220,9 @@ void TForm1::buildDataMenu()
 {
     QMenu *m = menuBar()->addMenu(QStringLiteral("データ作成(&D)"));
     m->setObjectName(QStringLiteral("MnuData"));
-    // The catalog windows behind these items are still shells; the items open them.
-    auto open = [this](QDialog *d) {
-        Timer1.stop();
-        UiService::get().modal(d);
-        TimerStart();
-    };
     addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
     addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
-    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this, open] {
-        open(Windows.Form4);
-        CatalogChanged();
-    });
+    addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this] { MnuDataGhenClick(); });
     addSeparator(m, "N6");
     addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
             [this] { MnuDataInpClick(); });

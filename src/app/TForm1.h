@@ -82,6 +82,7 @@ public:
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
     void MnuSetClick();
+    void MnuDataGhenClick();
     void MnuDataPnameClick();
     void MnuDataTagClick();
     void MnuDataInpClick();

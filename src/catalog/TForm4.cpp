@@ -1,14 +1,441 @@
-// Transform table editor: the catalog's gaihen rows in an editable grid.
+// Transform table editor: showing and closing, the grid's rows, and the commands that rewrite the catalog.
 #include "catalog/TForm4.h"
 
-#include <QVBoxLayout>
+#include "catalog/Log.h"
+#include "catalog/TForm5.h"
+#include "catalog/TForm6.h"
+#include "catalog/TFormN1.h"
+#include "common/UnitFunc.h"
+#include "ui/UiService.h"
 
-TForm4::TForm4(QWidget *parent) : QDialog(parent)
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+
+#include <limits>
+
+namespace {
+const QString kConnection = QStringLiteral("Form4");
+
+// Every cell editor drops the apostrophe and the double quote, through the editor window's filter.
+class QuoteFilterDelegate : public QStyledItemDelegate
 {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("外部変形データ"));
-    SG1 = new QTableWidget(0, 7, this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SG1);
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->installEventFilter(this->parent());
+        return editor;
+    }
+};
+
+GaihenModel::Row rowFrom(const QSqlQuery &query)
+{
+    GaihenModel::Row row;
+    for (int c = 0; c < GaihenModel::Columns; ++c)
+        row[c] = query.value(c).toString();
+    return row;
+}
+
+QStringList sixTexts(const GaihenModel::Row &row)
+{
+    return QStringList(row.begin() + 1, row.end());
+}
+} // namespace
+
+TForm4::TForm4(QWidget *parent) : QDialog(parent), m_model(new GaihenModel(this)), m_catalog(kConnection)
+{
+    setupUi(this);
+    SG1->setModel(m_model);
+    SG1->setItemDelegate(new QuoteFilterDelegate(this));
+    SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    SG1->installEventFilter(this);
+    SG1->viewport()->installEventFilter(this);
+    SG1->viewport()->setMouseTracking(false);
+    connectControls();
+    resetStatus();
+}
+
+void TForm4::connectControls()
+{
+    const std::pair<QPushButton *, void (TForm4::*)()> buttons[] = {
+        {Button1, &TForm4::Button1Click},   {Button2, &TForm4::Button2Click},   {Button3, &TForm4::Button3Click},
+        {Button4, &TForm4::Button4Click},   {Button5, &TForm4::Button5Click},   {Button6, &TForm4::Button6Click},
+        {Button7, &TForm4::Button7Click},   {Button8, &TForm4::Button8Click},   {Button9, &TForm4::Button9Click},
+        {Button10, &TForm4::Button10Click}, {Button11, &TForm4::Button11Click}, {Button12, &TForm4::Button12Click},
+    };
+    for (const auto &[button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm4::ComboBox1Change);
+    connect(SG1, &QTableView::doubleClicked, this, &TForm4::SG1DblClick);
+    connect(this, &QDialog::finished, this, &TForm4::FormClose);
+}
+
+QString TForm4::statusHint()
+{
+    return QStringLiteral("追加・挿入・削除時、直前に更新されますので注意");
+}
+
+QString TForm4::statusText() const
+{
+    return StatusBar1->currentMessage();
+}
+
+void TForm4::setStatus(const QString &text)
+{
+    StatusBar1->showMessage(text);
+    StatusBar1->repaint();
+    m_escPoll.invalidate(); // a search reads the Esc key right after each new status
+}
+
+void TForm4::resetStatus()
+{
+    setStatus(statusHint());
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm4::FormShow()
+{
+    if (!m_catalog.open(DBFile))
+        qCWarning(lcCatalog) << "transform editor: cannot open" << DBFile;
+    fillAuthorsAndTags();
+    cl = {};
+    cr.clear();
+    crN = cr1 = cr2 = 0;
+    MouX = MouY = MouL = MouT = 0;
+    MouF = false;
+    ESCflag = false;
+    DisplayList();
+    setCurrentCell(0, 1);
+    resetStatus();
+}
+
+void TForm4::fillAuthorsAndTags()
+{
+    const QStringList authors = m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+        ComboBox1->addItem(allAuthorsEntry());
+        ComboBox1->addItems(authors);
+        ComboBox1->setCurrentIndex(0);
+    }
+    if (Form5) {
+        Form5->ListBox1->clear();
+        Form5->ListBox1->addItems(authors);
+    }
+    if (Form6) {
+        Form6->ListBox1->clear();
+        Form6->ListBox1->addItems(m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+    }
+}
+
+void TForm4::FormClose()
+{
+    cr.clear();
+    crN = 0;
+    m_catalog.close();
+}
+
+void TForm4::reject()
+{
+    // A running batch search keeps the window until it has stopped.
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event)
+{
+    // The editor has no cancel button: Esc stops a batch search and never closes the window.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+QString TForm4::chosenAuthor() const
+{
+    return ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
+}
+
+void TForm4::ComboBox1Change()
+{
+    DisplayList();
+}
+
+void TForm4::DisplayList()
+{
+    QVector<GaihenModel::Row> rows;
+    const QString author = chosenAuthor();
+    if (m_catalog.isOpen()) {
+        QSqlQuery query(m_catalog.database());
+        query.setForwardOnly(true);
+        query.prepare(author.isEmpty() ? QStringLiteral("SELECT * FROM gaihen ORDER BY N;")
+                                       : QStringLiteral("SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"));
+        if (!author.isEmpty())
+            query.addBindValue(author);
+        if (query.exec()) {
+            while (query.next())
+                rows.append(rowFrom(query));
+        } else {
+            qCWarning(lcCatalog) << "transform editor: cannot read the transforms";
+        }
+    }
+    m_model->setRows(std::move(rows));
+}
+
+int TForm4::CheckInputNo()
+{
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString cell = m_model->text(r, 0);
+        if (cell.isEmpty())
+            continue;
+        const int n = StrToIntN(cell);
+        if (n >= 1) {
+            if (cell != IntToStrN(n))
+                m_model->setText(r, 0, IntToStrN(n));
+            continue;
+        }
+        UiService::get().message(IntToStrN(r + 1) + QStringLiteral("行目のNo値は 1以上の数値で入力して下さい。"));
+        setCurrentCell(r, 0);
+        return r + 1;
+    }
+    return 0;
+}
+
+int TForm4::GetMaxNo_Data()
+{
+    return m_catalog.GetMaxNo_Data(QStringLiteral("gaihen"));
+}
+
+int TForm4::GetMaxNo()
+{
+    int highest = GetMaxNo_Data();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        highest = std::max(highest, StrToIntN(m_model->text(r, 0)));
+    return highest;
+}
+
+bool TForm4::nextNo(int &n)
+{
+    const int highest = GetMaxNo();
+    if (highest == std::numeric_limits<int>::max())
+        return false;
+    n = highest + 1;
+    return true;
+}
+
+bool TForm4::NewNo(int &n, int count)
+{
+    const int highest = GetMaxNo();
+    if (highest > std::numeric_limits<int>::max() - count) {
+        UiService::get().message(
+            QStringLiteral("外部変形の番号が上限の 2147483647 に達しているため、新しい番号を付けられません。"));
+        return false;
+    }
+    n = highest + 1;
+    return true;
+}
+
+bool TForm4::writeRow(int r, QString &error)
+{
+    const QStringList texts = sixTexts(m_model->row(r));
+    if (m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts), &error))
+        return true;
+    // Most often the number is taken (by a row outside the view or an earlier grid row): take a fresh one.
+    int fresh = 0;
+    return nextNo(fresh) && m_catalog.exec(Catalog::insertGaihen(fresh, texts), &error);
+}
+
+int TForm4::rewriteRows(QString &error)
+{
+    const QString author = chosenAuthor();
+    const SqlStatement remove = author.isEmpty()
+                                    ? SqlStatement{QStringLiteral("DELETE FROM gaihen;"), {}}
+                                    : SqlStatement{QStringLiteral("DELETE FROM gaihen WHERE PNAME = ?;"), {author}};
+    QSqlDatabase db = m_catalog.database();
+    if (!m_catalog.isOpen() || !db.transaction()) {
+        error = db.lastError().text();
+        return -1;
+    }
+    int failed = m_catalog.exec(remove, &error) ? 0 : -1;
+    for (int r = 0; r < m_model->rowCount() && failed == 0; ++r)
+        if (!m_model->text(r, 0).isEmpty() && !writeRow(r, error))
+            failed = r + 1;
+    if (failed == 0 && db.commit())
+        return 0;
+    if (failed == 0) {
+        error = db.lastError().text();
+        failed = -1;
+    }
+    db.rollback();
+    return failed;
+}
+
+bool TForm4::UpdateRows()
+{
+    QString error;
+    const int failed = rewriteRows(error);
+    if (failed == 0) {
+        DisplayList();
+        resetStatus();
+        return true;
+    }
+    qCWarning(lcCatalog) << "transform editor: nothing written, failing row" << failed << error;
+    const QString kept = QStringLiteral("更新は行われていません（編集内容は画面に残っています）。");
+    UiService::get().message(failed > 0
+                                 ? IntToStrN(failed) + QStringLiteral("行目のデータを登録できませんでした。") + kept
+                                 : QStringLiteral("外部変形データを更新できませんでした。") + kept);
+    return false;
+}
+
+bool TForm4::checkAndUpdate()
+{
+    return CheckInputNo() == 0 && UpdateRows();
+}
+
+void TForm4::Button4Click()
+{
+    if (CheckInputNo() == 0)
+        (void)UpdateRows(); // a failed update has told the user and left the grid as it was
+}
+
+bool TForm4::singleEmptyRow() const
+{
+    return m_model->rowCount() == 1 && m_model->text(0, 0).isEmpty();
+}
+
+int TForm4::makeRoom(int at, int count)
+{
+    if (singleEmptyRow()) {
+        m_model->insertEmptyRows(1, count - 1);
+        return 0;
+    }
+    m_model->insertEmptyRows(at, count);
+    return at;
+}
+
+void TForm4::fillNewRow(int r, int no)
+{
+    GaihenModel::Row row;
+    row[0] = IntToStrN(no);
+    row[3] = chosenAuthor();
+    m_model->setRow(r, row);
+}
+
+void TForm4::addRows(int count)
+{
+    int first = 0;
+    if (!NewNo(first, count))
+        return;
+    const int at = makeRoom(m_model->rowCount(), count);
+    for (int i = 0; i < count; ++i)
+        fillNewRow(at + i, first + i);
+    setCurrentCell(at, 1);
+}
+
+void TForm4::insertRows(int r, int count)
+{
+    int first = 0;
+    if (!NewNo(first, count))
+        return;
+    const int at = makeRoom(std::clamp(r, 0, m_model->rowCount()), count);
+    // Each row is inserted above the one before, so the block reads from the highest number down.
+    for (int i = 0; i < count; ++i)
+        fillNewRow(at + i, first + count - 1 - i);
+    setCurrentCell(at, 1);
+}
+
+void TForm4::Button1Click()
+{
+    if (!checkAndUpdate())
+        return;
+    addRows(1);
+    resetStatus();
+}
+
+void TForm4::Button2Click()
+{
+    const int r = currentRow();
+    if (!checkAndUpdate())
+        return;
+    insertRows(r, 1);
+    setStatus(QStringLiteral("番号を変える場合は特に注意して下さい"));
+}
+
+int TForm4::askRowCount(const QString &title)
+{
+    if (!FormN1)
+        return 0;
+    FormN1->P_Title = title;
+    FormN1->P_L1 = QStringLiteral("行数：");
+    FormN1->P_N1 = 1;
+    FormN1->P_MIN1 = 1;
+    FormN1->P_MAX1 = 1000;
+    FormN1->move(FrmNx, FrmNy);
+    UiService::get().modal(FormN1);
+    FrmNx = FormN1->x();
+    FrmNy = FormN1->y();
+    return FormN1->OKflag ? FormN1->P_N1 : 0;
+}
+
+void TForm4::Button11Click()
+{
+    if (!checkAndUpdate())
+        return;
+    if (const int n = askRowCount(QStringLiteral("追加する行数を入力して下さい")); n > 0)
+        addRows(n);
+    resetStatus();
+}
+
+void TForm4::Button12Click()
+{
+    const int r = currentRow();
+    if (!checkAndUpdate())
+        return;
+    if (const int n = askRowCount(QStringLiteral("挿入する行数を入力して下さい")); n > 0) {
+        insertRows(r, n);
+        setStatus(QStringLiteral("番号を変える場合は特に注意して下さい"));
+    }
+}
+
+void TForm4::Button3Click()
+{
+    const QRect sel = gridSelection();
+    const int column = std::max(0, SG1->currentIndex().column());
+    const int topNo = StrToIntN(m_model->text(sel.top(), 0));
+    const int bottomNo = StrToIntN(m_model->text(sel.bottom(), 0));
+    if (CheckInputNo() != 0)
+        return;
+    const QString question = QStringLiteral("No: ") + IntToStrN(topNo) + QStringLiteral(" 行～ ") +
+                             IntToStrN(bottomNo) + QStringLiteral(" 行を削除します。よろしいですか？");
+    if (UiService::get().confirm(question)) {
+        QVector<GaihenModel::Row> removed;
+        for (int r = sel.top(); r <= sel.bottom(); ++r) {
+            removed.append(m_model->row(r));
+            m_model->setRow(r, {});
+        }
+        if (!UpdateRows())
+            for (int r = sel.top(); r <= sel.bottom(); ++r)
+                m_model->setRow(r, removed.at(r - sel.top()));
+    }
+    setCurrentCell(std::min(sel.top(), m_model->rowCount() - 1), column);
+    resetStatus();
+}
+
+void TForm4::Button5Click()
+{
+    if (UiService::get().confirm(
+            QStringLiteral("この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？")))
+        close();
 }

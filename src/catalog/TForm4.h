@@ -1,14 +1,154 @@
-// Transform table editor: the catalog's gaihen rows in an editable grid.
+// Transform table editor: the catalog's gaihen rows in an editable grid, and the batch-file search.
 #pragma once
 
-#include <QDialog>
-#include <QTableWidget>
+#include "catalog/Catalog.h"
+#include "catalog/FolderTree.h"
+#include "catalog/GaihenModel.h"
 
-class TForm4 : public QDialog
+#include "ui_TForm4.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QRect>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+class TForm5;
+class TForm6;
+class TFormN1;
+
+// One row of the range copy buffer, indexed by grid column.
+struct TSLine {
+    std::array<QString, GaihenModel::Columns> l;
+};
+
+class TForm4 : public QDialog, public Ui_TForm4
 {
     Q_OBJECT
 public:
     explicit TForm4(QWidget *parent = nullptr);
 
-    QTableWidget *SG1 = nullptr;
+    // --- set by the opener
+    QString DBFile;
+    QString GFold;
+    int FrmNx = 0;
+    int FrmNy = 0;
+    // The pickers this editor fills and shows.
+    TForm5 *Form5 = nullptr;
+    TForm6 *Form6 = nullptr;
+    TFormN1 *FormN1 = nullptr;
+    // Window-system services: whether Esc is held down now, and the shell's open for web addresses.
+    std::function<bool()> isEscDown = [] { return false; };
+    std::function<void(const QString &)> shellOpen = [](const QString &) {};
+
+    // --- working state
+    std::array<QString, 6> cl;
+    QVector<TSLine> cr;
+    int crN = 0;
+    int cr1 = 0;
+    int cr2 = 0;
+    int MouX = 0;
+    int MouY = 0;
+    int MouL = 0;
+    int MouT = 0;
+    bool MouF = false;
+    bool ESCflag = false;
+    // The collected folder tree of the batch search, kept between showings (never shown).
+    FolderTree TreeView1;
+
+    GaihenModel *model() const { return m_model; }
+    // The text the status bar shows.
+    QString statusText() const;
+    // The standing hint of the status bar.
+    static QString statusHint();
+
+    // --- operations
+    void DisplayList();
+    // The first grid row (1-based) whose No. is not a number of 1 or more, after telling the user; 0 when
+    // every numbered row passes.
+    int CheckInputNo();
+    int GetMaxNo();
+    int GetMaxNo_Data();
+    // The title comment on the first line of a .bat file; "" for any other file.
+    static QString GetBatFirstLine(const QString &fn);
+    // The batch search's steps.
+    void TreeMake();
+    void SearchDir(const QString &pn, int p);
+    QString GetTreePath(int n) const;
+    void BatSearchFromTreeView();
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void ComboBox1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button11Click();
+    void Button12Click();
+    void SG1DblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void connectControls();
+    void fillAuthorsAndTags();
+    // Rewrites the rows of the current view in one transaction; false (the user told, nothing kept, the grid
+    // as it was) when a row cannot be written.
+    [[nodiscard]] bool UpdateRows();
+    // The grid row (1-based) that could not be written, -1 when the rewrite could not start or end, 0 when
+    // everything was written; nothing is kept unless everything was.
+    [[nodiscard]] int rewriteRows(QString &error);
+    [[nodiscard]] bool writeRow(int r, QString &error);
+    [[nodiscard]] bool nextNo(int &n);
+    // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
+    [[nodiscard]] bool NewNo(int &n, int count = 1);
+    // The checks and the update that every row-changing command runs first.
+    [[nodiscard]] bool checkAndUpdate();
+    QString chosenAuthor() const;
+    bool singleEmptyRow() const;
+    int makeRoom(int at, int count);
+    void fillNewRow(int r, int no);
+    void addRows(int count);
+    void insertRows(int r, int count);
+    // Shows the number input; the count confirmed, or 0.
+    int askRowCount(const QString &title);
+    QRect gridSelection() const;
+    int currentRow() const;
+    void setCurrentCell(int r, int c);
+    void setStatus(const QString &text);
+    void resetStatus();
+    // Double click actions by column.
+    void chooseBatchFile(int r);
+    void chooseAuthor(int r);
+    void openUrl(int r);
+    void chooseTag(int r);
+    void fillFromBatchFile(int r, const QString &path);
+    // Drag selection on the grid.
+    QPoint cellAt(QPoint pos) const;
+    bool gridMouse(QMouseEvent *event);
+    // Batch search: reads the Esc key now and then and keeps the window painted meanwhile.
+    void EscTest();
+    void keepPainting();
+    bool searchRow(int r);
+
+    GaihenModel *m_model = nullptr;
+    Catalog m_catalog;
+    bool m_busy = false;
+    QVector<FolderTree::Node> m_pending;
+    QElapsedTimer m_escPoll;
+    QElapsedTimer m_paint;
 };

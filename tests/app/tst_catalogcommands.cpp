@@ -4,11 +4,13 @@
 #include "catalog/TForm2.h"
 #include "catalog/TForm3.h"
 #include "common/TextFile.h"
+#include "document/TFormData.h"
 #include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,7 @@ private slots:
     void importRegistersAndFollowsTheDuplicateRule();
     void importOfAnotherExtensionReadsNothing();
     void truncatedImportIsReportedWithTheLinesRead();
+    void importRefillsPresetSearchBoxes();
 
 private:
     QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
@@ -174,6 +177,18 @@ void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
     QCOMPARE(all(QStringLiteral("gaihen")).size(), 2);
     QCOMPARE(all(QStringLiteral("gaihen")).at(1).at(0), QStringLiteral("2"));
     QCOMPARE(m_form->StatusBar1->currentMessage(), QString());
+}
+
+void TestCatalogCommands::importRefillsPresetSearchBoxes()
+{
+    const int n = m_form->Data->AddDataWKen(8, 8, 100, 100, 12, 0, 0xFFFFFF, QStringLiteral(",線"));
+    auto *list = static_cast<QListWidget *>(m_form->Data->control(n));
+    QCOMPARE(list->count(), 0);
+    writeText(QStringLiteral("in.csv"), QStringLiteral("\"寸法線\",\"a.bat\",\"作者A\",\"\",\"\",\"線,寸法\"\r\n"));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("1:寸法線"));
 }
 
 void TestCatalogCommands::importOfAnotherExtensionReadsNothing()

@@ -1,6 +1,8 @@
 // Tests of the main window's menu commands, its two modes with their page sizes, and handle resizing.
 #include "app/SelectionShape.h"
 #include "app/TForm1.h"
+#include "catalog/Catalog.h"
+#include "catalog/TForm4.h"
 #include "common/TextFile.h"
 #include "dialogs/TFormP2.h"
 #include "document/TFormData.h"
@@ -36,6 +38,7 @@ private slots:
     void textKeepsItsOwnSize();
     void redrawComesBackNormal();
     void propertyDialogOpensInFrontAndWritesBack();
+    void transformEditorWorksWhileTheMainConnectionIsClosed();
 
 private:
     void start(TForm1 &form);
@@ -480,6 +483,47 @@ void TestMainWindow::propertyDialogOpensInFrontAndWritesBack()
     QVERIFY(!onTopWhileShown);
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(static_cast<QGroupBox *>(form.Data->control(n))->title(), QStringLiteral("作図"));
+}
+
+void TestMainWindow::transformEditorWorksWhileTheMainConnectionIsClosed()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwCh3 = true;
+    form.applyWindowStyle();
+    form.GaiFold = QStringLiteral("/g/");
+    form.FrmNx = 5;
+    form.FrmNy = 6;
+    m_ws->escDown = true;
+    bool seen = false;
+    m_ui->dialogDriver = [&](QDialog *d) {
+        auto *f = qobject_cast<TForm4 *>(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        seen = true;
+        [&] {
+            QVERIFY(!form.catalog().isOpen());
+            QVERIFY(!form.Timer1.isActive());
+            QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+            QCOMPARE(f->DBFile, form.DBFile);
+            QCOMPARE(f->GFold, QStringLiteral("/g/"));
+            QCOMPARE(QPoint(f->FrmNx, f->FrmNy), QPoint(5, 6));
+            QVERIFY(f->isEscDown());
+        }();
+        f->shellOpen(QStringLiteral("http://example.com/"));
+        f->GFold = QStringLiteral("/h/");
+        f->FrmNx = 33;
+        f->FrmNy = 44;
+        return int(QDialog::Rejected);
+    };
+    form.findChild<QAction *>(QStringLiteral("MnuDataGhen"))->trigger();
+    QVERIFY(seen);
+    QCOMPARE(form.GaiFold, QStringLiteral("/h/"));
+    QCOMPARE(QPoint(form.FrmNx, form.FrmNy), QPoint(33, 44));
+    QVERIFY(form.catalog().isOpen());
+    QVERIFY(form.Timer1.isActive());
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(std::find(m_ws->calls.begin(), m_ws->calls.end(), "shellOpen(http://example.com/)") != m_ws->calls.end());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -52,6 +52,7 @@ private slots:
     void presetQueryOfAStoredCondition();
     void presetBoxesListTheirConditionsMatches();
     void presetRefillOutOfRangeDoesNothing();
+    void presetBoxOfALoadedMenuIsFilled();
 
 private:
     TKFrame *addKen(int siz = 12);
@@ -314,6 +315,17 @@ void TestSearchBox::presetRefillOutOfRangeDoesNothing()
     QCOMPARE(list->count(), 0);
     m_fx->doc->DataWKenItemUpdate(0);
     QCOMPARE(list->count(), 4);
+}
+
+void TestSearchBox::presetBoxOfALoadedMenuIsFilled()
+{
+    const QString file = m_dir.filePath(QStringLiteral("preset.krd"));
+    m_fx->doc->AddDataWKen(10, 10, 100, 100, 12, kBlack, kWhite, QStringLiteral("作者B"));
+    QVERIFY(m_fx->doc->FileSave(file));
+    m_fx->doc->EntWKen.at(0)->clear();
+    QVERIFY(m_fx->doc->FileOpen(file));
+    QCOMPARE(m_fx->doc->EntWKenN, 1);
+    QCOMPARE(items(m_fx->doc->EntWKen.at(0)), (QStringList{QStringLiteral("7:文字"), QStringLiteral("9:線種")}));
 }
 
 QTEST_MAIN(TestSearchBox)

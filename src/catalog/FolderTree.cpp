@@ -1,0 +1,18 @@
+// The folder tree that the batch search collects and keeps: one node per folder, parents before children.
+#include "catalog/FolderTree.h"
+
+#include <QDir>
+
+int FolderTree::add(const QString &text, int parent)
+{
+    m_nodes.append({text, parent});
+    return count() - 1;
+}
+
+QString FolderTree::path(int n) const
+{
+    QString p;
+    for (int i = n; i >= 0; i = m_nodes.at(i).parent)
+        p.prepend(m_nodes.at(i).parent < 0 ? m_nodes.at(i).text : m_nodes.at(i).text + QDir::separator());
+    return p;
+}
