@@ -14,6 +14,16 @@ QString withSeparator(const QString &dir)
         native += QDir::separator();
     return native;
 }
+
+// An installed copy lies in a bin folder beside a share folder that holds its desktop entry. Its folder
+// may well be writable (installed by root, or unpacked into a user's folder), but it is the program's,
+// not the user's.
+bool isInstalledCopy(const QString &appDir)
+{
+    const QDir dir(appDir);
+    return dir.dirName() == u"bin" &&
+           QFileInfo::exists(dir.filePath(QStringLiteral("../share/applications/org.krondo.KRondo.desktop")));
+}
 } // namespace
 
 QString programDataPath()
@@ -24,7 +34,7 @@ QString programDataPath()
         return withSeparator(QDir(overridden).absolutePath());
     }
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(appDir).isWritable())
+    if (!isInstalledCopy(appDir) && QFileInfo(appDir).isWritable())
         return withSeparator(appDir);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);

@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// The folder of the program, ending with a path separator. When that folder is not writable (an
-// installed build) the per-user data folder is used instead; KRONDO_DATA_DIR overrides both.
+// The folder of the program, ending with a path separator. An installed copy, or a program whose folder
+// is not writable, uses the per-user data folder instead; KRONDO_DATA_DIR overrides both.
 QString programDataPath();
 // The program file's name without its folder and extension ("k-rondo").
 QString programBaseName();

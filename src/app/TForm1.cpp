@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QWindow>
 #include <variant>
 
 namespace {
@@ -314,15 +315,16 @@ void TForm1::fitPageToMenu()
 
 void TForm1::setStayOnTop(bool onTop)
 {
-    if (onTop == bool(windowFlags() & Qt::WindowStaysOnTopHint))
+    Qt::WindowFlags flags = windowFlags();
+    if (onTop == flags.testFlag(Qt::WindowStaysOnTopHint))
         return;
-    // Changing the flag hides the window; show it again where it was.
-    const QRect place = geometry();
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    setGeometry(place);
-    if (visible)
-        show();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // setWindowFlags would destroy and recreate the native window (it flickers and gets a new id);
+    // handing the flags to the native window asks the window manager instead (_NET_WM_STATE_ABOVE on
+    // X11, the topmost style on Windows).
+    overrideWindowFlags(flags);
+    if (QWindow *handle = windowHandle())
+        handle->setFlags(flags);
 }
 
 void TForm1::applyWindowStyle()
@@ -451,6 +453,16 @@ void TForm1::SaveIniFile()
 }
 
 namespace {
+// Puts a window's frame, not its client area, at p, as the settings file stores it. The main window
+// already has its native window here but no frame yet: moving the widget alone would place its client
+// area there, and the window would creep up by its title bar on every start.
+void placeFrame(QWidget *window, QPoint p)
+{
+    window->move(p);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFramePosition(p);
+}
+
 QVector<WindowPlace> windowPlaces(TForm1 *main, const AppWindows &w)
 {
     return {
@@ -470,12 +482,12 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
 {
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
-        const int x = ini.readInteger(s, QStringLiteral("X"), 0);
-        const int y = ini.readInteger(s, QStringLiteral("Y"), 0);
-        p.window->move(x, y);
+        // The size first: resizing a window that is not framed yet would place it by its client area again.
         if (p.sized)
             p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
                              ini.readInteger(s, QStringLiteral("H"), p.h));
+        placeFrame(p.window,
+                   QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
         for (int c : p.columns)
             p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
     }

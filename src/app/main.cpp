@@ -1,6 +1,8 @@
 // k-rondo: a launcher and layout editor for Jw_cad's external transforms.
+#include "app/Log.h"
 #include "app/ProcessSignals.h"
 #include "app/TForm1.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("k-rondo"));
     QApplication::setOrganizationName(QStringLiteral("k-rondo"));
+    if (!installJapaneseTranslations(app))
+        qCWarning(lcApp, "Qt's Japanese translations are not installed; standard dialogs stay in English");
     TForm1 form;
     form.show();
     return QApplication::exec();

@@ -74,11 +74,16 @@ QByteArray replaceUnmapped(const QByteArray &in)
     return out;
 }
 
-bool hasNonAscii(const QByteArray &bytes)
+// True when the bytes hold a lead byte of a UTF-8 sequence of three or more bytes (E0 to F4).
+// Japanese text in UTF-8 always has one; valid UTF-8 made only of two-byte sequences is far more
+// likely to be code page 932 half-width katakana (C3 BD is ﾃｽ).
+bool hasLongUtf8Sequence(const QByteArray &bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xE0 && b <= 0xF4)
             return true;
+    }
     return false;
 }
 
@@ -112,7 +117,7 @@ QString decode(const QByteArray &bytes)
     static const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (hasNonAscii(bytes) && isValidUtf8(bytes))
+    if (hasLongUtf8Sequence(bytes) && isValidUtf8(bytes))
         return QString::fromUtf8(bytes);
     QStringDecoder decoder = makeDecoder();
     return decoder.decode(bytes);

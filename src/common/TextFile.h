@@ -12,7 +12,8 @@ namespace TextFile {
 QByteArray encode(const QString &text);
 
 // Decodes one file's bytes: UTF-8 when the data starts with a UTF-8 byte-order mark or is valid UTF-8
-// holding non-ASCII bytes, else the ANSI code page. Invalid bytes decode to U+001A.
+// holding at least one sequence of three or more bytes, else the ANSI code page (the rule: files from
+// Windows and the program's own files). Invalid bytes decode to U+001A.
 QString decode(const QByteArray &bytes);
 
 // Splits decoded file contents into lines; CR LF and LF alone both end a line. A final line end

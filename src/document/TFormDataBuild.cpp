@@ -201,6 +201,10 @@ int TFormData::AddDataTree(int x, int y, int w, int h, int siz, int col, int bco
     QWidget *parent = AddDataSub(x, y);
     const int n = addElement(KindTree, EntTree, EntTreeN, parent, {x, y, w, h}, [&](ElementTree *c) {
         c->setHeaderHidden(true);
+        // The one column is as wide as its widest node, so the scroll bar shows only when a node does not
+        // fit (a stretched column keeps a default width that an empty, narrow tree scrolls to).
+        c->header()->setStretchLastSection(false);
+        c->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         c->setEditTriggers(QAbstractItemView::NoEditTriggers);
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
@@ -235,6 +239,9 @@ int TFormData::AddDataMat(int x, int y, int w, int h, int gl, int cl, int rw, in
         c->setRowCount(std::clamp(rw, 1, kMaxGridSize));
         c->setEditTriggers(QAbstractItemView::NoEditTriggers);
         c->setSelectionMode(QAbstractItemView::SingleSelection);
+        // A cell shows as much of its text as fits and cuts it off at its edge, on one line.
+        c->setTextElideMode(Qt::ElideNone);
+        c->setWordWrap(false);
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
         setShownHint(c, txt);

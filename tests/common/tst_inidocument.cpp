@@ -10,6 +10,7 @@ class TestIniFile : public QObject
     Q_OBJECT
 private slots:
     void writesInOrderWithExactValues();
+    void halfWidthKanaPathReadsBackExactly();
     void readsTolerantly_data();
     void readsTolerantly();
     void replacingKeepsPlace();
@@ -45,6 +46,22 @@ void TestIniFile::writesInOrderWithExactValues()
     QVERIFY(back.load(path));
     QCOMPARE(back.readString(QStringLiteral("Set"), QStringLiteral("DatFile"), {}),
              QStringLiteral("D:\\メニュー\\a.krd"));
+}
+
+// The bytes of ﾃｽ in code page 932 (C3 BD) also form valid UTF-8 (ý): the file must still read as written.
+void TestIniFile::halfWidthKanaPathReadsBackExactly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("k-rondo.ini"));
+    IniDocument ini;
+    ini.writeString(QStringLiteral("Set"), QStringLiteral("DatFile"), QStringLiteral("C:\\ﾃｽ.krd"));
+    QVERIFY(ini.save(path));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Set]\r\nDatFile=C:\\\xC3\xBD.krd\r\n"));
+    IniDocument back;
+    QVERIFY(back.load(path));
+    QCOMPARE(back.readString(QStringLiteral("Set"), QStringLiteral("DatFile"), {}), QStringLiteral("C:\\ﾃｽ.krd"));
 }
 
 void TestIniFile::readsTolerantly_data()

@@ -50,6 +50,14 @@ void TestTextFile::decode_data()
     QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xE6\x96\x87") << QStringLiteral("文");
     QTest::newRow("valid utf-8") << QByteArray("\xE6\x96\x87\xE5\xAD\x97") << QStringLiteral("文字");
     QTest::newRow("ascii") << QByteArray("abc") << QStringLiteral("abc");
+    // Half-width katakana pairs in code page 932 are also valid two-byte UTF-8: code page 932 wins.
+    QTest::newRow("cp932 half-width kana, valid utf-8")
+        << QByteArray("C:\\\xC3\xBD.krd") << QStringLiteral("C:\\ﾃｽ.krd");
+    QTest::newRow("cp932 kana pair ﾂｩ") << QByteArray("\xC2\xA9") << QStringLiteral("ﾂｩ");
+    QTest::newRow("utf-8 two-byte with a three-byte") << QByteArray("\xC3\xBD\xE6\x96\x87") << QStringLiteral("ý文");
+    QTest::newRow("utf-8 four-byte") << QByteArray("a\xF0\x9F\x98\x80") << QStringLiteral("a\U0001F600");
+    QTest::newRow("utf-8 bom, two-byte only") << QByteArray("\xEF\xBB\xBF\xC3\xBD") << QStringLiteral("ý");
+    QTest::newRow("cp932 lead E0, invalid utf-8") << QByteArray("\xE0\x40\x95\xB6") << QStringLiteral("漾文");
 }
 
 void TestTextFile::decode()

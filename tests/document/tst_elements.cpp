@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 class TestElements : public QObject
@@ -20,6 +21,9 @@ private slots:
     void tabPages();
     void treeFromText_data();
     void treeFromText();
+    void treeScrollsSidewaysOnlyForAWideNode_data();
+    void treeScrollsSidewaysOnlyForAWideNode();
+    void tableCellsCutTextAtTheirEdge();
     void pictures_data();
     void pictures();
     void failedCreationRestoresCountersAndReusesSlot();
@@ -229,6 +233,38 @@ void TestElements::treeFromText()
     QCOMPARE(tree->currentItem(), tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr);
     if (tree->topLevelItemCount() && tree->topLevelItem(0)->childCount())
         QVERIFY(tree->topLevelItem(0)->isExpanded());
+}
+
+void TestElements::treeScrollsSidewaysOnlyForAWideNode_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("empty, narrow") << 60 << QString() << false;
+    QTest::newRow("empty, insert default") << 100 << QString() << false;
+    QTest::newRow("short nodes") << 100 << QStringLiteral("見出し\r\n 8:線") << false;
+    QTest::newRow("a node wider than the tree") << 100 << QStringLiteral("12:とても長い外部変形の名前です") << true;
+}
+
+void TestElements::treeScrollsSidewaysOnlyForAWideNode()
+{
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    QFETCH(bool, scrolls);
+    DocumentFixture f;
+    QVERIFY(f.doc->AddDataTree(8, 8, width, 100, 12, 0, 0xFFFFFF, text) >= 0);
+    const ElementTree *tree = f.doc->EntTree.at(0);
+    QTRY_COMPARE(tree->horizontalScrollBar()->isVisible(), scrolls);
+}
+
+// A long text ends where the cell ends, as much of it shown as fits; no "…" and no second line.
+void TestElements::tableCellsCutTextAtTheirEdge()
+{
+    DocumentFixture f;
+    QVERIFY(f.doc->AddDataMat(8, 8, 200, 100, 1, 2, 2, 12, 0, 0xFFFFFF, QString()) >= 0);
+    const ElementGrid *grid = f.doc->EntMat.at(0);
+    QCOMPARE(grid->textElideMode(), Qt::ElideNone);
+    QVERIFY(!grid->wordWrap());
 }
 
 void TestElements::pictures_data()

@@ -1,0 +1,8 @@
+// Qt's own Japanese texts for the standard dialogs and buttons (file dialogs, message boxes, choosers).
+#pragma once
+
+class QCoreApplication;
+
+// Loads Qt's Japanese translations into app whatever the system locale, since every text a user sees is
+// Japanese. Returns false when they are not installed (the standard dialogs then speak English).
+[[nodiscard]] bool installJapaneseTranslations(QCoreApplication &app);
