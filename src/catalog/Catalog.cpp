@@ -192,16 +192,6 @@ int Catalog::GetMaxNo_Data(const QString &table)
     return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, std::numeric_limits<int>::max()));
 }
 
-std::optional<int> Catalog::nextNumber(const QString &table)
-{
-    const int highest = GetMaxNo_Data(table);
-    if (highest == std::numeric_limits<int>::max()) {
-        qCWarning(lcCatalog) << "no number left in table" << table;
-        return std::nullopt;
-    }
-    return highest + 1;
-}
-
 bool Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error)
 {
     const bool authors = table == QStringLiteral("maker");

@@ -40,9 +40,6 @@ public:
     // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
     // outside 0 to 2147483647 reads as the nearest end of that range.
     int GetMaxNo_Data(const QString &table);
-    // The number a new row of table gets: the highest N plus 1 (1 for an empty table). Nothing when the
-    // highest N is already 2147483647; the caller then refuses with numbersExhaustedMessage().
-    [[nodiscard]] std::optional<int> nextNumber(const QString &table);
 
     // Runs a statement that returns no rows.
     [[nodiscard]] bool exec(const SqlStatement &statement, QString *error = nullptr);

@@ -239,8 +239,7 @@ bool TForm4::NewNo(int &n, int count)
 {
     const int highest = GetMaxNo();
     if (highest > std::numeric_limits<int>::max() - count) {
-        UiService::get().message(
-            QStringLiteral("外部変形の番号が上限の 2147483647 に達しているため、新しい番号を付けられません。"));
+        UiService::get().message(numbersExhaustedMessage());
         return false;
     }
     n = highest + 1;

@@ -32,8 +32,8 @@ private slots:
     void readOnlyEmptyFileIsRefused();
     void foreignDatabaseIsLeftUntouched();
     void olderCatalogGetsItsMissingTables();
-    void nextNumberStopsAtTheTop_data();
-    void nextNumberStopsAtTheTop();
+    void highestNumberIsClamped_data();
+    void highestNumberIsClamped();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -338,28 +338,23 @@ void TestCatalog::olderCatalogGetsItsMissingTables()
     QCOMPARE(tablesIn(file), (QStringList{"gaihen", "maker", "notes", "tags"}));
 }
 
-void TestCatalog::nextNumberStopsAtTheTop_data()
+void TestCatalog::highestNumberIsClamped_data()
 {
     QTest::addColumn<qlonglong>("highest");
     QTest::addColumn<int>("maxNo");
-    QTest::addColumn<int>("next"); // 0: refused
-    QTest::newRow("ordinary") << 41LL << 41 << 42;
-    QTest::newRow("one below the top") << 2147483646LL << 2147483646 << 2147483647;
-    QTest::newRow("at the top") << 2147483647LL << 2147483647 << 0;
-    QTest::newRow("stored beyond 32 bits") << 1099511627776LL << 2147483647 << 0;
-    QTest::newRow("most negative stored") << -9223372036854775807LL << 0 << 1;
+    QTest::newRow("ordinary") << 41LL << 41;
+    QTest::newRow("at the top") << 2147483647LL << 2147483647;
+    QTest::newRow("stored beyond 32 bits") << 1099511627776LL << 2147483647;
+    QTest::newRow("most negative stored") << -9223372036854775807LL << 0;
 }
 
-void TestCatalog::nextNumberStopsAtTheTop()
+void TestCatalog::highestNumberIsClamped()
 {
     QFETCH(qlonglong, highest);
     QFETCH(int, maxNo);
-    QFETCH(int, next);
-    QCOMPARE(m_catalog->nextNumber(QStringLiteral("maker")), std::optional<int>(1));
     QVERIFY(m_catalog->exec(
         {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
     QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
-    QCOMPARE(m_catalog->nextNumber(QStringLiteral("maker")), next ? std::optional<int>(next) : std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)

@@ -331,8 +331,7 @@ void TestTransformEditor::highestNumberRefusesNewRows()
     fx->addTransform(2147483647, QStringLiteral("最大"));
     fx->show();
     fx->form->Button1Click();
-    QCOMPARE(fx->ui.messages,
-             QStringList{"外部変形の番号が上限の 2147483647 に達しているため、新しい番号を付けられません。"});
+    QCOMPARE(fx->ui.messages, QStringList{"番号が上限の 2147483647 に達しているため、新しい番号を付けられません。"});
     QCOMPARE(fx->column(0), QStringList{"2147483647"});
     fx->ui.dialogDriver = numberAnswer(QStringLiteral("2"));
     fx->form->Button12Click();
