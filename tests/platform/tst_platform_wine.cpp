@@ -106,8 +106,10 @@ void TestPlatformWine::initTestCase()
     m_upper = startStandIn("- JW_WIN", "");
     startStandIn("Jw_win", "");
     startStandIn(m_longTitle, "");
-    for (const char *title : {"無題 - jw_win", "ツールバー - jw_win", "- JW_WIN", "Jw_win"}) {
-        QTRY_VERIFY2_WITH_TIMEOUT(x11Window(title) != 0, qPrintable(QString("no Wine window ") + title), 20000);
+    // Every stand-in window, the long-titled one too (listed with its title cut to 254 units), before any test.
+    const QStringList titles = {"無題 - jw_win", "ツールバー - jw_win", "- JW_WIN", "Jw_win", m_longTitle.left(254)};
+    for (const QString &title : titles) {
+        QTRY_VERIFY2_WITH_TIMEOUT(x11Window(title) != 0, qPrintable("no Wine window " + title), 20000);
     }
 }
 
