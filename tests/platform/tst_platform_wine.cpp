@@ -18,6 +18,9 @@
 
 namespace {
 
+// Wine handles a key stroke in its own processes; on a loaded machine that takes seconds.
+constexpr int kWineKeyTimeout = 20000;
+
 const QString commandKey = R"(Jwwin.Document\shell\open\command)";
 const QString commandValue = R"("C:\JWW\Jw_win.exe" "%1")";
 const QString stubTarget = R"(C:\外部変形\a b.bat)";
@@ -205,16 +208,16 @@ void TestPlatformWine::win32SendsCtrlLetterToForegroundOnly()
     const QString main = QString::number(byTitle(windows, "無題 - jw_win").value().handle);
     const QString upper = QString::number(byTitle(windows, "- JW_WIN").value().handle);
     QCOMPARE(probe({"activate", upper, "1", "normal"}), "foreground=1 sent=1");
-    QTRY_VERIFY(logOf(m_upper).contains("ctrl+B"));
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(m_upper).contains("ctrl+B"), kWineKeyTimeout);
     QCOMPARE(probe({"send", main, "2"}), "sent=0");
     const QString owned = QString::number(byTitle(windows, "ツールバー - jw_win").value().handle);
     QCOMPARE(probe({"activate", owned, "3", "normal"}), "foreground=1 sent=1");
-    QTRY_COMPARE(logOf(m_jw), "owned ctrl+D bat=" + stubTarget + " exists=1\n");
+    QTRY_COMPARE_WITH_TIMEOUT(logOf(m_jw), "owned ctrl+D bat=" + stubTarget + " exists=1\n", kWineKeyTimeout);
     QCOMPARE(probe({"send", main, "2"}), "sent=0");
     QCOMPARE(probe({"activate", main, "0", "max"}), "foreground=1 sent=1");
-    QTRY_VERIFY(logOf(m_jw).endsWith("\nctrl+A bat=" + stubTarget + " exists=1\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(m_jw).endsWith("\nctrl+A bat=" + stubTarget + " exists=1\n"), kWineKeyTimeout);
     QCOMPARE(probe({"activate", main, "25", "normal"}), "foreground=1 sent=1");
-    QTRY_VERIFY(logOf(m_jw).endsWith("ctrl+Z bat=" + stubTarget + " exists=1\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(logOf(m_jw).endsWith("ctrl+Z bat=" + stubTarget + " exists=1\n"), kWineKeyTimeout);
     QVERIFY(!logOf(m_upper).contains("ctrl+C"));
 }
 
@@ -284,7 +287,7 @@ void TestPlatformWine::x11SendsCtrlLetterToWine()
     QVERIFY(m_ws.makeForeground(main));
     QVERIFY(m_ws.sendCtrlLetter(main, letter));
     const QString expected = QString("ctrl+%1 bat=%2 exists=1\n").arg(QChar('A' + letter)).arg(stubTarget);
-    QTRY_COMPARE(logOf(m_jw), before + expected);
+    QTRY_COMPARE_WITH_TIMEOUT(logOf(m_jw), before + expected, kWineKeyTimeout);
     QCOMPARE(logOf(m_upper), decoyBefore);
 }
 
