@@ -113,7 +113,9 @@ void TKFrame::Init(int siz, int col, int bcol)
 
 void TKFrame::PSet(int siz, int col, int bcol)
 {
-    const int h = 2 * siz + 6;
+    // The size read from a menu file is kept; the frame is drawn at most at the largest font size.
+    const int points = std::clamp(siz, 0, ElementProps::kMaxFontPoints);
+    const int h = 2 * points + 6;
     Edit1->clear();
     ElementProps::setBackColor(Edit1, bcol);
     Edit1->setFixedHeight(h);
@@ -126,8 +128,8 @@ void TKFrame::PSet(int siz, int col, int bcol)
         panel->update();
     }
     QFont f = ComboBox1->font();
-    if (siz > 0)
-        f.setPointSize(siz);
+    if (points > 0)
+        f.setPointSize(points);
     ComboBox1->setFont(f);
     ElementProps::setTextColor(ComboBox1, col);
     ElementProps::setBackColor(ListBox1, bcol);

@@ -4,10 +4,12 @@
 #include "document/TKFrame.h"
 #include "support/DocumentFixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ private slots:
     void damagedFilesNeverCrashOrHang();
     void parentNamesAtTheIntegerEndsPutElementsOnThePage();
     void placesAndSizesAtTheIntegerEndsAreClamped();
+    void searchBoxAtTheIntegerEndIsDrawnAtTheLargestFont();
     void manyTabPagesAreCappedAndMeasured();
 
 private:
@@ -527,6 +530,22 @@ void TestMenuFile::placesAndSizesAtTheIntegerEndsAreClamped()
     DocumentFixture g;
     QVERIFY(g.doc->FileOpen(path("clamped.krd")));
     QCOMPARE(g.doc->Ent.at(0).x, top);
+}
+
+// A search box's frame computes its heights from the font size: the largest size read is drawn at the
+// largest font size, and saved back as it was read.
+void TestMenuFile::searchBoxAtTheIntegerEndIsDrawnAtTheLargestFont()
+{
+    DocumentFixture f;
+    QVERIFY(f.doc->FileOpen(fixture("overflow-search-box.krd")));
+    QCOMPARE(f.doc->EntKenN, 1);
+    TKFrame *frame = f.doc->EntKen.at(0);
+    QCOMPARE(frame->ComboBox1->font().pointSize(), ElementProps::kMaxFontPoints);
+    QCOMPARE(frame->Edit1->height(), 2 * ElementProps::kMaxFontPoints + 6);
+    QVERIFY(f.doc->FileSave(path("search-box.krd")));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(path("search-box.krd"), lines));
+    QCOMPARE(lines.value(6), QStringLiteral("2147483647"));
 }
 
 // A page count is read as one line but builds pages; it is capped, and the strip, built without
