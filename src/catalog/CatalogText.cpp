@@ -134,15 +134,22 @@ QString withDefaultExtension(const QString &path, bool firstFilter)
     return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-QString exportLine(const QStringList &texts, Format format)
+void appendExportLine(QString &out, const QStringList &texts, Format format)
 {
     const QChar separator = format == Format::Comma ? u',' : u'\t';
-    QString line;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            line += separator;
-        line += u'"' + cleaned(texts.at(i)) + u'"';
+            out += separator;
+        out += u'"';
+        out += cleaned(texts.at(i));
+        out += u'"';
     }
+}
+
+QString exportLine(const QStringList &texts, Format format)
+{
+    QString line;
+    appendExportLine(line, texts, format);
     return line;
 }
 

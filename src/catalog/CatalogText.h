@@ -35,5 +35,7 @@ QString withDefaultExtension(const QString &path, bool firstFilter);
 // One line of an export: every text cleaned of apostrophes, double quotes and control characters, between
 // double quotes, joined by TAB or ",".
 QString exportLine(const QStringList &texts, Format format);
+// exportLine appended to out, without a string of its own per line.
+void appendExportLine(QString &out, const QStringList &texts, Format format);
 
 } // namespace CatalogText

@@ -263,8 +263,8 @@ bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Forma
         fields.clear();
         for (int c = 1; c <= 6; ++c)
             fields.append(query->value(c).toString());
-        text += CatalogText::exportLine(fields, format);
-        text += QStringLiteral("\r\n");
+        CatalogText::appendExportLine(text, fields, format);
+        text += u"\r\n";
     }
     if (query->lastError().isValid()) {
         if (error)

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -100,9 +102,11 @@ namespace TextFile {
 
 QByteArray encode(const QString &text)
 {
+    // The text is copied only when it holds a character to map.
     QString mapped = text;
-    for (QChar &c : mapped)
-        c = bestFit(c);
+    const auto needsMapping = [](QChar c) { return bestFit(c) != c; };
+    for (auto it = std::find_if(text.cbegin(), text.cend(), needsMapping); it != text.cend(); ++it)
+        mapped[it - text.cbegin()] = bestFit(*it);
     QStringEncoder encoder = makeEncoder();
     QByteArray bytes = encoder.encode(mapped);
 #ifdef Q_OS_WIN
@@ -160,7 +164,10 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
-        bytes.append(encode(line));
+        if (bytes.isEmpty())
+            bytes = encode(line);
+        else
+            bytes.append(encode(line));
         bytes.append("\r\n", 2);
     }
     QSaveFile file(path);

@@ -172,13 +172,19 @@ void E2eFixture::click(QPoint p, int button, int count) const
 }
 
 namespace {
-// The first visible window titled exactly title, as xdotool finds it ("" when there is none).
-QString findWindow(const QString &title)
+// The visible windows xdotool finds by the search terms ("--name", "^title$" or "--pid", "123").
+QStringList visibleWindows(const QStringList &terms)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", QStringLiteral("^") + title + u'$'});
+    p.start(QStringLiteral("xdotool"), QStringList{"search", "--onlyvisible"} + terms);
     p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The first visible window titled exactly title ("" when there is none).
+QString findWindow(const QString &title)
+{
+    return visibleWindows({QStringLiteral("--name"), QStringLiteral("^") + title + u'$'}).value(0).trimmed();
 }
 
 // The client area of a window on the screen. xwininfo reports it as the server has it; xdotool's
@@ -290,6 +296,38 @@ QString E2eFixture::takeMessage() const
         text = clipboard->text();
     }
     run(QStringLiteral("xdotool"), {"key", "Return"});
-    pause(300);
+    if (!waitForMainWindowAlone(5000))
+        qWarning("the message box is still open");
     return text;
+}
+
+bool E2eFixture::waitForMainWindowAlone(int timeoutMs) const
+{
+    // Menus and message boxes are windows of the program too; its main window is the one that stays.
+    const QStringList terms{QStringLiteral("--pid"), QString::number(m_program->processId())};
+    QElapsedTimer t;
+    t.start();
+    while (visibleWindows(terms).size() > 1) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        pause(50);
+    }
+    return true;
+}
+
+QImage E2eFixture::screenArea(const QRect &rect)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+}
+
+bool E2eFixture::waitForRedraw(const QRect &rect, const QImage &before, int timeoutMs) const
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        if (waitForMainWindowAlone(timeoutMs - t.elapsed()) && screenArea(rect) != before)
+            return true;
+        pause(50);
+    }
+    return false;
 }

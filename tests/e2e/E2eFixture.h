@@ -56,14 +56,23 @@ public:
     QStringList stub(const QString &folder) const;
     // Waits until the file holds at least count lines; returns its lines.
     static QStringList waitForLines(const QString &file, int count, int timeoutMs);
-    // Copies the text of the message box in front (Ctrl+C), closes it, and returns the text.
+    // Copies the text of the message box in front (Ctrl+C), closes it, waits until it is gone, and returns
+    // the text.
     QString takeMessage() const;
+    // The screen's pixels inside rect.
+    static QImage screenArea(const QRect &rect);
+    // Waits until the program shows its main window alone (its menus and message boxes have closed) and the
+    // screen inside rect no longer looks like before: what keys typed into it have done is on the screen.
+    // False when that has not happened after timeoutMs.
+    bool waitForRedraw(const QRect &rect, const QImage &before, int timeoutMs) const;
 
     // The marker panel at the page's origin that pageOrigin() looks for.
     static QStringList markerBlock();
 
 private:
     QPoint findMarker(int timeoutMs) const;
+    // Waits until the program shows at most its main window; false when more are visible after timeoutMs.
+    bool waitForMainWindowAlone(int timeoutMs) const;
 
     XSession &m_session;
     QTemporaryDir m_dir;

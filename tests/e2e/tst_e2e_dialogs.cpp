@@ -9,6 +9,8 @@ XSession *g_session = nullptr;
 
 // Where the main window's edit menu inserts a button (80 by 30 at 8, 8 of the page).
 const QPoint kButton(48, 23);
+// The new button with the marks of its selection around it, on the page.
+const QRect kButtonArea(0, 0, 100, 50);
 // Controls of the button dialog (TForm11.ui), from its client area's top left.
 const QPoint kChooseTransform(254, 45);
 const QPoint kOk(209, 158);
@@ -53,9 +55,11 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
     // A click on the empty page gives the window the focus; then edit mode and a new button.
     m_fx->press(QPoint(300, 300));
     QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
+    const QImage blank = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, blank, 5000), "no new button on the page");
 
-    // The X server keeps the order of keys and presses, so the press reaches the new button in edit mode.
     // A button's dialog opens by a right press (its double click stays the button's own).
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
     const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 5000);
@@ -73,7 +77,9 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 
     // Display mode: a press on the button runs transform 4 in the stand-in.
     QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    const QImage selected = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "d"});
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, 5000), "the page did not leave edit mode");
     m_fx->press(kButton);
     QCOMPARE(E2eFixture::waitForLines(log(), 1, 5000), QStringList{QStringLiteral("ctrl+c")});
     const QStringList stub = m_fx->stub(m_fx->path(QStringLiteral("jww")));
