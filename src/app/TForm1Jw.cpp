@@ -28,8 +28,11 @@ void TForm1::TimerStart()
     Timer1.stop();
     if (!Data || !Data->DispMode)
         return;
+    const quintptr previous = JwNo;
     JwNo = 0;
     JwNo = JwLink::findJwWindow(*m_ws);
+    if (JwNo != previous)
+        qCInfo(lcApp) << (JwNo ? "Jw_cad window found" : "Jw_cad window no longer found");
     Timer1.start(std::max(JwWari, kShortestPeriod));
 }
 

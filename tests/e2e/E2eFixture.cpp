@@ -117,11 +117,34 @@ QString E2eFixture::launchProgram(const QStringList &environment)
     for (const QString &pair : environment)
         env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     m_program->setProcessEnvironment(env);
-    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    m_programLines.clear();
+    m_linesWaitedFor = 0;
+    QObject::connect(m_program.get(), &QProcess::readyReadStandardError, [this] {
+        const QByteArray text = m_program->readAllStandardError();
+        fputs(text.constData(), stderr);
+        m_programLines += QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts);
+    });
     m_program->start(qEnvironmentVariable("KRONDO_BIN"), {});
     if (!m_program->waitForStarted(5000))
         return QStringLiteral("k-rondo did not start: ") + m_program->errorString();
     return {};
+}
+
+bool E2eFixture::waitForProgramLine(const QString &text, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        for (; m_linesWaitedFor < m_programLines.size(); ++m_linesWaitedFor)
+            if (m_programLines.at(m_linesWaitedFor).contains(text)) {
+                ++m_linesWaitedFor;
+                return true;
+            }
+        if (t.elapsed() > timeoutMs)
+            return false;
+        pause(20);
+    }
 }
 
 void E2eFixture::stopProgram()

@@ -37,6 +37,9 @@ public:
     // Starts k-rondo without waiting for its page; returns "" or what went wrong.
     QString launchProgram(const QStringList &environment = {});
     QProcess *program() const { return m_program.get(); }
+    // Waits for the next line of the program's standard error (after the last one waited for) that holds
+    // text; false when none has come after timeoutMs. The lines also go on to the test's standard error.
+    bool waitForProgramLine(const QString &text, int timeoutMs);
     void stopProgram();
     // Top-left corner of the page on the screen, found by the green marker panel at the page's origin.
     QPoint pageOrigin() const { return m_origin; }
@@ -77,6 +80,8 @@ private:
     XSession &m_session;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_program;
+    QStringList m_programLines; // its standard error so far
+    qsizetype m_linesWaitedFor = 0;
     QPoint m_origin;
 };
 

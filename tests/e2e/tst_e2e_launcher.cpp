@@ -12,6 +12,8 @@ namespace {
 XSession *g_session = nullptr;
 
 const QPoint kButton(80, 40);
+// What k-rondo logs when its discovery finds Jw_cad.
+const QString kFound = QStringLiteral("Jw_cad window found");
 const QPoint kMissingButton(220, 40);
 const QPoint kList(20, 80);
 const QPoint kTree(240, 80);
@@ -60,6 +62,8 @@ private:
     int logLines() const { return E2eFixture::waitForLines(log(), 0, 0).size(); }
     QString stubTarget() const;
     void expectRun(QPoint point, const QString &batch);
+    // Starts k-rondo and waits until it has found the stand-in Jw_cad.
+    void startProgramFindingJwCad();
 
     std::unique_ptr<E2eFixture> m_fx;
     QProcess *m_standIn = nullptr;
@@ -90,7 +94,13 @@ void TestE2eLauncher::initTestCase()
                         "0",          "16777215", "2",  "見出し", " 8:線", "Panel1"};
     m_fx->writeMenu(menu);
     startStandIn();
+    startProgramFindingJwCad();
+}
+
+void TestE2eLauncher::startProgramFindingJwCad()
+{
     QCOMPARE(m_fx->startProgram(), QString());
+    QVERIFY2(m_fx->waitForProgramLine(kFound, 10000), "k-rondo did not find the stand-in");
 }
 
 void TestE2eLauncher::startStandIn()
@@ -102,7 +112,6 @@ void TestE2eLauncher::startStandIn()
     QVERIFY2(ready.startsWith(QStringLiteral("ready ")), qPrintable(ready));
     // Keep it clear of the k-rondo window, which lies at the top left.
     QVERIFY(run(QStringLiteral("xdotool"), {"windowmove", "--sync", ready.section(u' ', 1, 1), "800", "600"}));
-    QTest::qWait(500); // one discovery period of the program
 }
 
 QString TestE2eLauncher::stubTarget() const
@@ -141,11 +150,12 @@ void TestE2eLauncher::listAndTreeRunTheEntryPressed()
     expectRun(kButton, QStringLiteral("g/btn.bat"));
     // A press below the nodes leaves the selected node as it was, and runs it again.
     expectRun(kTree + QPoint(100, 150), QStringLiteral("g/tree8.bat"));
-    // A heading carries no transform: nothing is sent.
+    // A heading carries no transform: nothing is sent. The press on the button after it is handled after it,
+    // so the key of the button is the only one to arrive.
     const int before = logLines();
     m_fx->press(entry(kList, false, 0));
-    QTest::qWait(700);
-    QCOMPARE(logLines(), before);
+    expectRun(kButton, QStringLiteral("g/btn.bat"));
+    QCOMPARE(logLines(), before + 1);
 }
 
 void TestE2eLauncher::refusalsShowTheirMessageAndSendNothing()
@@ -154,11 +164,13 @@ void TestE2eLauncher::refusalsShowTheirMessageAndSendNothing()
     m_fx->press(kMissingButton);
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("メニュー登録されたバッチファイルが存在しません。")));
     g_session->stop(m_standIn);
-    QTest::qWait(600); // discovery notices that Jw_cad is gone
+    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window no longer found"), 10000),
+             "k-rondo did not notice that the stand-in is gone");
     m_fx->press(kButton);
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("Jw_cad が実行されていません。\nJw_cad を実行して下さい。")));
     QCOMPARE(logLines(), before);
     startStandIn();
+    QVERIFY2(m_fx->waitForProgramLine(kFound, 10000), "k-rondo did not find the stand-in");
 }
 
 void TestE2eLauncher::folderNotSet()
@@ -166,7 +178,7 @@ void TestE2eLauncher::folderNotSet()
     m_fx->stopProgram();
     m_fx->writeSettings({"[Fm1]", "X=0", "Y=0", "W=700", "H=500", "[Set]",
                          "DatFile=" + m_fx->path(QStringLiteral("menu.krd")), "JwwCtrl=2", "JwwWari=200", "JwwFold="});
-    QCOMPARE(m_fx->startProgram(), QString());
+    startProgramFindingJwCad();
     const int before = logLines();
     m_fx->press(kButton);
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("設定にて、Jw_cad インストールフォルダを設定して下さい。")));
@@ -179,7 +191,7 @@ void TestE2eLauncher::pressToKeyTime()
     m_fx->writeSettings({"[Fm1]", "X=0", "Y=0", "W=700", "H=500", "[Set]",
                          "DatFile=" + m_fx->path(QStringLiteral("menu.krd")), "JwwCtrl=2", "JwwWari=3000",
                          "JwwFold=" + m_fx->path(QStringLiteral("jww/"))});
-    QCOMPARE(m_fx->startProgram(), QString());
+    startProgramFindingJwCad();
     QList<qint64> times;
     for (int i = 0; i < 20; ++i) {
         const int before = logLines();

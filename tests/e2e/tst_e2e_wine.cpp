@@ -76,7 +76,8 @@ void TestE2eWine::initTestCase()
     QVERIFY2(!window.isEmpty(), "the Win32 stand-in's window did not appear");
     QVERIFY(run(QStringLiteral("xdotool"), {"windowmove", window, "700", "500"}));
     QCOMPARE(m_fx->startProgram({"WINEPREFIX=" + m_wine.prefix()}), QString());
-    QTest::qWait(700); // one discovery period
+    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window found"), 20000),
+             "k-rondo did not find the stand-in under Wine");
 }
 
 void TestE2eWine::pressRunsTheTransformInJwCadUnderWine()

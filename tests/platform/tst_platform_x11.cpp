@@ -340,8 +340,11 @@ void TestPlatformX11::nothingIsSentIntoAnotherWindow()
     QVERIFY(!m_ws->isWindow(0x7FFFFFFF));
     QVERIFY(!m_ws->makeForeground(0x7FFFFFFF));
     QVERIFY(!m_ws->makeForeground(0x1'0000'0000));
-    QTest::qWait(200);
-    QCOMPARE(logOf(target) + logOf(decoy), "");
+    // A key that is sent arrives after anything sent before it: nothing else may be in the logs then.
+    QVERIFY(m_ws->makeForeground(target.window));
+    QVERIFY(m_ws->sendCtrlLetter(target.window, 1));
+    QTRY_COMPARE(logOf(target), "ctrl+b\n");
+    QCOMPARE(logOf(decoy), "");
 }
 
 void TestPlatformX11::showsMaximisedAndRestores()
