@@ -54,6 +54,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_model(new GaihenModel(this)
     SG1->setItemDelegate(new QuoteFilterDelegate(this));
     SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // A heading wider than its column shows its beginning, as the cells below it do.
+    SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SG1->installEventFilter(this);
     SG1->viewport()->installEventFilter(this);
     SG1->viewport()->setMouseTracking(false);

@@ -18,6 +18,8 @@ TForm8::TForm8(QWidget *parent) : TransformPicker(QStringLiteral("Form8"), paren
     SG1->setModel(m_rows);
     SG1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // A heading wider than its column shows its beginning, as the cells below it do.
+    SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     attach(ComboBox1, Edit1);
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);

@@ -15,6 +15,8 @@ void TableEditor::attach(QTableWidget *grid, const QList<QAbstractButton *> &but
 {
     m_grid = grid;
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    // A heading wider than its column shows its beginning, as the cells below it do.
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const QList<void (TableEditor::*)()> handlers = {
         &TableEditor::Button1Click, &TableEditor::Button2Click, &TableEditor::Button3Click, &TableEditor::Button4Click,
         &TableEditor::Button5Click, &TableEditor::Button6Click, &TableEditor::Button7Click};
