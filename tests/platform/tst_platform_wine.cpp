@@ -284,8 +284,17 @@ void TestPlatformWine::x11SendsCtrlLetterToWine()
     const QString before = logOf(m_jw);
     const QString decoyBefore = logOf(m_upper);
     m_ws.showWindow(main, false);
-    QVERIFY(m_ws.makeForeground(main));
-    QVERIFY(m_ws.sendCtrlLetter(main, letter));
+    // Wine may still be acting on the decoy's activation and take the focus back to it; no key is sent then,
+    // and the activation is asked for again.
+    const auto activateAndSend = [&] { return m_ws.makeForeground(main) && m_ws.sendCtrlLetter(main, letter); };
+    QElapsedTimer waited;
+    waited.start();
+    bool sent = activateAndSend();
+    while (!sent && waited.elapsed() < kWineKeyTimeout) {
+        QTest::qWait(50);
+        sent = activateAndSend();
+    }
+    QVERIFY(sent);
     const QString expected = QString("ctrl+%1 bat=%2 exists=1\n").arg(QChar('A' + letter)).arg(stubTarget);
     QTRY_COMPARE_WITH_TIMEOUT(logOf(m_jw), before + expected, kWineKeyTimeout);
     QCOMPARE(logOf(m_upper), decoyBefore);
