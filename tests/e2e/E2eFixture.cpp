@@ -234,6 +234,18 @@ QRect clientArea(const QString &window)
 }
 } // namespace
 
+QString E2eFixture::visibleTitles()
+{
+    QStringList titles;
+    for (const QString &window : visibleWindows({QStringLiteral("--name"), QStringLiteral(".")})) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), {"getwindowname", window});
+        p.waitForFinished(5000);
+        titles.append(QString::fromUtf8(p.readAllStandardOutput()).trimmed());
+    }
+    return QStringLiteral("visible windows: ") + titles.join(QStringLiteral(", "));
+}
+
 bool E2eFixture::windowGone(const QString &title, int timeoutMs)
 {
     QElapsedTimer t;

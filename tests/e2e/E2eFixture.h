@@ -49,6 +49,8 @@ public:
     void click(QPoint screenPoint, int button = 1, int count = 1) const;
     // The client area on the screen of the visible window titled title; empty when none appears in time.
     static QRect windowRect(const QString &title, int timeoutMs);
+    // The titles of the visible windows, for a failure message.
+    static QString visibleTitles();
     // Waits until no visible window is titled title; false when one still is after timeoutMs.
     static bool windowGone(const QString &title, int timeoutMs);
     // Waits until the window titled title is the active one; false when it is not after timeoutMs.

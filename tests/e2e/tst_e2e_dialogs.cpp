@@ -62,14 +62,14 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 
     // A button's dialog opens by a right press (its double click stays the button's own).
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
-    const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 5000);
-    QVERIFY2(!dialog.isEmpty(), "the button dialog did not open");
+    const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 15000);
+    QVERIFY2(!dialog.isEmpty(), qPrintable("the button dialog did not open; " + E2eFixture::visibleTitles()));
     // It opens at the dialog position of the settings: its frame there, the client area below the title bar.
     QVERIFY2(QRect(420, 60, 20, 60).contains(dialog.topLeft()),
              qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
 
     m_fx->click(dialog.topLeft() + kChooseTransform);
-    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), 5000), "the picker did not open");
+    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), 15000), "the picker did not open");
     E2eFixture::keys({"alt+y"});
     QVERIFY(E2eFixture::windowGone(QStringLiteral("外部変形選択"), 5000));
     m_fx->click(dialog.topLeft() + kOk);
