@@ -5,10 +5,15 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class TestTranslations : public QObject
 {
@@ -20,6 +25,7 @@ private slots:
     void fileDialog_data();
     void fileDialog();
     void colourDialog();
+    void fileListTypes();
 };
 
 void TestTranslations::initTestCase()
@@ -80,6 +86,26 @@ void TestTranslations::colourDialog()
     QVERIFY(labels.contains(QStringLiteral("基本カラー(&B)")));
     QCOMPARE(dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text(),
              QStringLiteral("キャンセル"));
+}
+
+// The type column of the file dialogs' list: folders, which Qt's own translations leave in English, and files,
+// described in Japanese from the system's file type data.
+void TestTranslations::fileListTypes()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile file(dir.filePath(QStringLiteral("a.bat")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("@echo off\r\n");
+    file.close();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    QTRY_COMPARE(model.rowCount(root), 2);
+    QCOMPARE(model.type(model.index(dir.filePath(QStringLiteral("sub")))), QStringLiteral("フォルダー"));
+    const QString fileType = model.type(model.index(file.fileName()));
+    QCOMPARE(fileType, QMimeDatabase().mimeTypeForFile(file.fileName()).comment());
+    QVERIFY2(std::any_of(fileType.cbegin(), fileType.cend(), [](QChar c) { return c.unicode() > 0x7F; }),
+             qPrintable(fileType));
 }
 
 QTEST_MAIN(TestTranslations)
