@@ -2,6 +2,8 @@
 #include "E2eFixture.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -63,7 +65,11 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
     // A button's dialog opens by a right press (its double click stays the button's own).
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
     const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 15000);
-    QVERIFY2(!dialog.isEmpty(), qPrintable("the button dialog did not open; " + E2eFixture::visibleTitles()));
+    if (dialog.isEmpty()) {
+        const QString shot = QDir::temp().filePath(QStringLiteral("tst_e2e_dialogs-no-dialog.png"));
+        E2eFixture::screenArea(QGuiApplication::primaryScreen()->geometry()).save(shot);
+        QFAIL(qPrintable("the button dialog did not open; " + E2eFixture::visibleTitles() + "; the screen: " + shot));
+    }
     // It opens at the dialog position of the settings: its frame there, the client area below the title bar.
     QVERIFY2(QRect(420, 60, 20, 60).contains(dialog.topLeft()),
              qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
