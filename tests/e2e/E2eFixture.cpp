@@ -271,6 +271,14 @@ QRect E2eFixture::windowRect(const QString &title, int timeoutMs)
     return {};
 }
 
+bool E2eFixture::activateProgram(int timeoutMs) const
+{
+    const QString window =
+        visibleWindows({QStringLiteral("--pid"), QString::number(m_program->processId())}).value(0).trimmed();
+    return !window.isEmpty() && run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window}, timeoutMs) &&
+           waitForActive(QStringLiteral("k-rondo"), timeoutMs);
+}
+
 bool E2eFixture::waitForActive(const QString &title, int timeoutMs)
 {
     QElapsedTimer t;

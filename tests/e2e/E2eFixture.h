@@ -53,6 +53,9 @@ public:
     static QString visibleTitles();
     // Waits until no visible window is titled title; false when one still is after timeoutMs.
     static bool windowGone(const QString &title, int timeoutMs);
+    // Asks the window manager to activate the program's main window and waits until it is the active one;
+    // false when it is not after timeoutMs. Unlike a click, this leaves no press behind in the program.
+    bool activateProgram(int timeoutMs) const;
     // Waits until the window titled title is the active one; false when it is not after timeoutMs.
     static bool waitForActive(const QString &title, int timeoutMs);
     // Keys typed into the focused window, in xdotool's names ("alt+v", "Return").

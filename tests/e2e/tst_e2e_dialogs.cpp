@@ -54,9 +54,8 @@ void TestE2eDialogs::initTestCase()
 
 void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 {
-    // A click on the empty page gives the window the focus; then edit mode and a new button.
-    m_fx->press(QPoint(300, 300));
-    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    // The window gets the focus from the window manager; then edit mode and a new button.
+    QVERIFY2(m_fx->activateProgram(10000), "k-rondo did not become the active window");
     const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
     const QImage blank = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
