@@ -104,9 +104,10 @@ QByteArray encode(const QString &text)
 {
     // The text is copied only when it holds a character to map.
     QString mapped = text;
-    const auto needsMapping = [](QChar c) { return bestFit(c) != c; };
-    for (auto it = std::find_if(text.cbegin(), text.cend(), needsMapping); it != text.cend(); ++it)
-        mapped[it - text.cbegin()] = bestFit(*it);
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return bestFit(c) != c; })) {
+        for (QChar &c : mapped)
+            c = bestFit(c);
+    }
     QStringEncoder encoder = makeEncoder();
     QByteArray bytes = encoder.encode(mapped);
 #ifdef Q_OS_WIN
@@ -164,10 +165,7 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
-        if (bytes.isEmpty())
-            bytes = encode(line);
-        else
-            bytes.append(encode(line));
+        bytes.append(encode(line)); // the first line's bytes are taken over, not copied
         bytes.append("\r\n", 2);
     }
     QSaveFile file(path);

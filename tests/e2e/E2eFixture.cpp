@@ -207,7 +207,7 @@ QStringList visibleWindows(const QStringList &terms)
 // The first visible window titled exactly title ("" when there is none).
 QString findWindow(const QString &title)
 {
-    return visibleWindows({QStringLiteral("--name"), QStringLiteral("^") + title + u'$'}).value(0).trimmed();
+    return E2eFixture::windowsTitled(title).value(0).trimmed();
 }
 
 // The client area of a window on the screen. xwininfo reports it as the server has it; xdotool's
@@ -233,6 +233,16 @@ QRect clientArea(const QString &window)
     return r;
 }
 } // namespace
+
+QStringList E2eFixture::windowsTitled(const QString &title)
+{
+    return visibleWindows({QStringLiteral("--name"), QStringLiteral("^") + title + u'$'});
+}
+
+QStringList E2eFixture::programWindows() const
+{
+    return visibleWindows({QStringLiteral("--pid"), QString::number(m_program->processId())});
+}
 
 QString E2eFixture::visibleTitles()
 {
@@ -273,8 +283,7 @@ QRect E2eFixture::windowRect(const QString &title, int timeoutMs)
 
 bool E2eFixture::activateProgram(int timeoutMs) const
 {
-    const QString window =
-        visibleWindows({QStringLiteral("--pid"), QString::number(m_program->processId())}).value(0).trimmed();
+    const QString window = programWindows().value(0).trimmed();
     return !window.isEmpty() && run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window}, timeoutMs) &&
            waitForActive(QStringLiteral("k-rondo"), timeoutMs);
 }
@@ -346,11 +355,9 @@ QString E2eFixture::takeMessage() const
 
 bool E2eFixture::waitForMainWindowAlone(int timeoutMs) const
 {
-    // Menus and message boxes are windows of the program too; its main window is the one that stays.
-    const QStringList terms{QStringLiteral("--pid"), QString::number(m_program->processId())};
     QElapsedTimer t;
     t.start();
-    while (visibleWindows(terms).size() > 1) {
+    while (programWindows().size() > 1) {
         if (t.elapsed() > timeoutMs)
             return false;
         pause(50);

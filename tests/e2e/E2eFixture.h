@@ -49,6 +49,8 @@ public:
     void click(QPoint screenPoint, int button = 1, int count = 1) const;
     // The client area on the screen of the visible window titled title; empty when none appears in time.
     static QRect windowRect(const QString &title, int timeoutMs);
+    // The X ids of the visible windows titled exactly title.
+    static QStringList windowsTitled(const QString &title);
     // The titles of the visible windows, for a failure message.
     static QString visibleTitles();
     // Waits until no visible window is titled title; false when one still is after timeoutMs.
@@ -79,6 +81,8 @@ public:
 
 private:
     QPoint findMarker(int timeoutMs) const;
+    // The X ids of the program's visible windows: its main window, and its menus and boxes while they are open.
+    QStringList programWindows() const;
     // Waits until the program shows at most its main window; false when more are visible after timeoutMs.
     bool waitForMainWindowAlone(int timeoutMs) const;
 

@@ -26,22 +26,13 @@ void type(const QString &text)
     QVERIFY(run(QStringLiteral("xdotool"), {"type", "--delay", "30", text}));
 }
 
-// The X id of the visible window with this title, once it is there and focused; "" after the timeout.
-QStringList visibleWindows(const QString &title)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", QStringLiteral("^") + title + u'$'});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 // Waits until count windows with this title are visible (the message boxes carry the program's name).
 bool waitForWindows(const QString &title, int count, int timeoutMs = 10000)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        if (visibleWindows(title).size() >= count)
+        if (E2eFixture::windowsTitled(title).size() >= count)
             return true;
         QTest::qWait(50);
     }
@@ -53,7 +44,7 @@ QString waitForWindow(const QString &title, int timeoutMs = 10000)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        const QString id = visibleWindows(title).value(0);
+        const QString id = E2eFixture::windowsTitled(title).value(0);
         if (!id.isEmpty()) {
             run(QStringLiteral("xdotool"), {"windowactivate", "--sync", id});
             return id;
@@ -97,7 +88,7 @@ bool waitForWindowGone(const QString &title, int timeoutMs = 10000)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < timeoutMs) {
-        if (visibleWindows(title).isEmpty())
+        if (E2eFixture::windowsTitled(title).isEmpty())
             return true;
         QTest::qWait(50);
     }
