@@ -1,7 +1,8 @@
 # Declares one QtTest executable, named tst_<what it tests> after its source, linked with the test support
 # library, and registers it with CTest.
 #   add_unit_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...] [TIMEOUT s])
-# Tests run offscreen unless ENV overrides QT_QPA_PLATFORM.
+# Tests run offscreen unless ENV overrides QT_QPA_PLATFORM. In the Windows build they carry the label
+# "windows" and run under Wine, where Qt's variables come from the prefix instead.
 function(add_unit_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -16,6 +17,10 @@ function(add_unit_test)
   endif()
   set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  if(WIN32)
+    # The Windows build's tests run under Wine through scripts/windows.
+    list(APPEND T_LABELS windows)
+  endif()
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -1,24 +1,50 @@
-# Installation (program, desktop entry, icon, AppStream metadata) and the Debian package that CPack builds.
+# Installation and packages. On Linux: the program, desktop entry, icon and AppStream metadata, and the
+# Debian package. On Windows: the program with Qt's Japanese translations beside it, an NSIS installer
+# (NSIS.template.in beside this file) and a portable zip.
 include(GNUInstallDirs)
 
 # Installing and packaging take the program as built; they do not build every target (tests included) first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-set(KRONDO_APP_ID org.krondo.KRondo)
-install(TARGETS k-rondo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/${KRONDO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES data/${KRONDO_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES data/${KRONDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-
-set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME k-rondo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "k-rondo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher and layout editor for Jw_cad external transforms")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "k-rondo developers")
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# Libraries the program links come from dpkg-shlibdeps; plugins, translations and the font it needs do not.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-vlgothic")
+
+if(WIN32)
+  install(TARGETS k-rondo RUNTIME DESTINATION .)
+  # Qt is linked statically; its Japanese texts for the standard dialogs are the one file it needs beside
+  # the program. The build tree gets a copy too, so the program started from there speaks Japanese.
+  set(KRONDO_QT_JA ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_ja.qm)
+  if(NOT EXISTS ${KRONDO_QT_JA})
+    message(FATAL_ERROR "Qt's Japanese translations are missing: ${KRONDO_QT_JA}")
+  endif()
+  install(FILES ${KRONDO_QT_JA} DESTINATION translations)
+  file(COPY ${KRONDO_QT_JA} DESTINATION ${PROJECT_BINARY_DIR}/bin/translations)
+
+  set(CPACK_GENERATOR "NSIS;ZIP")
+  set(CPACK_PACKAGE_FILE_NAME k-rondo-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY k-rondo)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/k-rondo.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/k-rondo.ico)
+  # The installer's name differs from the archive's; CPack reads this file once per generator.
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/KrondoCPackNames.cmake)
+  list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+else()
+  set(KRONDO_APP_ID org.krondo.KRondo)
+  install(TARGETS k-rondo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES data/${KRONDO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES data/${KRONDO_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  install(FILES data/${KRONDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "k-rondo developers")
+  set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+  # Libraries the program links come from dpkg-shlibdeps; plugins, translations and the font it needs do not.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libqt6sql6-sqlite, qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-vlgothic")
+endif()
 include(CPack)

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The folder of the program, ending with a path separator. An installed copy, or a program whose folder
-// is not writable, uses the per-user data folder instead; KRONDO_DATA_DIR overrides both.
+// is not writable, uses the per-user data folder instead (~/.local/share/k-rondo/k-rondo on Linux,
+// %APPDATA%\k-rondo on Windows); KRONDO_DATA_DIR overrides both.
 QString programDataPath();
 // The program file's name without its folder and extension ("k-rondo").
 QString programBaseName();

@@ -46,6 +46,8 @@ QChar bestFit(QChar c)
     }
 }
 
+#ifndef Q_OS_WIN
+// Qt's encoder for code page 932 off Windows marks what it cannot map; Windows's own encoder does not.
 bool isLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -75,6 +77,7 @@ QByteArray replaceUnmapped(const QByteArray &in)
     }
     return out;
 }
+#endif
 
 // True when the bytes hold a lead byte of a UTF-8 sequence of three or more bytes (E0 to F4).
 // Japanese text in UTF-8 always has one; valid UTF-8 made only of two-byte sequences is far more

@@ -47,8 +47,6 @@ bool run(const QString &program, const QStringList &arguments, int timeoutMs)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-E2eFixture::E2eFixture(XSession &session) : m_session(session) {}
-
 E2eFixture::~E2eFixture()
 {
     stopProgram();
@@ -63,18 +61,20 @@ QString E2eFixture::writeFile(const QString &name) const
     return file;
 }
 
+E2eFixture::E2eFixture(XSession &session) : m_session(session), m_dataFolder(path(QStringLiteral("data"))) {}
+
 void E2eFixture::writeSettings(const QStringList &lines) const
 {
-    QDir().mkpath(path(QStringLiteral("data")));
-    if (!TextFile::writeLines(path(QStringLiteral("data/k-rondo.ini")), lines))
+    QDir().mkpath(m_dataFolder);
+    if (!TextFile::writeLines(m_dataFolder + QStringLiteral("/k-rondo.ini"), lines))
         qFatal("cannot write a test fixture file");
 }
 
 void E2eFixture::writeCatalog(const QList<std::tuple<int, QString, QString>> &rows) const
 {
-    QDir().mkpath(path(QStringLiteral("data")));
+    QDir().mkpath(m_dataFolder);
     Catalog catalog(QStringLiteral("e2e"));
-    if (!catalog.open(path(QStringLiteral("data/k-rondo.s3db"))))
+    if (!catalog.open(m_dataFolder + QStringLiteral("/k-rondo.s3db")))
         qFatal("cannot open the test catalog");
     catalog.MakeDataTable();
     QVector<SqlStatement> statements{{QStringLiteral("DELETE FROM gaihen;"), {}}};
@@ -97,10 +97,21 @@ QStringList E2eFixture::markerBlock()
 
 QString E2eFixture::startProgram(const QStringList &environment)
 {
-    const QString error = launchProgram(environment);
+    return waitForPage(launchProgram(environment), 15000);
+}
+
+QString E2eFixture::startCommand(const QString &program, const QStringList &arguments,
+                                 const QProcessEnvironment &environment)
+{
+    // A Windows program under Wine on a loaded machine takes its time for its first window.
+    return waitForPage(launchCommand(program, arguments, environment), 60000);
+}
+
+QString E2eFixture::waitForPage(const QString &error, int timeoutMs)
+{
     if (!error.isEmpty())
         return error;
-    m_origin = findMarker(15000);
+    m_origin = findMarker(timeoutMs);
     if (m_origin.x() < 0)
         return QStringLiteral("the k-rondo window with its menu did not appear on the screen");
     return {};
@@ -108,15 +119,21 @@ QString E2eFixture::startProgram(const QStringList &environment)
 
 QString E2eFixture::launchProgram(const QStringList &environment)
 {
-    stopProgram();
-    m_program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KRONDO_DATA_DIR"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("KRONDO_DATA_DIR"), m_dataFolder);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), m_session.display());
     for (const QString &pair : environment)
         env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-    m_program->setProcessEnvironment(env);
+    return launchCommand(qEnvironmentVariable("KRONDO_BIN"), {}, env);
+}
+
+QString E2eFixture::launchCommand(const QString &program, const QStringList &arguments,
+                                  const QProcessEnvironment &environment)
+{
+    stopProgram();
+    m_program = std::make_unique<QProcess>();
+    m_program->setProcessEnvironment(environment);
     m_program->setProcessChannelMode(QProcess::ForwardedOutputChannel);
     m_programLines.clear();
     m_linesWaitedFor = 0;
@@ -125,7 +142,7 @@ QString E2eFixture::launchProgram(const QStringList &environment)
         fputs(text.constData(), stderr);
         m_programLines += QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts);
     });
-    m_program->start(qEnvironmentVariable("KRONDO_BIN"), {});
+    m_program->start(program, arguments);
     if (!m_program->waitForStarted(5000))
         return QStringLiteral("k-rondo did not start: ") + m_program->errorString();
     return {};

@@ -23,6 +23,10 @@ public:
     ~E2eFixture();
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // The folder that writeSettings and writeCatalog write to and that startProgram hands to the program
+    // (KRONDO_DATA_DIR); by default path("data").
+    QString dataFolder() const { return m_dataFolder; }
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     // Writes a file holding one line, creating its folder.
     QString writeFile(const QString &name) const;
     // The settings file of the program (lines of the INI file, written in code page 932).
@@ -36,6 +40,10 @@ public:
     QString startProgram(const QStringList &environment = {});
     // Starts k-rondo without waiting for its page; returns "" or what went wrong.
     QString launchProgram(const QStringList &environment = {});
+    // Starts k-rondo by a command line of its own (the Windows program through Wine) with exactly that
+    // environment, and waits for its page; returns "" or what went wrong.
+    QString startCommand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
+    QString launchCommand(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
     QProcess *program() const { return m_program.get(); }
     // Waits for the next line of the program's standard error (after the last one waited for) that holds
     // text; false when none has come after timeoutMs. The lines also go on to the test's standard error.
@@ -80,6 +88,8 @@ public:
     static QStringList markerBlock();
 
 private:
+    // Waits for the page of a program that started without error; returns error or what went wrong.
+    QString waitForPage(const QString &error, int timeoutMs);
     QPoint findMarker(int timeoutMs) const;
     // The X ids of the program's visible windows: its main window, and its menus and boxes while they are open.
     QStringList programWindows() const;
@@ -88,6 +98,7 @@ private:
 
     XSession &m_session;
     QTemporaryDir m_dir;
+    QString m_dataFolder;
     std::unique_ptr<QProcess> m_program;
     QStringList m_programLines; // its standard error so far
     qsizetype m_linesWaitedFor = 0;

@@ -27,6 +27,9 @@ public:
     QString prefix() const { return m_dir.path() + "/prefix"; }
     // The environment Wine programs run with: WINEPREFIX, WINEDLLOVERRIDES, WINEDEBUG.
     QProcessEnvironment environment() const { return m_environment; }
+    // Sets a variable of that environment before start(): LC_ALL=ja_JP.UTF-8 gives the prefix the Japanese
+    // ANSI code page 932.
+    void setVariable(const QString &name, const QString &value) { m_environment.insert(name, value); }
 
     // Runs a Windows program (or a Wine tool such as "reg") to its end; its standard output goes to *output.
     // Returns "" or what went wrong.
