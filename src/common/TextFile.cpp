@@ -46,6 +46,30 @@ QChar bestFit(QChar c)
     }
 }
 
+bool needsMapping(QChar c)
+{
+    return c.isSurrogate() || bestFit(c) != c;
+}
+
+// The text with the look-alikes mapped, and each character outside the Basic Multilingual Plane (none is in
+// code page 932) as one "?": the encoders differ there, Windows's writing one "?" for each UTF-16 unit.
+QString mappedForCodePage(const QString &text)
+{
+    QString mapped;
+    mapped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            mapped.append(u'?');
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+        } else {
+            mapped.append(bestFit(c));
+        }
+    }
+    return mapped;
+}
+
 #ifndef Q_OS_WIN
 // Qt's encoder for code page 932 off Windows marks what it cannot map; Windows's own encoder does not.
 bool isLeadByte(unsigned char b)
@@ -105,14 +129,10 @@ namespace TextFile {
 
 QByteArray encode(const QString &text)
 {
-    // The text is copied only when it holds a character to map.
-    QString mapped = text;
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return bestFit(c) != c; })) {
-        for (QChar &c : mapped)
-            c = bestFit(c);
-    }
     QStringEncoder encoder = makeEncoder();
-    QByteArray bytes = encoder.encode(mapped);
+    // The text is copied only when it holds a character to map.
+    const bool toMap = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsMapping(c); });
+    QByteArray bytes = encoder.encode(toMap ? mappedForCodePage(text) : text);
 #ifdef Q_OS_WIN
     return bytes;
 #else

@@ -30,6 +30,7 @@ void TestTextFile::encode_data()
     QTest::newRow("minus sign best fit") << QStringLiteral("\u2212") << QByteArray("\x81\x7C");
     QTest::newRow("yen becomes backslash") << QStringLiteral("\u00A5") << QByteArray("\\");
     QTest::newRow("unmappable becomes ?") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+    QTest::newRow("lone surrogate becomes ?") << (QString(QChar(0xDC00)) + u'x') << QByteArray("?x");
     QTest::newRow("hangul becomes ?") << QStringLiteral("한") << QByteArray("?");
     QTest::newRow("half-width kana") << QStringLiteral("ｱ") << QByteArray("\xB1");
 }

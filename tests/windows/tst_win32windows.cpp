@@ -14,6 +14,7 @@
 
 namespace {
 const QString kTitle = QStringLiteral("無題 - jw_win");
+const QString kOwnedTitle = QStringLiteral("ツールバー - jw_win");
 // Wine handles a key stroke in its own processes; on a loaded machine that takes seconds.
 constexpr int kWineTimeout = 30000;
 
@@ -67,6 +68,7 @@ void TestWin32Windows::initTestCase()
         standIn, {"--log", QDir::toNativeSeparators(logFile()), "--bat-dir", QDir::toNativeSeparators(m_dir.path())});
     QVERIFY(m_standIn.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT((m_jw = windowTitled(*m_windows, kTitle)) != 0, kWineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(windowTitled(*m_windows, kOwnedTitle) != 0, kWineTimeout);
 }
 
 void TestWin32Windows::cleanupTestCase()
@@ -78,8 +80,7 @@ void TestWin32Windows::cleanupTestCase()
 void TestWin32Windows::discoveryFindsTheUnownedJwCadWindow()
 {
     const std::vector<TopWindow> windows = m_windows->topLevelWindows();
-    const auto owned =
-        std::ranges::find_if(windows, [](const TopWindow &w) { return qs(w.title) == u"ツールバー - jw_win"; });
+    const auto owned = std::ranges::find_if(windows, [](const TopWindow &w) { return qs(w.title) == kOwnedTitle; });
     QVERIFY(owned != windows.end());
     QVERIFY(owned->hasOwner);
     QCOMPARE(JwLink::findJwWindow(*m_windows), m_jw);
@@ -88,9 +89,11 @@ void TestWin32Windows::discoveryFindsTheUnownedJwCadWindow()
 
 void TestWin32Windows::documentAssociationGivesTheJwCadFolder()
 {
-    QCOMPARE(QProcess::execute(QStringLiteral("reg"), {"add", R"(HKCR\Jwwin.Document\shell\open\command)", "/ve", "/d",
-                                                       R"("C:\JWW 8\Jw_win.exe" "%1")", "/f"}),
-             0);
+    QProcess reg;
+    reg.start(QStringLiteral("reg"),
+              {"add", R"(HKCR\Jwwin.Document\shell\open\command)", "/ve", "/d", R"("C:\JWW 8\Jw_win.exe" "%1")", "/f"});
+    QVERIFY(reg.waitForFinished(kWineTimeout));
+    QCOMPARE(reg.exitCode(), 0);
     const std::u16string command = m_windows->classesRootDefault(u"Jwwin.Document\\shell\\open\\command");
     QCOMPARE(qs(jwwProgramPathFromCommand(command)), QStringLiteral(R"(C:\JWW 8\Jw_win.exe)"));
     QCOMPARE(JwLink::stubPath(qs(jwwProgramPathFromCommand(command))), QStringLiteral(R"(C:\JWW 8\k_rondo.bat)"));

@@ -116,8 +116,8 @@ void TestWindowsPackages::installerInstallsTheProgram()
 {
     const QString setup = packageFile(m_build, "-setup.exe");
     QCOMPARE(m_wine.run({setup, "/S"}, nullptr, 180000), QString());
-    for (const QString &name : {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm"})
-        QVERIFY2(QFileInfo::exists(installed() + "/" + name), qPrintable("not installed: " + name));
+    for (const char *name : {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm"})
+        QVERIFY2(QFileInfo::exists(installed() + "/" + name), qPrintable(QStringLiteral("not installed: ") + name));
     QString uninstallKey;
     QCOMPARE(m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)", "/v",
                          "UninstallString"},
