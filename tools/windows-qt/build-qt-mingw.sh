@@ -146,13 +146,15 @@ stamp_set() { mkdir -p "$WORK/stamps"; printf '%s %s\n' "$PREFIX" "$RECIPE_DIGES
 
 upstream_of() { local v=${1#*:}; printf '%s\n' "${v%-*}"; }   # 6.4.2+dfsg-10 -> 6.4.2+dfsg
 
+# In pipelines, "grep -c ... >/dev/null" tests for a match: unlike grep -q it reads all its input, so
+# the writer never dies of SIGPIPE (which pipefail would turn into a failure).
 installed() { [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" == installed ]]; }
 
 # ---------------------------------------------------------------------------------------------------
 # Arguments and environment
 
 [[ $# -eq 1 && -n "$1" && "$1" != -* ]] || {
-  sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//' >&2
+  awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2   # the header above
   die "usage: $ME PREFIX"
 }
 PREFIX=$(realpath -m -- "$1")
@@ -223,9 +225,10 @@ say "building static Qt $QT_VERSION for Windows into $PREFIX (work folder $WORK,
 
 # ---------------------------------------------------------------------------------------------------
 step "Debian source lists (deb-src for bookworm)"
-# Configured source indexes for bookworm (whether or not downloaded yet).
+# Source indexes configured for bookworm (--no-release-info: whether or not downloaded yet).
 have_deb_src() {
-  apt-get indextargets --format '$(RELEASE)' 'Created-By: Sources' 2>/dev/null | grep -q '^bookworm'
+  apt-get indextargets --no-release-info --format '$(RELEASE)' 'Created-By: Sources' 2>/dev/null \
+    | grep -c '^bookworm' >/dev/null
 }
 if have_deb_src; then
   say "   a deb-src entry for bookworm is configured"
@@ -256,10 +259,10 @@ else
   rm -f "$deb822" "$oneline"
   have_deb_src || die "apt still lists no bookworm source index after adding the deb-src entries"
 fi
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:'; then
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -c '^Version:' >/dev/null; then
   say "   apt-get update (the source indexes are not downloaded yet)"
   as_root apt-get update >>"$LOG_DIR/apt.log" 2>&1 || { tail -n 20 "$LOG_DIR/apt.log" >&2; die "apt-get update failed (log: $LOG_DIR/apt.log)"; }
-  apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:' \
+  apt-cache showsrc qt6-base 2>/dev/null | grep -c '^Version:' >/dev/null \
     || die "apt-get update succeeded but apt knows no source package qt6-base"
 fi
 
@@ -301,7 +304,7 @@ for pkg in "${SOURCE_PACKAGES[@]}"; do
   mapfile -t available < <(apt-cache showsrc "$pkg" 2>/dev/null | awk '$1 == "Package:" { p = $2 } $1 == "Version:" && p == "'"$pkg"'" { print $2 }' | sort -u)
   ((${#available[@]})) || die "apt knows no source package $pkg (deb-src entries, apt-get update)"
   chosen=""
-  if [[ "$SRC_VERSIONS" != newest ]] && printf '%s\n' "${available[@]}" | grep -qxF "$wanted"; then
+  if [[ "$SRC_VERSIONS" != newest && " ${available[*]} " == *" $wanted "* ]]; then
     chosen=$wanted
   else
     # The newest Debian revision of the same upstream version.
@@ -398,7 +401,8 @@ else
   (cd "$b" && printf 'CREATE libtiff-merged.a\nADDLIB libtiff-only.a\nADDLIB libz.a\nSAVE\nEND\n' \
      | "$TRIPLE-ar" -M) || die "merging zlib into libtiff.a (ar -M) failed"
   "$TRIPLE-ranlib" "$b/libtiff-merged.a"
-  "$TRIPLE-ar" t "$b/libtiff-merged.a" | grep -qx inflate.o || die "zlib's objects are missing from the merged libtiff.a"
+  "$TRIPLE-ar" t "$b/libtiff-merged.a" | grep -cx inflate.o >/dev/null \
+    || die "zlib's objects are missing from the merged libtiff.a"
   install -m 644 "$b/libtiff-merged.a" "$lib"
   # Its CMake package would require a ZLIB::ZLIB target: programs use CMake's FindTIFF instead.
   rm -rf -- "$PREFIX/lib/cmake/tiff"
@@ -468,7 +472,11 @@ step "check the prefix"
 for f in "${EXPECTED_FILES[@]}"; do [[ -e "$PREFIX/$f" ]] || die "missing from the prefix: $PREFIX/$f"; done
 for f in "${UNWANTED_FILES[@]}"; do [[ ! -e "$PREFIX/$f" ]] || die "should not be in the prefix: $PREFIX/$f"; done
 for f in "$PREFIX"/lib/libQt6Core.a "$PREFIX"/plugins/platforms/libqwindows.a; do
-  "$TRIPLE-objdump" -f "$f" 2>/dev/null | grep -q 'file format pe-x86-64' || die "$f is not a 64-bit Windows library"
+  # Members are pe-x86-64 objects, or pe-bigobj-x86-64 for Qt's large ones (-Wa,-mbig-obj).
+  formats=$("$TRIPLE-objdump" -f "$f" | awk '/file format/ { print $NF }' | sort -u)
+  others=$(grep -Ev '^pe-(bigobj-)?x86-64$' <<<"$formats" || true)
+  [[ -n "$formats" && -z "$others" ]] \
+    || die "$f is not a 64-bit Windows library (object formats: ${formats//$'\n'/ })"
 done
 
 # ---------------------------------------------------------------------------------------------------
