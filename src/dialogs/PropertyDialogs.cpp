@@ -144,20 +144,12 @@ void PropertyDialogs::editImage(int en, int no)
         return;
     }
     setTag(c, d->P_gn);
-    setHint(c, d->P_fil);
     c->setStretch(d->P_fit);
     c->setProportional(d->P_prp);
-    c->setPicture(QPixmap());
-    if (d->P_fil.isEmpty()) {
-        finishEdit(en, true);
-        return;
-    }
-    QPixmap picture;
-    if (PictureFile::load(d->P_fil, picture) == PictureFile::Outcome::Failed) {
+    if (m_doc.ShowPicture(c, d->P_fil) == PictureFile::Outcome::Failed) {
         UiService::get().message(QStringLiteral("画像を読み込めません。\r\n") + d->P_fil);
         return;
     }
-    c->setPicture(picture);
     finishEdit(en, true);
 }
 

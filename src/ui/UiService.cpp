@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 UiService *g_installed = nullptr;
@@ -34,6 +35,48 @@ protected:
 QWidget *activeParent()
 {
     return QApplication::activeWindow();
+}
+
+// The widest line a message box shows without breaking it itself: a box breaks lines wider than half the
+// screen (at most 500 pixels), and its icon and margins take their share of that.
+int messageLineWidth(const QWidget *box)
+{
+    const QScreen *screen = box->screen();
+    const int half = screen ? screen->availableGeometry().width() / 2 : 500;
+    return std::max(200, std::min(half, 500) - 110);
+}
+
+// A message box of the program: its title, its text broken between phrases, the given buttons.
+void prepareBox(QMessageBox &box, const char *name, const QString &text)
+{
+    box.setObjectName(QString::fromLatin1(name));
+    box.setText(breakBetweenPhrases(text, box.fontMetrics(), messageLineWidth(&box)));
+}
+
+bool opensLine(QChar c)
+{
+    return QStringView(u"「『（【").contains(c);
+}
+
+bool closesPhrase(QChar c)
+{
+    return QStringView(u"、。，．？！」』）】：… /\\").contains(c);
+}
+
+// Where the line's first part ends: at the last break that leaves it at most width wide, or where the width
+// is reached when there is none. Always at least one character.
+qsizetype breakPoint(const QString &line, const QFontMetrics &metrics, int width)
+{
+    qsizetype fits = 1;
+    while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width)
+        ++fits;
+    for (qsizetype i = fits; i > 0; --i) {
+        if (i < line.size() && opensLine(line.at(i)))
+            return i;
+        if (closesPhrase(line.at(i - 1)))
+            return i;
+    }
+    return fits;
 }
 
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
@@ -82,17 +125,31 @@ void UiService::install(UiService *ui)
 
 void QtUi::message(const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
-    box.setObjectName(QStringLiteral("MessageBox"));
+    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok, activeParent());
+    prepareBox(box, "MessageBox", text);
     box.exec();
 }
 
 bool QtUi::confirm(const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), {},
                            QMessageBox::Yes | QMessageBox::No, activeParent());
-    box.setObjectName(QStringLiteral("ConfirmBox"));
+    prepareBox(box, "ConfirmBox", text);
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+UiService::SaveAnswer QtUi::askSave(const QString &text)
+{
+    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), {},
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeParent());
+    prepareBox(box, "SaveBox", text);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return SaveAnswer::Save;
+    case QMessageBox::No: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 QString QtUi::openFile(QWidget *parent, const FileDialogRequest &request)
@@ -123,6 +180,20 @@ bool QtUi::chooseColor(QWidget *parent, QColor &color)
 int QtUi::showModal(QDialog *dialog)
 {
     return dialog->exec();
+}
+
+QString breakBetweenPhrases(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList out;
+    for (QString line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        while (metrics.horizontalAdvance(line) > width) {
+            const qsizetype at = breakPoint(line, metrics, width);
+            out.append(line.left(at));
+            line = line.mid(at);
+        }
+        out.append(line);
+    }
+    return out.join(u'\n');
 }
 
 QString qtFileFilter(const QString &filter)

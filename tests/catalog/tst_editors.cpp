@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUrl>
 
 // Records the addresses handed to the desktop instead of opening them.
@@ -35,12 +36,16 @@ private slots:
     void storedNumbersOutsideOneToKLoseNoRows();
     void openCellEditorIsKeptByTheButtons();
     void urlDoubleClickOpensHttpOnly();
+    void typingAfterAddOrInsertLandsInTheNewRow_data();
+    void typingAfterAddOrInsertLandsInTheNewRow();
 
 private:
     // What the main window's command does around the editor: load, edit (by the test), save after OK.
     QVector<QStringList> save(TableEditor &editor, const QString &table);
     QStringList column(QTableWidget *grid, int c) const;
     void setCell(QTableWidget *grid, int r, int c, const QString &text);
+    // Types text with real key events, each to the widget that has the keyboard focus, and ends with Enter.
+    static void type(const QString &text);
     CatalogFixture *m_fx = nullptr;
     FakeUi *m_ui = nullptr;
 };
@@ -274,6 +279,49 @@ void TestEditors::urlDoubleClickOpensHttpOnly()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://a.example"))});
+}
+
+void TestEditors::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void TestEditors::typingAfterAddOrInsertLandsInTheNewRow_data()
+{
+    QTest::addColumn<bool>("tags");
+    QTest::addColumn<int>("button"); // 1 add, 2 insert
+    QTest::addColumn<int>("rows");   // rows before
+    QTest::newRow("first author by add") << false << 1 << 0;
+    QTest::newRow("first tag by add") << true << 1 << 0;
+    QTest::newRow("first tag by insert") << true << 2 << 0;
+    QTest::newRow("third tag by add") << true << 1 << 2;
+    QTest::newRow("tag inserted at the top") << true << 2 << 2;
+}
+
+// After add or insert the new row's first data cell is the current cell and has the keyboard focus, so
+// that what is typed next goes into it; also on an empty list, whose first row is not yet numbered.
+void TestEditors::typingAfterAddOrInsertLandsInTheNewRow()
+{
+    QFETCH(bool, tags);
+    QFETCH(int, button);
+    QFETCH(int, rows);
+    for (int i = 1; i <= rows; ++i)
+        m_fx->addTag(i, QString(QChar(u'a' + i - 1)));
+    TForm2 authors;
+    TForm3 tagEditor;
+    TableEditor &f = tags ? static_cast<TableEditor &>(tagEditor) : authors;
+    QTableWidget *grid = tags ? tagEditor.SG1 : authors.SG1;
+    f.setRows(tags ? m_fx->all(QStringLiteral("tags")) : QVector<QStringList>());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("Button%1").arg(button)), Qt::LeftButton);
+    type(QStringLiteral("xyz"));
+    const int row = button == 1 ? rows : 0;
+    QVERIFY(grid->item(row, 1));
+    QCOMPARE(grid->item(row, 1)->text(), QStringLiteral("xyz"));
+    QCOMPARE(grid->item(row, 0)->text(), QString::number(row + 1));
 }
 
 QTEST_MAIN(TestEditors)
