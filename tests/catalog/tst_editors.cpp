@@ -38,6 +38,9 @@ private slots:
     void urlDoubleClickOpensHttpOnly();
     void typingAfterAddOrInsertLandsInTheNewRow_data();
     void typingAfterAddOrInsertLandsInTheNewRow();
+    void blankRowTypedIntoIsStored();
+    void closeBoxAsksToSaveOnlyAfterEdits_data();
+    void closeBoxAsksToSaveOnlyAfterEdits();
 
 private:
     // What the main window's command does around the editor: load, edit (by the test), save after OK.
@@ -319,9 +322,58 @@ void TestEditors::typingAfterAddOrInsertLandsInTheNewRow()
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("Button%1").arg(button)), Qt::LeftButton);
     type(QStringLiteral("xyz"));
     const int row = button == 1 ? rows : 0;
-    QVERIFY(grid->item(row, 1));
-    QCOMPARE(grid->item(row, 1)->text(), QStringLiteral("xyz"));
-    QCOMPARE(grid->item(row, 0)->text(), QString::number(row + 1));
+    // The editor writes its text into the cell once Enter has been handled.
+    QTRY_COMPARE(column(grid, 1).value(row), QStringLiteral("xyz"));
+    QCOMPARE(column(grid, 0).value(row), QString::number(row + 1));
+}
+
+// The single blank row of an empty list gets number 1 once something is typed into it, so OK stores it.
+void TestEditors::blankRowTypedIntoIsStored()
+{
+    TForm3 f;
+    f.setRows({});
+    f.show();
+    setCell(f.SG1, 0, 1, QStringLiteral("寸法"));
+    QCOMPARE(column(f.SG1, 0), QStringList{QStringLiteral("1")});
+    f.Button6Click();
+    QCOMPARE(save(f, QStringLiteral("tags")), (QVector<QStringList>{{"1", "寸法"}}));
+}
+
+void TestEditors::closeBoxAsksToSaveOnlyAfterEdits_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer"); // UiService::SaveAnswer
+    QTest::addColumn<bool>("open");  // still open afterwards
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no edits, no question") << false << -1 << false << false;
+    QTest::newRow("save") << true << int(UiService::SaveAnswer::Save) << false << true;
+    QTest::newRow("discard") << true << int(UiService::SaveAnswer::Discard) << false << false;
+    QTest::newRow("cancel") << true << int(UiService::SaveAnswer::Cancel) << true << false;
+}
+
+// The close box (and Esc) ask whether to save when the grid was changed: Yes saves as OK does, No drops the
+// edits, Cancel keeps the window open. An unchanged grid closes without a question.
+void TestEditors::closeBoxAsksToSaveOnlyAfterEdits()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(bool, saved);
+    m_fx->addAuthor(1, QStringLiteral("作者A"));
+    TForm2 f;
+    f.setRows(m_fx->all(QStringLiteral("maker")));
+    f.show();
+    if (edited)
+        setCell(f.SG1, 0, 2, QStringLiteral("http://a"));
+    if (answer >= 0)
+        m_ui->saveAnswers.enqueue(static_cast<UiService::SaveAnswer>(answer));
+    f.close();
+    QCOMPARE(m_ui->saveQuestions,
+             edited ? QStringList{QStringLiteral("変更した内容は保存されていません。\n保存しますか？")}
+                    : QStringList());
+    QCOMPARE(f.isVisible(), open);
+    QCOMPARE(f.OKflag, saved);
+    QCOMPARE(save(f, QStringLiteral("maker")).at(0).at(2), saved ? QStringLiteral("http://a") : QString());
 }
 
 QTEST_MAIN(TestEditors)
