@@ -505,8 +505,10 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
                              ini.readInteger(s, QStringLiteral("H"), p.h));
         placeFrame(p.window,
                    QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
+        // A stored width applies once there is one; until then the grid keeps its designed widths.
         for (int c : p.columns)
-            p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
+            if (const QString key = QStringLiteral("C") + IntToStrN(c); ini.contains(s, key))
+                p.grid->setColumnWidth(c, ini.readInteger(s, key, p.grid->columnWidth(c)));
     }
 }
 

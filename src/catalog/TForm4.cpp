@@ -1,6 +1,7 @@
 // Transform table editor: showing and closing, the grid's rows, and the commands that rewrite the catalog.
 #include "catalog/TForm4.h"
 
+#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
 #include "catalog/TForm5.h"
 #include "catalog/TForm6.h"
@@ -56,6 +57,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_model(new GaihenModel(this)
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // A heading wider than its column shows its beginning, as the cells below it do.
     SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Wide enough for a name, a path and an explanation to be read.
+    GridColumns::fit(SG1, {40, 120, 220, 90, 160, 90, 80});
     SG1->installEventFilter(this);
     SG1->viewport()->installEventFilter(this);
     SG1->viewport()->setMouseTracking(false);

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -79,9 +81,34 @@ qsizetype breakPoint(const QString &line, const QFontMetrics &metrics, int width
     return fits;
 }
 
+// The file list's sizes and dates as a Japanese system shows them: Qt's own file dialog writes them in the
+// system's locale, which is English on a machine set up without a Japanese one.
+class JapaneseFileDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        if (index.column() == kDate)
+            return japanese.toString(info.lastModified(), QLocale::ShortFormat);
+        return info.isDir() ? QIdentityProxyModel::data(index, role) : japanese.formattedDataSize(info.size());
+    }
+
+private:
+    static constexpr int kSize = 1; // the columns of QFileSystemModel
+    static constexpr int kDate = 3;
+};
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(r.defaultSuffix);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -164,8 +191,13 @@ QString QtUi::saveFile(QWidget *parent, const FileDialogRequest &request)
 
 QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString &start)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent, title, start);
-    return dir.isEmpty() ? dir : QDir::toNativeSeparators(dir);
+    QFileDialog dialog(parent, title, start);
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 bool QtUi::chooseColor(QWidget *parent, QColor &color)
