@@ -51,8 +51,10 @@ void TestUiService::linesBreakBetweenPhrases_data()
     QTest::newRow("fits") << QStringLiteral("現在状態を破棄し新規状態にします。\nよろしいですか？") << 20
                           << QStringList{"現在状態を破棄し新規状態にします。", "よろしいですか？"};
     QTest::newRow("after full stop and comma")
-        << QStringLiteral("この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？") << 26
-        << QStringList{"この画面を閉じます。", "更新されていない直前の編集内容は登録されませんが、", "よろしいですか？"};
+        << QStringLiteral("この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？")
+        << 26
+        << QStringList{"この画面を閉じます。", "更新されていない直前の編集内容は登録されませんが、",
+                       "よろしいですか？"};
     QTest::newRow("around brackets") << QStringLiteral("作成者「山田」のデータ「寸法線」を登録しました。") << 8
                                      << QStringList{"作成者「山田」", "のデータ", "「寸法線」", "を登録しました。"};
     QTest::newRow("a run without a break is cut where it is full")
@@ -138,8 +140,8 @@ void TestUiService::fileDialogDatesAreJapanese()
         shown = dateOf();
         dialog->reject();
     });
-    const FileDialogRequest request{QStringLiteral("開く"), QStringLiteral("メニューファイル(*.krd)|*.krd"),
-                                    QStringLiteral("krd"), dir.path(), {}};
+    const FileDialogRequest request{
+        QStringLiteral("開く"), QStringLiteral("メニューファイル(*.krd)|*.krd"), QStringLiteral("krd"), dir.path(), {}};
     QVERIFY(ui.openFile(nullptr, request).isEmpty());
     QCOMPARE(shown, QStringLiteral("2024/03/05 14:07"));
 }
