@@ -3,15 +3,21 @@
 
 #include <QAbstractItemView>
 
+namespace {
+// The open editors are the viewport's visible children; a closed one is hidden until it is deleted.
+QList<QWidget *> openEditors(const QAbstractItemView *view)
+{
+    QList<QWidget *> open = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    open.removeIf([](const QWidget *w) { return w->isHidden(); });
+    return open;
+}
+} // namespace
+
 namespace CellEditor {
 
 void commitAll(QAbstractItemView *view)
 {
-    // The open editors are the viewport's visible children; a closed one is hidden until it is deleted.
-    const auto children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *editor : children) {
-        if (editor->isHidden())
-            continue;
+    for (QWidget *editor : openEditors(view)) {
         emit view->itemDelegate()->commitData(editor);
         emit view->itemDelegate()->closeEditor(editor);
     }
@@ -24,7 +30,8 @@ void focus(QAbstractItemView *view, const QModelIndex &index)
     commitAll(view);
     view->setFocus();
     view->setCurrentIndex(index);
-    if (view->editTriggers().testFlag(QAbstractItemView::CurrentChanged))
+    // A change of the current cell has opened its editor already; the same cell again has not.
+    if (view->editTriggers().testFlag(QAbstractItemView::CurrentChanged) && openEditors(view).isEmpty())
         view->edit(index);
 }
 

@@ -143,10 +143,13 @@ void PropertyDialogs::editImage(int en, int no)
         finishEdit(en, false);
         return;
     }
+    const QString before = hint(c);
     setTag(c, d->P_gn);
     c->setStretch(d->P_fit);
     c->setProportional(d->P_prp);
-    if (m_doc.ShowPicture(c, d->P_fil) == PictureFile::Outcome::Failed) {
+    // The user hears of a picture that cannot be shown when choosing it; the element's own, framed since it
+    // was read, is not reported again on every OK.
+    if (m_doc.ShowPicture(c, d->P_fil) == PictureFile::Outcome::Failed && d->P_fil != before) {
         UiService::get().message(QStringLiteral("画像を読み込めません。\r\n") + d->P_fil);
         return;
     }

@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
 UiService *g_installed = nullptr;
@@ -105,10 +107,20 @@ private:
     static constexpr int kDate = 3;
 };
 
+// Qt's own file dialog (the system's has neither) lists sizes and dates in Japanese, each column as wide as
+// what it shows.
+void showDetailsInJapanese(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int column = 1; column < list->header()->count(); ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
-    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    showDetailsInJapanese(dialog);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(r.defaultSuffix);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -192,7 +204,7 @@ QString QtUi::saveFile(QWidget *parent, const FileDialogRequest &request)
 QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString &start)
 {
     QFileDialog dialog(parent, title, start);
-    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    showDetailsInJapanese(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -5,8 +5,9 @@
 #include <QWidget>
 
 namespace {
-// The window icon, the close and minimise buttons and the margins of a title bar.
-constexpr int kTitleBarFurniture = 100;
+// The window icon, the buttons a window manager may add (minimise, maximise, close) and the margins of a
+// title bar.
+constexpr int kTitleBarFurniture = 150;
 } // namespace
 
 namespace WindowTitle {
