@@ -247,6 +247,8 @@ int TFormData::AddDataMat(int x, int y, int w, int h, int gl, int cl, int rw, in
         c->setRowCount(std::clamp(rw, 1, kMaxGridSize));
         c->setEditTriggers(QAbstractItemView::NoEditTriggers);
         c->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The arrow keys move between cells; Tab moves on to the next element, as it does from a list.
+        c->setTabKeyNavigation(false);
         // A cell shows as much of its text as fits and cuts it off at its edge, on one line.
         c->setTextElideMode(Qt::ElideNone);
         c->setWordWrap(false);

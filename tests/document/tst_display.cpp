@@ -1,6 +1,7 @@
 // Tests of display mode: transform numbers of entries and what a press on each kind of element runs.
 #include "support/DocumentFixture.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -21,6 +22,7 @@ private slots:
     void doubleClickRunsTwiceAndRightPressNothing();
     void keysRunTheFocusedElement_data();
     void keysRunTheFocusedElement();
+    void tabLeavesATable();
 };
 
 void TestDisplay::stringNo_data()
@@ -206,6 +208,19 @@ void TestDisplay::keysRunTheFocusedElement()
     for (int row : rows)
         QTest::keyClick(fx.ctl(row), Qt::Key(key));
     QCOMPARE(fx.host.looked.size(), 7);
+}
+
+// A table does not keep the Tab key for its cells: it moves the keyboard focus on to the next element.
+void TestDisplay::tabLeavesATable()
+{
+    DocumentFixture fx(true);
+    const int table = fx.doc->AddDataMat(8, 8, 140, 60, 1, 2, 2, 12, 0, 16777215, QString());
+    const int button = fx.doc->AddDataBtn(8, 80, 80, 30, 12, QStringLiteral("ボタン"), 1);
+    fx.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fx.window));
+    fx.ctl(table)->setFocus();
+    QTest::keyClick(fx.ctl(table), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fx.ctl(button));
 }
 
 QTEST_MAIN(TestDisplay)
