@@ -57,8 +57,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_model(new GaihenModel(this)
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // A heading wider than its column shows its beginning, as the cells below it do.
     SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Wide enough for a name, a path and an explanation to be read.
-    GridColumns::fit(SG1, {40, 120, 220, 90, 160, 90, 80});
+    // Every column in view at the window's first size, the path and the explanation the widest.
+    GridColumns::fit(SG1, {40, 110, 190, 80, 130, 70, 60});
     SG1->installEventFilter(this);
     SG1->viewport()->installEventFilter(this);
     SG1->viewport()->setMouseTracking(false);

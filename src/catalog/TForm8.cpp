@@ -21,7 +21,7 @@ TForm8::TForm8(QWidget *parent) : TransformPicker(QStringLiteral("Form8"), paren
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // A heading wider than its column shows its beginning, as the cells below it do.
     SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    GridColumns::fit(SG1, {40, 120, 200, 90, 160, 90, 80});
+    GridColumns::fit(SG1, {40, 110, 190, 80, 130, 70, 60});
     attach(ComboBox1, Edit1);
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);

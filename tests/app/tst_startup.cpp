@@ -192,7 +192,7 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
         };
         QCOMPARE(widths(form.Windows.Form2->SG1).mid(1), (QList<int>{133, 332}));
         QCOMPARE(widths(form.Windows.Form3->SG1).mid(1), QList<int>{133});
-        QCOMPARE(widths(form.Windows.Form4->SG1), (QList<int>{40, 120, 220, 90, 160, 90, 80}));
+        QCOMPARE(widths(form.Windows.Form4->SG1), (QList<int>{40, 110, 190, 80, 130, 70, 60}));
         for (QTableView *grid : {static_cast<QTableView *>(form.Windows.Form2->SG1), form.Windows.Form4->SG1})
             for (int c = 0; c < grid->model()->columnCount(); ++c)
                 QVERIFY(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c));
@@ -230,7 +230,7 @@ void TestStartup::settingsAreReadBack()
     }
     const QByteArray ini = readIni();
     QVERIFY(ini.contains("JwwFold=D:\\\x90\x7D\\jww\\\r\n"));
-    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=40\r\nC1=120\r\nC2=220\r\nC3=90\r\n"));
+    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=40\r\nC1=110\r\nC2=190\r\nC3=90\r\n"));
     QVERIFY(ini.contains("[FmS]\r\nX=5\r\nY=6\r\n"));
 }
 
