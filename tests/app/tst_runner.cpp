@@ -40,6 +40,7 @@ private slots:
     void settingsCommandCopiesBackOnOk();
     void settingsCommandCancelChangesNothing();
     void settingsDialogLimits();
+    void settingsDialogGroupHoldsItsTitle();
     void settingsDialogOpacityPreview();
     void settingsDialogBrowse();
 
@@ -407,6 +408,15 @@ void TestRunner::settingsCommandCancelChangesNothing()
     QVERIFY(!form.JwCh3);
     QVERIFY(form.JwFold.isEmpty());
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+// The import rule's title stays inside its frame, and the frame inside the dialog, whatever the font.
+void TestRunner::settingsDialogGroupHoldsItsTitle()
+{
+    TForm7 f;
+    QVERIFY(f.RadioGroup1->width() >= f.RadioGroup1->minimumSizeHint().width());
+    QVERIFY(f.rect().contains(f.RadioGroup1->geometry()));
+    QVERIFY(f.rect().contains(f.Button2->geometry()));
 }
 
 void TestRunner::settingsDialogLimits()
