@@ -117,7 +117,7 @@ void TableEditor::Button2Click()
             copyData(from, from + 1);
         clearData(r);
     }
-    focusCell(r, qMax(1, m_grid->currentColumn()));
+    focusCell(r, 1);
 }
 
 void TableEditor::Button3Click()

@@ -120,11 +120,12 @@ void TestEditors::insertShiftsDataNotNumbers()
     TForm3 f;
     f.setRows(m_fx->all(QStringLiteral("tags")));
     f.show();
-    f.SG1->setCurrentCell(1, 1);
+    f.SG1->setCurrentCell(1, 0);
     f.Button2Click();
     QCOMPARE(column(f.SG1, 0), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(f.SG1, 1), (QStringList{"a", "", "b", "c"}));
     QCOMPARE(f.SG1->currentRow(), 1);
+    QCOMPARE(f.SG1->currentColumn(), 1); // the new row's first cell that can be edited
     f.Button6Click();
     const QVector<QStringList> stored = save(f, QStringLiteral("tags"));
     QCOMPARE(stored.size(), 4);
