@@ -60,6 +60,7 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
     resize(320, 240);
     buildPage();
     buildMenuBar();
+    buildPropertiesKey();
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Windows.create(this);
@@ -230,6 +231,18 @@ void TForm1::buildDataMenu()
             [this] { MnuDataOutClick(); });
 }
 
+// The context-menu key and Shift+F10 open the selected element's property dialog in edit mode, as a right
+// press does.
+void TForm1::buildPropertiesKey()
+{
+    auto *a = new QAction(this);
+    a->setObjectName(QStringLiteral("ActProperties"));
+    a->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, &TForm1::openSelectedProperties);
+}
+
 void TForm1::setEditMenuEnabled(bool enabled)
 {
     // A disabled menu keeps its items' shortcuts alive; the items themselves must be disabled.
@@ -250,6 +263,10 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (!m_closed && !menuMayClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed)
         FormClose();
     event->accept();
@@ -488,8 +505,10 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
                              ini.readInteger(s, QStringLiteral("H"), p.h));
         placeFrame(p.window,
                    QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
+        // A stored width applies once there is one; until then the grid keeps its designed widths.
         for (int c : p.columns)
-            p.grid->setColumnWidth(c, ini.readInteger(s, QStringLiteral("C") + IntToStrN(c), 64));
+            if (const QString key = QStringLiteral("C") + IntToStrN(c); ini.contains(s, key))
+                p.grid->setColumnWidth(c, ini.readInteger(s, key, p.grid->columnWidth(c)));
     }
 }
 

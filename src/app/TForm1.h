@@ -47,12 +47,14 @@ public:
     void Timer1Timer();
     QString GetJwwKanren();
     void RunBatFile(const QString &path) override;
-    // Writes the stub batch file naming g into the folder of gp; false when it cannot be written
-    // (the user has been told why).
+    // Writes the stub batch file naming g (in the form Jw_cad reads) into the folder of gp; false when it
+    // cannot be written (the user has been told why).
     bool Gaihen(const QString &gp, const QString &g);
     // Activates Jw_cad and sends the key stroke; a key not sent is reported in the status bar and the log.
     void sendKeyToJw();
     void reportKeyNotSent(const QString &reason);
+    // A file that no program could be started for: said in the status bar and the log.
+    void reportNoOpener(const QString &path);
     void OpenPropertyDialog(QWidget *control) override;
 
     // --- menu commands
@@ -92,6 +94,13 @@ public:
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
     void ShapeMouseMove(SelectionShape *handle, QMouseEvent *event);
     void Shape2MouseLeave();
+
+    // The save dialog and the save; false when cancelled or not saved (the user has been told why).
+    [[nodiscard]] bool saveMenuAs();
+    // Before the menu would be lost: asks whether to save a changed menu. False when the user stays.
+    [[nodiscard]] bool menuMayClose();
+    // In edit mode, the property dialog of the selected element (the context-menu key, Shift+F10).
+    void openSelectedProperties();
 
     // Loads a menu file; the user is told when it cannot be read.
     void openMenuFile(const QString &path);
@@ -158,6 +167,7 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildDataMenu();
+    void buildPropertiesKey();
     // Loads a catalog table into its editor, shows it and, after OK, replaces the table with its rows.
     void editTable(TableEditor *editor, const QString &table);
     // Sets the status text and paints it at once, before a long step.
@@ -165,6 +175,8 @@ private:
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.
     void clearSelection();
+    // Selects the container a new element goes into and gives the place in it where the element lands.
+    QPoint insertionPoint();
     // Selects row n of a successful insert (n >= 0) and shows the frame around it.
     void selectInserted(int n);
     void readWindowPlaces(const IniDocument &ini);

@@ -67,15 +67,34 @@ void TForm1::openMenuFile(const QString &path)
 void TForm1::MnuFileSaveClick()
 {
     Timer1.stop();
-    const QString path = UiService::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
-    if (!path.isEmpty()) {
-        DatFile = path;
-        clearSelection();
-        // The previous file stays as it was; the user must know the menu is not saved.
-        if (!Data->FileSave(DatFile))
-            UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
-    }
+    static_cast<void>(saveMenuAs()); // a save that did not happen has told the user, or was cancelled
     TimerStart();
+}
+
+bool TForm1::saveMenuAs()
+{
+    const QString path = UiService::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
+    if (path.isEmpty())
+        return false;
+    DatFile = path;
+    clearSelection();
+    if (Data->FileSave(DatFile))
+        return true;
+    // The previous file stays as it was; the user must know the menu is not saved.
+    UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
+    return false;
+}
+
+bool TForm1::menuMayClose()
+{
+    if (!Data || !Data->IsModified())
+        return true;
+    switch (UiService::get().askSave(QStringLiteral("メニューは変更されています。\n保存しますか？"))) {
+    case UiService::SaveAnswer::Save: return saveMenuAs();
+    case UiService::SaveAnswer::Discard: return true;
+    case UiService::SaveAnswer::Cancel: break;
+    }
+    return false;
 }
 
 void TForm1::MnuFileEndClick()
@@ -85,6 +104,12 @@ void TForm1::MnuFileEndClick()
 
 // --- insert commands: each element lands at 8, 8 in the selected container (or on the page) and
 // becomes the selection
+
+QPoint TForm1::insertionPoint()
+{
+    Data->SetCurrentSelParent();
+    return Data->InsertPoint();
+}
 
 void TForm1::selectInserted(int n)
 {
@@ -96,56 +121,57 @@ void TForm1::selectInserted(int n)
 
 void TForm1::MnuEditTextClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataText(8, 8, 12, kBlack, QStringLiteral("文字"), 0));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataText(at.x(), at.y(), 12, kBlack, QStringLiteral("文字"), 0));
 }
 
 void TForm1::MnuEditBTextClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataBText(8, 8, 80, 20, 12, kBlack, kGrey, QStringLiteral("背景付文字"), 0));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataBText(at.x(), at.y(), 80, 20, 12, kBlack, kGrey, QStringLiteral("背景付文字"), 0));
 }
 
 void TForm1::MnuEditButtonClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataBtn(8, 8, 80, 30, 12, QStringLiteral("ボタン"), 0));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataBtn(at.x(), at.y(), 80, 30, 12, QStringLiteral("ボタン"), 0));
 }
 
 void TForm1::MnuEditImageClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataImage(8, 8, 64, 64, true, true, AppPath + QStringLiteral("testimage.bmp"), 0));
+    const QPoint at = insertionPoint();
+    selectInserted(
+        Data->AddDataImage(at.x(), at.y(), 64, 64, true, true, AppPath + QStringLiteral("testimage.bmp"), 0));
 }
 
 void TForm1::MnuEditListClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataList(8, 8, 64, 64, 12, kBlack, kWhite, QString()));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataList(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString()));
 }
 
 void TForm1::MnuEditTreeClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataTree(8, 8, 64, 64, 12, kBlack, kWhite, QString()));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataTree(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString()));
 }
 
 void TForm1::MnuEditMatrixClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataMat(8, 8, 200, 200, 1, 3, 3, 12, kBlack, kWhite, QString()));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataMat(at.x(), at.y(), 200, 200, 1, 3, 3, 12, kBlack, kWhite, QString()));
 }
 
 void TForm1::MnuEditKenClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataKen(8, 8, 200, 200, 12, kBlack, kWhite));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite));
 }
 
 void TForm1::MnuEditWKenClick()
 {
-    Data->SetCurrentSelParent();
-    selectInserted(Data->AddDataWKen(8, 8, 200, 200, 12, kBlack, kWhite, QString()));
+    const QPoint at = insertionPoint();
+    selectInserted(Data->AddDataWKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite, QString()));
 }
 
 void TForm1::MnuEditPanelClick()
@@ -304,6 +330,12 @@ void TForm1::Shape2MouseLeave()
     const QRect frame = Shape1->geometry();
     Data->DataResize(Data->SelEnt, frame.x() + 2, frame.y() + 2, frame.width() - 4, frame.height() - 4);
     Data->SelectBoxOn();
+}
+
+void TForm1::openSelectedProperties()
+{
+    if (Data && !Data->DispMode && Data->SelEnt >= 0)
+        Data->EntDblClick(Data->control(Data->SelEnt));
 }
 
 void TForm1::OpenPropertyDialog(QWidget *control)

@@ -17,7 +17,10 @@ void TForm1::MnuDataGhenClick()
     f->FrmNx = FrmNx;
     f->FrmNy = FrmNy;
     f->isEscDown = [this] { return m_ws->isEscDown(); };
-    f->shellOpen = [this](const QString &url) { m_ws->shellOpen(url.toStdU16String()); };
+    f->shellOpen = [this](const QString &url) {
+        if (!m_ws->shellOpen(url.toStdU16String()))
+            qCWarning(lcCatalog) << "transform editor: no program opens" << url;
+    };
     // The modal hooks drop the stay-on-top state for as long as the editor is shown.
     UiService::get().modal(f);
     GaiFold = f->GFold;

@@ -71,7 +71,7 @@ bool TForm1::Gaihen(const QString &gp, const QString &g)
 {
     const QString path = hostPath(JwLink::stubPath(gp));
     QString error;
-    if (JwLink::writeStub(path, jwPath(g), &error))
+    if (JwLink::writeStub(path, g, &error))
         return true;
     UiService::get().message(QStringLiteral("%1 を作成できません。\n%2").arg(path, error));
     return false;
@@ -90,7 +90,12 @@ void TForm1::RunBatFile(const QString &ba)
             return refuseRun(QStringLiteral("Jw_cad が実行されていません。\nJw_cad を実行して下さい。"));
         if (!usable)
             return refuseRun(QStringLiteral("メニュー登録されたバッチファイルが存在しません。"));
-        if (!Gaihen(JwFold, ba))
+        const QString named = jwPath(ba);
+        if (const QString c = JwLink::characterStubCannotHold(named); !c.isEmpty())
+            return refuseRun(
+                QStringLiteral("バッチファイルのパスに Jw_cad へ渡せない文字「%1」があるため、実行できません。\n%2")
+                    .arg(c, ba));
+        if (!Gaihen(JwFold, named))
             return;
         sendKeyToJw();
         if (JwCh2)
@@ -102,8 +107,16 @@ void TForm1::RunBatFile(const QString &ba)
         return refuseRun(QStringLiteral("メニューにファイルが登録されていません。"));
     if (!usable)
         return refuseRun(QStringLiteral("メニュー登録されたファイルが存在しません。"));
-    m_ws->shellOpen(host.toStdU16String());
+    if (!m_ws->shellOpen(host.toStdU16String()))
+        reportNoOpener(host);
     TimerStart();
+}
+
+void TForm1::reportNoOpener(const QString &path)
+{
+    const QString text = QStringLiteral("ファイルを開くプログラムが見つかりません：") + path;
+    StatusBar1->showMessage(text);
+    qCWarning(lcApp).noquote() << "no program opens" << path;
 }
 
 // Brings Jw_cad to the front and types Ctrl plus the chosen letter. No key is sent rather than one typed

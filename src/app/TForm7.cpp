@@ -31,6 +31,20 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     UpDown1->setRange(16, 255);
     UpDown1->setPosition(128);
     connectHandlers();
+    fitGroupToTitle();
+}
+
+// The import rule's group is as wide as its title, and the dialog wider by as much, so that the title stays
+// inside the frame whatever the font.
+void TForm7::fitGroupToTitle()
+{
+    const int missing = RadioGroup1->minimumSizeHint().width() - RadioGroup1->width();
+    if (missing <= 0)
+        return;
+    RadioGroup1->resize(RadioGroup1->width() + missing, RadioGroup1->height());
+    for (QWidget *w : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2)})
+        w->move(w->x() + missing, w->y());
+    setFixedWidth(width() + missing);
 }
 
 void TForm7::connectHandlers()

@@ -42,6 +42,7 @@ protected:
 
 private:
     void connectHandlers();
+    void fitGroupToTitle();
     void showOpacity();
     QRadioButton *radioItem(int i) const;
     int selectedRadio() const;

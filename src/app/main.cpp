@@ -1,4 +1,5 @@
 // k-rondo: a launcher and layout editor for Jw_cad's external transforms.
+#include "app/AppIcon.h"
 #include "app/Log.h"
 #include "app/ProcessSignals.h"
 #include "app/TForm1.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("k-rondo"));
     QApplication::setOrganizationName(QStringLiteral("k-rondo"));
+    QApplication::setWindowIcon(appIcon());
     if (!installJapaneseTranslations(app))
         qCWarning(lcApp, "Qt's Japanese translations are not installed; standard dialogs stay in English");
     TForm1 form;

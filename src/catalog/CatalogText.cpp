@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace CatalogText {
 
 namespace {
@@ -82,13 +84,34 @@ QStringList splitItems(const QString &s, int capacity)
     return items;
 }
 
-// StrNoQuote without a copy when there is nothing to remove.
-QString cleaned(const QString &s)
+// The field that holds the batch file's path. An apostrophe is a legal character of a file name, and every
+// catalog value is a bound parameter, so this field keeps its apostrophes: removing them would name another file.
+constexpr qsizetype kBatchField = 1;
+
+bool isRemoved(QChar c, bool keepApostrophe)
 {
+    return c.unicode() < 0x20 || c == u'"' || (c == u'\'' && !keepApostrophe);
+}
+
+// StrNoQuote (or, with keepApostrophe, StrNoQuote that keeps apostrophes) without a copy when there is
+// nothing to remove.
+QString cleaned(const QString &s, bool keepApostrophe)
+{
+    if (std::none_of(s.cbegin(), s.cend(), [&](QChar c) { return isRemoved(c, keepApostrophe); }))
+        return s;
+    if (!keepApostrophe)
+        return StrNoQuote(s);
+    QString out;
+    out.reserve(s.size());
     for (const QChar c : s)
-        if (c.unicode() < 0x20 || c == u'\'' || c == u'"')
-            return StrNoQuote(s);
-    return s;
+        if (!isRemoved(c, true))
+            out.append(c);
+    return out;
+}
+
+QString cleanedField(const QString &s, qsizetype field)
+{
+    return cleaned(s, field == kBatchField);
 }
 } // namespace
 
@@ -106,7 +129,7 @@ std::optional<Fields> parseTransform(const QString &line)
         return std::nullopt;
     Fields fields;
     for (int i = 0; i < 6; ++i)
-        fields[i] = cleaned(items.at(i));
+        fields[i] = cleanedField(items.at(i), i);
     return fields;
 }
 
@@ -141,7 +164,7 @@ void appendExportLine(QString &out, const QStringList &texts, Format format)
         if (i > 0)
             out += separator;
         out += u'"';
-        out += cleaned(texts.at(i));
+        out += cleanedField(texts.at(i), i);
         out += u'"';
     }
 }

@@ -21,8 +21,8 @@ using Fields = std::array<QString, 6>;
 // Cuts a line into items by the comma-text rule: blanks and control characters separate items as a comma
 // does, except inside double quotes; a doubled double quote stands for one. At most MaxItems items.
 QStringList parseLine(const QString &line);
-// The six fields of a line with apostrophes, double quotes and control characters removed; nothing for an
-// empty line or one of fewer than six items.
+// The six fields of a line with double quotes and control characters removed, and apostrophes too except
+// in the batch-file field (a file name may hold one); nothing for an empty line or one of fewer than six items.
 std::optional<Fields> parseTransform(const QString &line);
 // The non-empty tags of a tag field, split like a line; at most MaxTags.
 QStringList parseTags(const QString &tagField);
@@ -32,8 +32,8 @@ enum class Format { None, Tab, Comma };
 Format formatOf(const QString &path);
 // The name with ".txt" (the first filter was chosen) or ".csv" appended when it has no extension.
 QString withDefaultExtension(const QString &path, bool firstFilter);
-// One line of an export: every text cleaned of apostrophes, double quotes and control characters, between
-// double quotes, joined by TAB or ",".
+// One line of an export: every text cleaned as parseTransform cleans a field, between double quotes, joined
+// by TAB or ",".
 QString exportLine(const QStringList &texts, Format format);
 // exportLine appended to out, without a string of its own per line.
 void appendExportLine(QString &out, const QStringList &texts, Format format);

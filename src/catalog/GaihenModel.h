@@ -24,6 +24,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const Row &row(int r) const { return m_rows.at(r); }
+    const QVector<Row> &rows() const { return m_rows; }
     QString text(int r, int c) const { return m_rows.at(r).at(c); }
     void setText(int r, int c, const QString &text);
     void setRow(int r, const Row &row);

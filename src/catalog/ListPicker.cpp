@@ -1,6 +1,8 @@
 // What the author and tag pickers share: a list filled by the opener, where choosing an entry closes at once.
 #include "catalog/ListPicker.h"
 
+#include "ui/WindowTitle.h"
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QShowEvent>
@@ -35,6 +37,7 @@ void ListPicker::ListBox1Click()
 
 void ListPicker::showEvent(QShowEvent *event)
 {
+    WindowTitle::fit(this); // the title says what to choose
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -1,6 +1,7 @@
 // Author table editor: the catalog's author rows (name, web address) in an editable grid.
 #include "catalog/TForm2.h"
 
+#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
 
 #include <QDesktopServices>
@@ -9,11 +10,9 @@
 TForm2::TForm2(QWidget *parent) : TableEditor(parent)
 {
     setupUi(this);
-    SG1->setColumnWidth(0, 32);
-    SG1->setColumnWidth(1, 133);
-    SG1->setColumnWidth(2, 332);
     attach(SG1, {Button1, Button2, Button3, Button4, Button5, Button6, Button7});
     connect(SG1, &QTableWidget::cellDoubleClicked, this, &TForm2::SG1DblClick);
+    GridColumns::fit(SG1, {32, 133, 332});
 }
 
 void TForm2::SG1DblClick()

@@ -1,6 +1,7 @@
 // Transform table editor: showing and closing, the grid's rows, and the commands that rewrite the catalog.
 #include "catalog/TForm4.h"
 
+#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
 #include "catalog/TForm5.h"
 #include "catalog/TForm6.h"
@@ -56,6 +57,8 @@ TForm4::TForm4(QWidget *parent) : QDialog(parent), m_model(new GaihenModel(this)
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // A heading wider than its column shows its beginning, as the cells below it do.
     SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Every column in view at the window's first size, the path and the explanation the widest.
+    GridColumns::fit(SG1, {40, 110, 190, 80, 130, 70, 60});
     SG1->installEventFilter(this);
     SG1->viewport()->installEventFilter(this);
     SG1->viewport()->setMouseTracking(false);
@@ -75,6 +78,7 @@ void TForm4::connectControls()
         connect(button, &QPushButton::clicked, this, handler);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm4::ComboBox1Change);
     connect(SG1, &QTableView::doubleClicked, this, &TForm4::SG1DblClick);
+    connect(m_model, &GaihenModel::dataChanged, this, &TForm4::numberEditedBlankRow);
     connect(this, &QDialog::finished, this, &TForm4::FormClose);
 }
 
@@ -152,9 +156,21 @@ void TForm4::FormClose()
 
 void TForm4::reject()
 {
-    // A running batch search keeps the window until it has stopped.
-    if (!m_busy)
+    // A running batch search keeps the window until it has stopped. The close box asks what the close
+    // button asks, but only when there are edits to lose.
+    if (!m_busy && (!isModified() || confirmClose()))
         QDialog::reject();
+}
+
+bool TForm4::isModified() const
+{
+    return m_model->rows() != m_read;
+}
+
+bool TForm4::confirmClose()
+{
+    return UiService::get().confirm(
+        QStringLiteral("この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？"));
 }
 
 void TForm4::keyPressEvent(QKeyEvent *event)
@@ -194,6 +210,7 @@ void TForm4::DisplayList()
         }
     }
     m_model->setRows(std::move(rows));
+    m_read = m_model->rows();
 }
 
 int TForm4::CheckInputNo()
@@ -316,6 +333,18 @@ bool TForm4::singleEmptyRow() const
     return m_model->rowCount() == 1 && m_model->text(0, 0).isEmpty();
 }
 
+void TForm4::numberEditedBlankRow(const QModelIndex &topLeft)
+{
+    const GaihenModel::Row &row = m_model->row(topLeft.row());
+    const bool typedInto = std::any_of(row.begin() + 1, row.end(), [](const QString &t) { return !t.isEmpty(); });
+    int no = 0;
+    if (!singleEmptyRow() || !typedInto || !NewNo(no))
+        return;
+    m_model->setText(0, 0, IntToStrN(no));
+    if (row.at(3).isEmpty() && !chosenAuthor().isEmpty())
+        m_model->setText(0, 3, chosenAuthor());
+}
+
 int TForm4::makeRoom(int at, int count)
 {
     if (singleEmptyRow()) {
@@ -436,7 +465,6 @@ void TForm4::Button3Click()
 
 void TForm4::Button5Click()
 {
-    if (UiService::get().confirm(
-            QStringLiteral("この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？")))
-        close();
+    if (!m_busy && confirmClose())
+        QDialog::reject();
 }

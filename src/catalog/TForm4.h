@@ -105,6 +105,13 @@ protected:
 
 private:
     void connectControls();
+    // Whether the grid differs from the rows last read from the catalog.
+    bool isModified() const;
+    // Asks before closing drops the edits not yet written; true to close.
+    bool confirmClose();
+    // The single blank row of an empty view gets a number (and the chosen author) once something is typed
+    // into it, as add would have given it, so that it is written.
+    void numberEditedBlankRow(const QModelIndex &topLeft);
     void fillAuthorsAndTags();
     // Rewrites the rows of the current view in one transaction; false (the user told, nothing kept, the grid
     // as it was) when a row cannot be written.
@@ -146,6 +153,7 @@ private:
     bool searchRow(int r);
 
     GaihenModel *m_model = nullptr;
+    QVector<GaihenModel::Row> m_read; // the rows as DisplayList read them
     Catalog m_catalog;
     bool m_busy = false;
     QVector<FolderTree::Node> m_pending;

@@ -1,6 +1,7 @@
 // Transform table editor: the grid's copy and paste, double click by column, key filter and drag selection.
 #include "catalog/TForm4.h"
 
+#include "catalog/CellEditor.h"
 #include "catalog/TForm5.h"
 #include "catalog/TForm6.h"
 #include "ui/UiService.h"
@@ -48,8 +49,7 @@ int TForm4::currentRow() const
 
 void TForm4::setCurrentCell(int r, int c)
 {
-    SG1->setCurrentIndex(m_model->index(r, c));
-    SG1->setFocus();
+    CellEditor::focus(SG1, m_model->index(r, c));
 }
 
 void TForm4::Button6Click()

@@ -1,6 +1,7 @@
 // Transform picker: choose one transform of the catalog from a grid filtered by author and tags.
 #include "catalog/TForm8.h"
 
+#include "catalog/GridColumns.h"
 #include "catalog/RowsModel.h"
 #include "common/UnitFunc.h"
 
@@ -20,6 +21,7 @@ TForm8::TForm8(QWidget *parent) : TransformPicker(QStringLiteral("Form8"), paren
     SG1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // A heading wider than its column shows its beginning, as the cells below it do.
     SG1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    GridColumns::fit(SG1, {40, 110, 190, 80, 130, 70, 60});
     attach(ComboBox1, Edit1);
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);

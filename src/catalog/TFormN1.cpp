@@ -3,6 +3,7 @@
 
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
+#include "ui/WindowTitle.h"
 
 #include <QShowEvent>
 
@@ -25,6 +26,7 @@ void TFormN1::FormShow()
 {
     OKflag = false;
     setWindowTitle(P_Title);
+    WindowTitle::fit(this); // the title is the question
     Label1->setText(P_L1);
     LEdit1->setText(IntToStrN(P_N1));
     LEdit1->selectAll();

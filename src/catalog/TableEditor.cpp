@@ -2,11 +2,11 @@
 // move up and down, and a check for quote characters before OK.
 #include "catalog/TableEditor.h"
 
+#include "catalog/CellEditor.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QHeaderView>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -22,17 +22,50 @@ void TableEditor::attach(QTableWidget *grid, const QList<QAbstractButton *> &but
         &TableEditor::Button5Click, &TableEditor::Button6Click, &TableEditor::Button7Click};
     for (qsizetype i = 0; i < buttons.size() && i < handlers.size(); ++i)
         connect(buttons.at(i), &QAbstractButton::clicked, this, handlers.at(i));
+    connect(m_grid, &QTableWidget::cellChanged, this, &TableEditor::numberEditedBlankRow);
     setRows({});
+}
+
+TableEditor::~TableEditor()
+{
+    // The grid outlives this part of the window: an open cell editor writes its text when it goes, and the
+    // grid's signals must not reach an editor window that is being taken down.
+    disconnect(m_grid, nullptr, this, nullptr);
 }
 
 void TableEditor::setRows(const QVector<QStringList> &rows)
 {
+    const QSignalBlocker loading(m_grid);
     m_grid->clearContents();
     m_grid->setRowCount(rows.isEmpty() ? 1 : static_cast<int>(rows.size()));
     setCell(0, 0, QString());
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
             setCell(r, c, rows.at(r).value(c));
+    m_loaded = allCells();
+}
+
+QVector<QStringList> TableEditor::allCells() const
+{
+    QVector<QStringList> out;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            row.append(cell(r, c));
+        out.append(row);
+    }
+    return out;
+}
+
+bool TableEditor::isModified() const
+{
+    return allCells() != m_loaded;
+}
+
+void TableEditor::numberEditedBlankRow(int row, int column)
+{
+    if (column > 0 && m_grid->rowCount() == 1 && cell(row, 0).isEmpty() && !cell(row, column).isEmpty())
+        setNumber(row, 1);
 }
 
 QVector<QStringList> TableEditor::dataRows() const
@@ -84,7 +117,7 @@ void TableEditor::Button2Click()
             copyData(from, from + 1);
         clearData(r);
     }
-    focusCell(r, qMax(1, m_grid->currentColumn()));
+    focusCell(r, 1);
 }
 
 void TableEditor::Button3Click()
@@ -141,7 +174,19 @@ void TableEditor::Button6Click()
 
 void TableEditor::Button7Click()
 {
-    reject();
+    QDialog::reject();
+}
+
+void TableEditor::reject()
+{
+    commitEditor();
+    if (!isModified())
+        return QDialog::reject();
+    switch (UiService::get().askSave(QStringLiteral("変更した内容は保存されていません。\n保存しますか？"))) {
+    case UiService::SaveAnswer::Save: Button6Click(); break;
+    case UiService::SaveAnswer::Discard: QDialog::reject(); break;
+    case UiService::SaveAnswer::Cancel: break;
+    }
 }
 
 bool TableEditor::refuseQuotes()
@@ -223,16 +268,10 @@ void TableEditor::swapData(int a, int b)
 
 void TableEditor::commitEditor()
 {
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || !m_grid->viewport()->isAncestorOf(editor))
-        return;
-    // Closed as well, so that it cannot write its text into a cell whose contents have moved.
-    emit m_grid->itemDelegate()->commitData(editor);
-    emit m_grid->itemDelegate()->closeEditor(editor);
+    CellEditor::commitAll(m_grid);
 }
 
 void TableEditor::focusCell(int row, int column)
 {
-    m_grid->setCurrentCell(row, column);
-    m_grid->setFocus();
+    CellEditor::focus(m_grid, m_grid->model()->index(row, column));
 }

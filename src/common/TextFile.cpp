@@ -140,6 +140,22 @@ QByteArray encode(const QString &text)
 #endif
 }
 
+QString firstUnencodable(const QString &text)
+{
+    QStringEncoder encoder = makeEncoder();
+    QStringDecoder decoder = makeDecoder();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        // What the file holds is the look-alike when there is one; a character is kept when it reads back.
+        const QString written = length == 1 ? QString(bestFit(character.at(0))) : character;
+        if (decoder.decode(encoder.encode(written)) != written)
+            return character;
+        i += length - 1;
+    }
+    return {};
+}
+
 QString decode(const QByteArray &bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");

@@ -11,6 +11,10 @@ namespace TextFile {
 // writing "?" for anything the code page cannot hold.
 QByteArray encode(const QString &text);
 
+// The first character of text that the ANSI code page cannot hold (encode writes "?" or another
+// character for it), or "" when it holds them all. Look-alikes that encode maps count as held.
+QString firstUnencodable(const QString &text);
+
 // Decodes one file's bytes: UTF-8 when the data starts with a UTF-8 byte-order mark or is valid UTF-8
 // holding at least one sequence of three or more bytes, else the ANSI code page (the rule: files from
 // Windows and the program's own files). Invalid bytes decode to U+001A.

@@ -143,21 +143,16 @@ void PropertyDialogs::editImage(int en, int no)
         finishEdit(en, false);
         return;
     }
+    const QString before = hint(c);
     setTag(c, d->P_gn);
-    setHint(c, d->P_fil);
     c->setStretch(d->P_fit);
     c->setProportional(d->P_prp);
-    c->setPicture(QPixmap());
-    if (d->P_fil.isEmpty()) {
-        finishEdit(en, true);
-        return;
-    }
-    QPixmap picture;
-    if (PictureFile::load(d->P_fil, picture) == PictureFile::Outcome::Failed) {
+    // The user hears of a picture that cannot be shown when choosing it; the element's own, framed since it
+    // was read, is not reported again on every OK.
+    if (m_doc.ShowPicture(c, d->P_fil) == PictureFile::Outcome::Failed && d->P_fil != before) {
         UiService::get().message(QStringLiteral("画像を読み込めません。\r\n") + d->P_fil);
         return;
     }
-    c->setPicture(picture);
     finishEdit(en, true);
 }
 

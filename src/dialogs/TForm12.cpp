@@ -40,7 +40,9 @@ void TForm12::Button2Click()
 {
     if (!requireNotNegative(Edit1))
         return;
-    if (!Edit2->text().isEmpty() && !QFileInfo(Edit2->text()).isFile())
+    // A path typed in that names no file is dropped; the element's own path stays even while its file is
+    // missing, so that the picture comes back with the file.
+    if (!Edit2->text().isEmpty() && Edit2->text() != P_fil && !QFileInfo(Edit2->text()).isFile())
         Edit2->clear();
     P_gn = number(Edit1);
     P_fil = Edit2->text();

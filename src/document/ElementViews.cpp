@@ -1,8 +1,23 @@
-// Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, picture box.
+// Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, focusable label, picture box.
 #include "document/ElementViews.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace {
+// The style's focus frame around a passive element that has the keyboard focus.
+void drawFocusFrame(QWidget *w)
+{
+    if (!w->hasFocus())
+        return;
+    QPainter painter(w);
+    QStyleOptionFocusRect option;
+    option.initFrom(w);
+    option.backgroundColor = w->palette().color(w->backgroundRole());
+    w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, w);
+}
+} // namespace
 
 void ElementTabBar::setAddingPages(bool adding)
 {
@@ -101,10 +116,38 @@ void ScrollBox::fitContent()
     m_content->resize(reach.width(), reach.height());
 }
 
+ElementLabel::ElementLabel(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ElementLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    drawFocusFrame(this);
+}
+
+PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 void PictureBox::setPicture(const QPixmap &pixmap)
 {
     m_picture = pixmap;
     update();
+}
+
+void PictureBox::setFileName(const QString &path)
+{
+    m_fileName = path;
+    update();
+}
+
+QString PictureBox::placeholderText() const
+{
+    const qsizetype slash = std::max(m_fileName.lastIndexOf(u'/'), m_fileName.lastIndexOf(u'\\'));
+    return m_fileName.mid(slash + 1);
 }
 
 void PictureBox::setStretch(bool stretch)
@@ -151,12 +194,17 @@ QRect PictureBox::pictureRect() const
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    QPainter painter(this);
-    if (m_picture.isNull()) {
-        painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        return;
+    {
+        QPainter painter(this);
+        if (m_picture.isNull()) {
+            painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWrapAnywhere, placeholderText());
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(pictureRect(), m_picture);
+        }
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(pictureRect(), m_picture);
+    drawFocusFrame(this);
 }

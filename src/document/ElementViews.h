@@ -1,4 +1,4 @@
-// Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, picture box.
+// Element controls Qt lacks: press-after-handling widgets, tab control, scroll box, focusable label, picture box.
 #pragma once
 
 #include <QHash>
@@ -110,14 +110,30 @@ private:
     QWidget *m_content;
 };
 
+// A text element: a label that takes the keyboard focus, so that it can be run from the keyboard, and shows
+// a focus frame while it has it.
+class ElementLabel : public QLabel
+{
+public:
+    explicit ElementLabel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A picture that may be stretched to the control and may keep its proportions; drawn from the
-// top-left corner. Without a picture it shows a plain dashed outline.
+// top-left corner. Without a picture it shows a dashed outline with the name of its file, if any. It takes
+// the keyboard focus as a text element does.
 class PictureBox : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    explicit PictureBox(QWidget *parent = nullptr);
     void setPicture(const QPixmap &pixmap);
     const QPixmap &picture() const { return m_picture; }
+    // The picture's file (Windows or Unix form); its name is shown while there is no picture.
+    void setFileName(const QString &path);
+    // The name shown in place of a picture: the file name without its folder.
+    QString placeholderText() const;
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
     void setProportional(bool proportional);
@@ -130,6 +146,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    QString m_fileName;
     bool m_stretch = false;
     bool m_proportional = false;
 };

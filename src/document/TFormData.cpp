@@ -98,6 +98,7 @@ void TFormData::DataInit()
     HaN = 0;
     MaxX = 10;
     MaxY = 10;
+    m_savedLines = FileLines();
 }
 
 void TFormData::DataFree()

@@ -11,9 +11,11 @@
 #include "catalog/SqlStatement.h"
 #include "document/ElementKinds.h"
 #include "document/ElementViews.h"
+#include "document/PictureFile.h"
 
 class DocumentHost;
 class TKFrame;
+class QKeyEvent;
 class QMouseEvent;
 
 // Kind codes; codes above 99 are containers.
@@ -103,6 +105,13 @@ public:
     int AddDataScr(int x, int y, int w, int h, int col);
     int AddDataTab(int x, int y, int w, int h, int siz, int pos, int n, const QString &txt);
     QWidget *AddDataSub(int &x, int &y);
+    // Where an insert command places a new element inside the selected container (or on the page): 8, 8, and
+    // in a group below its caption.
+    QPoint InsertPoint() const;
+    // Shows the picture of file fil in an image element, which keeps fil as its file name whatever happens:
+    // a file that is missing or cannot be read shows as a frame with its name, and the log says why.
+    // Loaded, Metafile (framed too) or Failed.
+    PictureFile::Outcome ShowPicture(PictureBox *c, const QString &fil);
 
     // --- tab pages (the tab dialog's write-back)
     // Rows of the elements, live or deleted, that lie on a tab page.
@@ -116,6 +125,10 @@ public:
     void DataResize(int n, int x, int y, int w, int h);
 
     // --- menu files
+    // The lines of the menu file that holds this menu.
+    QStringList FileLines();
+    // Whether the menu differs from the one last read, saved or emptied (a change undone is none).
+    bool IsModified();
     [[nodiscard]] bool FileSave(const QString &fn);
     QString FileSaveSub(const QString &s) const;
     [[nodiscard]] bool FileOpen(const QString &fn);
@@ -182,9 +195,9 @@ public:
 
     QVector<TEntList> Ent;
     int EntN = 0;
-    QVector<QLabel *> EntText;
+    QVector<ElementLabel *> EntText;
     int EntTextN = 0;
-    QVector<QLabel *> EntBText;
+    QVector<ElementLabel *> EntBText;
     int EntBTextN = 0;
     QVector<ElementButton *> EntBtn;
     int EntBtnN = 0;
@@ -229,6 +242,7 @@ private:
     template <class View> void wirePressReporter(View *view, QWidget *sender, QWidget *origin, bool doubleClick);
     void watch(QWidget *w, QWidget *sender, bool reportsPress, bool doubleClick);
     void mousePress(QWidget *sender, QWidget *origin, QMouseEvent *event, bool doubleClick);
+    [[nodiscard]] bool keyPress(QWidget *origin, QKeyEvent *event);
     void editPress(QWidget *Sender, int X, int Y);
     // Moves the selection shapes back onto the page so that destroying an element never takes them along.
     void parkShapes();
@@ -241,4 +255,6 @@ private:
     ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
     int containerRow(int code, int k) const;
+
+    QStringList m_savedLines; // the menu file's lines when the menu was last read, saved or emptied
 };

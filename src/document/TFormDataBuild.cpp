@@ -3,6 +3,7 @@
 
 #include "document/ElementProps.h"
 #include "document/ElementText.h"
+#include "document/Log.h"
 #include "document/PictureFile.h"
 #include "document/TKFrame.h"
 
@@ -59,22 +60,18 @@ int TFormData::appendRow(int kind, int no)
     return EntN++;
 }
 
-// Grows the kind counter and gives the new slot a fresh hidden control; a control that a failed
-// creation left in the slot is destroyed first.
+// Grows the kind counter and gives the new slot a fresh hidden control.
 template <class W> W *TFormData::newSlot(QVector<W *> &list, int &count, QWidget *parent)
 {
     ++count;
-    if (list.size() < count)
-        list.resize(count);
-    delete list[count - 1];
     auto *c = new W(parent);
     c->hide();
+    list.resize(count);
     list[count - 1] = c;
     return c;
 }
 
 // The steps every kind shares: row, slot, name, place, the kind's own setup, mouse wiring, showing.
-// setup returns false when the control cannot be built; the counters then go back and the result is -1.
 template <class W, class Setup>
 int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *parent, ElementPlace place, Setup &&setup)
 {
@@ -84,11 +81,7 @@ int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *par
     c->move(place.x, place.y);
     if (kind != KindText)
         c->resize(place.w, place.h);
-    if (!setup(c)) {
-        --count;
-        --EntN;
-        return -1;
-    }
+    setup(c);
     wireElement(c, kind);
     c->show();
     TEntList &e = Ent[n];
@@ -125,23 +118,31 @@ QWidget *TFormData::AddDataSub(int &x, int &y)
     return parent;
 }
 
+QPoint TFormData::InsertPoint() const
+{
+    constexpr int kOffset = 8;
+    if (SelEnt < 0 || SelEnt >= EntN || Ent.at(SelEnt).tp != KindGroup)
+        return {kOffset, kOffset};
+    // A group's contents begin below its caption.
+    return {kOffset, std::max(kOffset, EntGrp.at(Ent.at(SelEnt).no)->contentsRect().top())};
+}
+
 int TFormData::AddDataText(int x, int y, int siz, int col, const QString &txt, int gno)
 {
     QWidget *parent = AddDataSub(x, y);
-    return addElement(KindText, EntText, EntTextN, parent, {x, y, 0, 0}, [&](QLabel *c) {
+    return addElement(KindText, EntText, EntTextN, parent, {x, y, 0, 0}, [&](ElementLabel *c) {
         ElementProps::setTag(c, gno);
         setFontAndColor(c, siz, col);
         c->setText(txt);
         c->adjustSize();
         setShownHint(c, kHintDoubleClick);
-        return true;
     });
 }
 
 int TFormData::AddDataBText(int x, int y, int w, int h, int siz, int col, int bcol, const QString &txt, int gno)
 {
     QWidget *parent = AddDataSub(x, y);
-    return addElement(KindBText, EntBText, EntBTextN, parent, {x, y, w, h}, [&](QLabel *c) {
+    return addElement(KindBText, EntBText, EntBTextN, parent, {x, y, w, h}, [&](ElementLabel *c) {
         ElementProps::setTag(c, gno);
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
@@ -149,7 +150,6 @@ int TFormData::AddDataBText(int x, int y, int w, int h, int siz, int col, int bc
         c->setAlignment(Qt::AlignCenter);
         c->setWordWrap(false);
         setShownHint(c, kHintDoubleClick);
-        return true;
     });
 }
 
@@ -161,8 +161,27 @@ int TFormData::AddDataBtn(int x, int y, int w, int h, int siz, const QString &tx
         ElementProps::setFontSize(c, siz);
         c->setText(txt);
         setShownHint(c, kHintRightClick);
-        return true;
     });
+}
+
+PictureFile::Outcome TFormData::ShowPicture(PictureBox *c, const QString &fil)
+{
+    // The file name stays whatever becomes of the picture, so the menu is saved as it was read.
+    ElementProps::setHint(c, fil);
+    c->setFileName(fil);
+    QPixmap picture;
+    PictureFile::Outcome outcome = PictureFile::Outcome::Loaded;
+    if (!fil.isEmpty() && !QFileInfo(fil).isFile()) {
+        outcome = PictureFile::Outcome::Failed;
+        qCWarning(lcDocument).noquote() << "picture file not found, shown as a frame:" << fil;
+    } else if (!fil.isEmpty()) {
+        outcome = PictureFile::load(fil, picture);
+        if (outcome == PictureFile::Outcome::Failed)
+            qCWarning(lcDocument).noquote()
+                << "picture file cannot be read as its extension says, shown as a frame:" << fil;
+    }
+    c->setPicture(picture);
+    return outcome;
 }
 
 int TFormData::AddDataImage(int x, int y, int w, int h, bool fit, bool prp, const QString &fil, int gno)
@@ -172,15 +191,8 @@ int TFormData::AddDataImage(int x, int y, int w, int h, bool fit, bool prp, cons
         ElementProps::setTag(c, gno);
         c->setStretch(fit);
         c->setProportional(prp);
-        setHiddenHint(c, QString());
-        if (!QFileInfo(fil).isFile())
-            return true;
-        QPixmap picture;
-        if (PictureFile::load(fil, picture) == PictureFile::Outcome::Failed)
-            return false;
-        c->setPicture(picture);
-        ElementProps::setHint(c, fil);
-        return true;
+        ElementProps::setHintShown(c, false);
+        static_cast<void>(ShowPicture(c, fil)); // a picture that cannot be shown is logged and framed
     });
 }
 
@@ -192,7 +204,6 @@ int TFormData::AddDataList(int x, int y, int w, int h, int siz, int col, int bco
         setFontAndColor(c, siz, col);
         c->addItems(ElementText::lines(txt));
         setShownHint(c, kHintRightClick);
-        return true;
     });
 }
 
@@ -210,14 +221,11 @@ int TFormData::AddDataTree(int x, int y, int w, int h, int siz, int col, int bco
         setFontAndColor(c, siz, col);
         setHiddenHint(c, txt);
         ElementText::buildTree(c, txt);
-        return true;
     });
-    if (n >= 0) {
-        ElementTree *tree = EntTree.at(Ent.at(n).no);
-        tree->expandAll();
-        if (tree->topLevelItemCount() > 0)
-            tree->setCurrentItem(tree->topLevelItem(0));
-    }
+    ElementTree *tree = EntTree.at(Ent.at(n).no);
+    tree->expandAll();
+    if (tree->topLevelItemCount() > 0)
+        tree->setCurrentItem(tree->topLevelItem(0));
     return n;
 }
 
@@ -239,13 +247,14 @@ int TFormData::AddDataMat(int x, int y, int w, int h, int gl, int cl, int rw, in
         c->setRowCount(std::clamp(rw, 1, kMaxGridSize));
         c->setEditTriggers(QAbstractItemView::NoEditTriggers);
         c->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The arrow keys move between cells; Tab moves on to the next element, as it does from a list.
+        c->setTabKeyNavigation(false);
         // A cell shows as much of its text as fits and cuts it off at its edge, on one line.
         c->setTextElideMode(Qt::ElideNone);
         c->setWordWrap(false);
         ElementProps::setBackColor(c, bcol);
         setFontAndColor(c, siz, col);
         setShownHint(c, txt);
-        return true;
     });
 }
 
@@ -258,7 +267,6 @@ int TFormData::AddDataKen(int x, int y, int w, int h, int siz, int col, int bcol
         setHiddenHint(c, QString());
         c->Data = this;
         c->Init(siz, col, bcol);
-        return true;
     });
 }
 
@@ -270,10 +278,8 @@ int TFormData::AddDataWKen(int x, int y, int w, int h, int siz, int col, int bco
         setFontAndColor(c, siz, col);
         c->clear();
         setHiddenHint(c, txt);
-        return true;
     });
-    if (n >= 0)
-        DataWKenItemUpdate(Ent.at(n).no);
+    DataWKenItemUpdate(Ent.at(n).no);
     return n;
 }
 
@@ -283,7 +289,6 @@ int TFormData::AddDataPanel(int x, int y, int w, int h, int col)
         c->setFrameStyle(QFrame::Panel | QFrame::Raised);
         ElementProps::setBackColor(c, col);
         setHiddenHint(c, QString());
-        return true;
     });
 }
 
@@ -294,7 +299,6 @@ int TFormData::AddDataGrp(int x, int y, int w, int h, int siz, int bcol, const Q
         ElementProps::setFontSize(c, siz);
         c->setTitle(txt);
         setHiddenHint(c, QString());
-        return true;
     });
 }
 
@@ -303,7 +307,6 @@ int TFormData::AddDataScr(int x, int y, int w, int h, int col)
     return addElement(KindScroll, EntScr, EntScrN, Page, {x, y, w, h}, [&](ScrollBox *c) {
         ElementProps::setBackColor(c, col);
         setHiddenHint(c, QString());
-        return true;
     });
 }
 
@@ -314,7 +317,6 @@ int TFormData::AddDataTab(int x, int y, int w, int h, int siz, int pos, int n, c
         setHiddenHint(c, txt);
         c->setTabPosition(GetTabPos(pos));
         addTabPages(c, n, txt);
-        return true;
     });
 }
 

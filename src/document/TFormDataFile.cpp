@@ -206,9 +206,7 @@ QStringList TFormData::blockLines(int n) const
     return lines;
 }
 
-// Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
-// previous file as it was.
-bool TFormData::FileSave(const QString &fn)
+QStringList TFormData::FileLines()
 {
     buildRenameMap();
     QStringList lines;
@@ -221,10 +219,25 @@ bool TFormData::FileSave(const QString &fn)
         lines.append(blockLines(i));
     }
     lines.prepend(num(live));
-    const bool ok = TextFile::writeLines(fn, lines);
     Ha.clear();
     HaN = 0;
-    return ok;
+    return lines;
+}
+
+bool TFormData::IsModified()
+{
+    return FileLines() != m_savedLines;
+}
+
+// Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
+// previous file as it was.
+bool TFormData::FileSave(const QString &fn)
+{
+    const QStringList lines = FileLines();
+    if (!TextFile::writeLines(fn, lines))
+        return false;
+    m_savedLines = lines;
+    return true;
 }
 
 // --- loading
@@ -316,5 +329,6 @@ bool TFormData::FileOpen(const QString &fn)
     for (int i = 0; i < EntTabN; ++i)
         EntTab.at(i)->setCurrentIndex(0);
     SelEnt = -1;
+    m_savedLines = FileLines();
     return true;
 }

@@ -1,10 +1,12 @@
-// The menu document's mouse handling: wiring controls to the handlers, selection and dragging.
+// The menu document's mouse and keyboard handling: wiring controls to the handlers, selection and dragging,
+// and the keys that run an element in display mode.
 #include "document/TFormData.h"
 
 #include "document/DocumentHost.h"
 #include "document/TKFrame.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -13,6 +15,14 @@ namespace {
 const char *const kSender = "krSender";
 const char *const kReportsPress = "krReportsPress";
 const char *const kDoubleClick = "krDoubleClick";
+
+// Space and Enter run the focused element, as a left press does.
+bool isRunKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
 
 // The event's position in the coordinates of sender, an ancestor of origin (or origin itself).
 QPoint pointIn(QWidget *sender, QWidget *origin, const QMouseEvent *event)
@@ -84,6 +94,8 @@ void TFormData::wireTabPage(QWidget *page)
 bool TFormData::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress)
+        return keyPress(qobject_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::Leave)
         return false;
@@ -109,6 +121,18 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
         mousePress(sender, origin, mouse, doubleClick);
     }
     event->accept();
+    return true;
+}
+
+// In display mode Space or Enter on a focused element control runs it as a left press does (a list, tree
+// or table its current entry); a held key runs it once.
+bool TFormData::keyPress(QWidget *origin, QKeyEvent *event)
+{
+    const QObject *sender = origin ? origin->property(kSender).value<QObject *>() : nullptr;
+    if (!DispMode || sender != origin || !isRunKey(event))
+        return false;
+    if (!event->isAutoRepeat())
+        DisplayPress(origin);
     return true;
 }
 

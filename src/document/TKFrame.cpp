@@ -14,20 +14,30 @@
 #include <QVBoxLayout>
 
 namespace {
-// The result list: a key that moves the current entry counts as a pick, like a click.
+bool isRunKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The result list: a key that moves the current entry counts as a pick, like a click, and so do Space and
+// Enter on the current entry (the only way to run a single result from the keyboard).
 class ResultList : public QListWidget
 {
 public:
     using QListWidget::QListWidget;
-    std::function<void()> onKeyMove;
+    std::function<void()> onKeyPick;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const int before = currentRow();
         QListWidget::keyPressEvent(event);
-        if (currentRow() != before && onKeyMove)
-            onKeyMove();
+        const bool run = isRunKey(event) && !event->isAutoRepeat() && currentItem();
+        if (run)
+            currentItem()->setSelected(true);
+        if ((run || currentRow() != before) && onKeyPick)
+            onKeyPick();
     }
 };
 
@@ -86,7 +96,7 @@ void TKFrame::buildAuthorRow()
 void TKFrame::buildResultList()
 {
     auto *list = new ResultList(this);
-    list->onKeyMove = [this] { ListBox1Click(); };
+    list->onKeyPick = [this] { ListBox1Click(); };
     ListBox1 = list;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);

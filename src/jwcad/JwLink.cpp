@@ -55,6 +55,11 @@ QStringList stubLines(const QString &batchPath)
     };
 }
 
+QString characterStubCannotHold(const QString &batchPath)
+{
+    return TextFile::firstUnencodable(batchPath);
+}
+
 bool writeStub(const QString &path, const QString &batchPath, QString *error)
 {
     return TextFile::writeLines(path, stubLines(batchPath), error);

@@ -8,8 +8,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 UiService *g_installed = nullptr;
@@ -36,9 +41,86 @@ QWidget *activeParent()
     return QApplication::activeWindow();
 }
 
+// The widest line a message box shows without breaking it itself: a box breaks lines wider than half the
+// screen (at most 500 pixels), and its icon and margins take their share of that.
+int messageLineWidth(const QWidget *box)
+{
+    const QScreen *screen = box->screen();
+    const int half = screen ? screen->availableGeometry().width() / 2 : 500;
+    return std::max(200, std::min(half, 500) - 110);
+}
+
+// A message box of the program: its title, its text broken between phrases, the given buttons.
+void prepareBox(QMessageBox &box, const char *name, const QString &text)
+{
+    box.setObjectName(QString::fromLatin1(name));
+    box.setText(breakBetweenPhrases(text, box.fontMetrics(), messageLineWidth(&box)));
+}
+
+bool opensLine(QChar c)
+{
+    return QStringView(u"「『（【").contains(c);
+}
+
+bool closesPhrase(QChar c)
+{
+    return QStringView(u"、。，．？！」』）】：… /\\").contains(c);
+}
+
+// Where the line's first part ends: at the last break that leaves it at most width wide, or where the width
+// is reached when there is none. Always at least one character.
+qsizetype breakPoint(const QString &line, const QFontMetrics &metrics, int width)
+{
+    qsizetype fits = 1;
+    while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width)
+        ++fits;
+    for (qsizetype i = fits; i > 0; --i) {
+        if (i < line.size() && opensLine(line.at(i)))
+            return i;
+        if (closesPhrase(line.at(i - 1)))
+            return i;
+    }
+    return fits;
+}
+
+// The file list's sizes and dates as a Japanese system shows them: Qt's own file dialog writes them in the
+// system's locale, which is English on a machine set up without a Japanese one.
+class JapaneseFileDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != kSize && index.column() != kDate))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+        if (index.column() == kDate)
+            return japanese.toString(info.lastModified(), QLocale::ShortFormat);
+        return info.isDir() ? QIdentityProxyModel::data(index, role) : japanese.formattedDataSize(info.size());
+    }
+
+private:
+    static constexpr int kSize = 1; // the columns of QFileSystemModel
+    static constexpr int kDate = 3;
+};
+
+// Qt's own file dialog (the system's has neither) lists sizes and dates in Japanese, each column as wide as
+// what it shows.
+void showDetailsInJapanese(QFileDialog &dialog)
+{
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int column = 1; column < list->header()->count(); ++column)
+            list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
+    showDetailsInJapanese(dialog);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(r.defaultSuffix);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -82,17 +164,31 @@ void UiService::install(UiService *ui)
 
 void QtUi::message(const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
-    box.setObjectName(QStringLiteral("MessageBox"));
+    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok, activeParent());
+    prepareBox(box, "MessageBox", text);
     box.exec();
 }
 
 bool QtUi::confirm(const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), {},
                            QMessageBox::Yes | QMessageBox::No, activeParent());
-    box.setObjectName(QStringLiteral("ConfirmBox"));
+    prepareBox(box, "ConfirmBox", text);
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+UiService::SaveAnswer QtUi::askSave(const QString &text)
+{
+    CopyableMessageBox box(QMessageBox::Question, QApplication::applicationName(), {},
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeParent());
+    prepareBox(box, "SaveBox", text);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return SaveAnswer::Save;
+    case QMessageBox::No: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 QString QtUi::openFile(QWidget *parent, const FileDialogRequest &request)
@@ -107,8 +203,13 @@ QString QtUi::saveFile(QWidget *parent, const FileDialogRequest &request)
 
 QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString &start)
 {
-    const QString dir = QFileDialog::getExistingDirectory(parent, title, start);
-    return dir.isEmpty() ? dir : QDir::toNativeSeparators(dir);
+    QFileDialog dialog(parent, title, start);
+    showDetailsInJapanese(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 bool QtUi::chooseColor(QWidget *parent, QColor &color)
@@ -123,6 +224,20 @@ bool QtUi::chooseColor(QWidget *parent, QColor &color)
 int QtUi::showModal(QDialog *dialog)
 {
     return dialog->exec();
+}
+
+QString breakBetweenPhrases(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList out;
+    for (QString line : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        while (metrics.horizontalAdvance(line) > width) {
+            const qsizetype at = breakPoint(line, metrics, width);
+            out.append(line.left(at));
+            line = line.mid(at);
+        }
+        out.append(line);
+    }
+    return out.join(u'\n');
 }
 
 QString qtFileFilter(const QString &filter)

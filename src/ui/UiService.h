@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QFontMetrics;
 class QWidget;
 
 struct FileDialogRequest {
@@ -23,10 +24,16 @@ class UiService
 public:
     virtual ~UiService() = default;
 
+    // What a question about unsaved changes got: save them, discard them, or stay where one was.
+    enum class SaveAnswer { Save, Discard, Cancel };
+
     // A plain message box with an OK button.
     virtual void message(const QString &text) = 0;
-    // A Yes/No confirmation; true for Yes.
+    // A Yes/No confirmation before something that discards or deletes; true for Yes. No is the default
+    // button, so a stray Enter keeps the user's data.
     virtual bool confirm(const QString &text) = 0;
+    // A Yes/No/Cancel question before unsaved changes would be lost (Yes: save them).
+    virtual SaveAnswer askSave(const QString &text) = 0;
     // The chosen path, or "" when the user cancelled.
     virtual QString openFile(QWidget *parent, const FileDialogRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileDialogRequest &request) = 0;
@@ -57,6 +64,7 @@ class QtUi : public UiService
 public:
     void message(const QString &text) override;
     bool confirm(const QString &text) override;
+    SaveAnswer askSave(const QString &text) override;
     QString openFile(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFile(QWidget *parent, const FileDialogRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
@@ -65,6 +73,11 @@ public:
 protected:
     int showModal(QDialog *dialog) override;
 };
+
+// The text with its lines broken so that none is wider than width: Japanese has no spaces, so a message
+// box would break it anywhere, even inside a word. Lines break after a punctuation mark, a space or a path
+// separator, or before an opening bracket; only a run without any of these is cut where it is full.
+QString breakBetweenPhrases(const QString &text, const QFontMetrics &metrics, int width);
 
 // Turns the program's filter form "Name(*.ext)|*.ext|..." into Qt's "Name(*.ext);;...".
 QString qtFileFilter(const QString &filter);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
@@ -30,6 +31,10 @@ private slots:
     void insertsGoBesideTheSelectedElement();
     void pageSizeFollowsTheMode();
     void newAsksFirst();
+    void closingAsksToSaveAChangedMenu_data();
+    void closingAsksToSaveAChangedMenu();
+    void contextMenuKeyOpensTheSelectedElementsDialog();
+    void newElementInAGroupLandsBelowItsCaption();
     void openAndSaveProposeTheLastFile();
     void clipboardCommands();
     void handleShrinksNoFurtherThanTheRule_data();
@@ -297,6 +302,88 @@ void TestMainWindow::newAsksFirst()
     QVERIFY(form.Shape1->isHidden());
     trigger(form, "MnuEditText");
     QCOMPARE(form.Data->control(0)->objectName(), QStringLiteral("LA1"));
+}
+
+void TestMainWindow::closingAsksToSaveAChangedMenu_data()
+{
+    QTest::addColumn<int>("edit");   // 0 none, 1 an element inserted, 2 an element moved and moved back
+    QTest::addColumn<int>("answer"); // UiService::SaveAnswer, or -1 for no question
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("unchanged") << 0 << -1 << false << true;
+    QTest::newRow("change undone") << 2 << -1 << false << true;
+    QTest::newRow("save") << 1 << int(UiService::SaveAnswer::Save) << true << true;
+    QTest::newRow("save, file dialog cancelled") << 1 << int(UiService::SaveAnswer::Save) << false << false;
+    QTest::newRow("discard") << 1 << int(UiService::SaveAnswer::Discard) << false << true;
+    QTest::newRow("cancel") << 1 << int(UiService::SaveAnswer::Cancel) << false << false;
+}
+
+// Closing the main window (the close box, "終了(&X)") asks whether to save a menu that differs from the one
+// last opened, saved or begun; Cancel, or a save that did not happen, keeps the window open.
+void TestMainWindow::closingAsksToSaveAChangedMenu()
+{
+    QFETCH(int, edit);
+    QFETCH(int, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, closed);
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    if (edit > 0)
+        trigger(form, "MnuEditButton");
+    if (edit == 2) {
+        m_ui->fileAnswers.enqueue(m_dir->filePath(QStringLiteral("first.krd")));
+        trigger(form, "MnuFileSave");
+        form.Data->DataResize(0, 40, 40, 80, 30);
+        form.Data->DataResize(0, 8, 8, 80, 30);
+    }
+    const QString file = m_dir->filePath(QStringLiteral("closing.krd"));
+    if (saveChosen)
+        m_ui->fileAnswers.enqueue(file);
+    if (answer >= 0)
+        m_ui->saveAnswers.enqueue(static_cast<UiService::SaveAnswer>(answer));
+    QCOMPARE(form.close(), closed);
+    QCOMPARE(m_ui->saveQuestions,
+             answer >= 0 ? QStringList{QStringLiteral("メニューは変更されています。\n保存しますか？")} : QStringList());
+    QCOMPARE(form.isVisible(), !closed);
+    QCOMPARE(QFileInfo::exists(file), saveChosen);
+}
+
+// In edit mode the context-menu key and Shift+F10 open the selected element's property dialog, as a right
+// press does; in display mode, or with nothing selected, they open nothing.
+void TestMainWindow::contextMenuKeyOpensTheSelectedElementsDialog()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Data->AddDataBtn(8, 8, 80, 30, 12, QStringLiteral("ボタン"), 0);
+    form.Data->SelEnt = 0;
+    QTest::keyClick(&form, Qt::Key_Menu);
+    QVERIFY(m_ui->modalShown.isEmpty());
+    trigger(form, "MnuVisuEdit");
+    QTest::keyClick(&form, Qt::Key_Menu);
+    QVERIFY(m_ui->modalShown.isEmpty());
+    form.Data->SelEnt = 0;
+    QTest::keyClick(&form, Qt::Key_Menu);
+    QTest::keyClick(&form, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(m_ui->modalShown, (QStringList{QStringLiteral("Form11"), QStringLiteral("Form11")}));
+}
+
+void TestMainWindow::newElementInAGroupLandsBelowItsCaption()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditGrp");
+    trigger(form, "MnuEditButton");
+    TFormData &d = *form.Data;
+    const auto *group = static_cast<QGroupBox *>(d.control(0));
+    QCOMPARE(d.Ent.at(1).pa, group);
+    QVERIFY(group->contentsRect().top() > 8);
+    QCOMPARE(d.Ent.at(1).x, 8);
+    QCOMPARE(d.Ent.at(1).y, group->contentsRect().top());
+    QCOMPARE(d.control(1)->pos(), QPoint(8, group->contentsRect().top()));
 }
 
 void TestMainWindow::openAndSaveProposeTheLastFile()

@@ -31,6 +31,7 @@ private slots:
     void refusals_data();
     void refusals();
     void otherFileOpensWithShell();
+    void otherFileWithoutOpenerIsReported();
     void stubThatCannotBeWrittenStopsTheRun();
     void closedJwWindowGetsStubButNoKey();
     void keyNotSentIsReported_data();
@@ -39,6 +40,7 @@ private slots:
     void settingsCommandCopiesBackOnOk();
     void settingsCommandCancelChangesNothing();
     void settingsDialogLimits();
+    void settingsDialogGroupHoldsItsTitle();
     void settingsDialogOpacityPreview();
     void settingsDialogBrowse();
 
@@ -185,7 +187,9 @@ void TestRunner::maximiseAndMinimiseSettings()
 
 void TestRunner::refusals_data()
 {
-    QTest::addColumn<QString>("file"); // "" none; "bat" an existing batch file; anything else as given
+    // "" none; "bat" an existing batch file; "write:" followed by the name of a batch file written first;
+    // anything else as given. "%path" in the message stands for the path run.
+    QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("folderSet");
     QTest::addColumn<bool>("jwRunning");
     QTest::addColumn<QString>("message");
@@ -197,6 +201,9 @@ void TestRunner::refusals_data()
                                    << "メニュー登録されたバッチファイルが存在しません。";
     QTest::newRow("batch path with line break")
         << "bat\r\nREM  #h/C:\\other.bat" << true << true << "メニュー登録されたバッチファイルが存在しません。";
+    QTest::newRow("batch path the stub cannot hold")
+        << "write:M\u00FCller.bat" << true << true
+        << "バッチファイルのパスに Jw_cad へ渡せない文字「\u00FC」があるため、実行できません。\n%path";
     QTest::newRow("not registered") << "" << true << true << "メニューにファイルが登録されていません。";
     QTest::newRow("other file missing") << "missing.pdf" << true << true
                                         << "メニュー登録されたファイルが存在しません。";
@@ -217,10 +224,12 @@ void TestRunner::refusals()
     QString path = file;
     if (file.startsWith(QStringLiteral("bat")))
         path = writeBatch(QStringLiteral("ok.bat")) + file.mid(3);
+    else if (file.startsWith(QStringLiteral("write:")))
+        path = writeBatch(file.mid(6));
     else if (!file.isEmpty())
         path = m_dir->filePath(file);
     form.RunBatFile(path);
-    QCOMPARE(m_ui->messages, QStringList{message});
+    QCOMPARE(m_ui->messages, QStringList{message.replace(QStringLiteral("%path"), path)});
     QVERIFY(!keySent());
     QVERIFY(stubLines().isEmpty());
     QVERIFY(form.Timer1.isActive());
@@ -235,6 +244,18 @@ void TestRunner::otherFileOpensWithShell()
     QVERIFY(m_ui->messages.isEmpty());
     QCOMPARE(m_ws->calls.at(0), "shellOpen(" + pdf.toStdString() + ")");
     QVERIFY(stubLines().isEmpty());
+    QVERIFY(form.Timer1.isActive());
+}
+
+void TestRunner::otherFileWithoutOpenerIsReported()
+{
+    TForm1 form(m_ws);
+    start(form);
+    m_ws->shellOpens = false;
+    const QString pdf = writeBatch(QStringLiteral("手順.pdf"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("no program opens ") + pdf));
+    form.RunBatFile(pdf);
+    QCOMPARE(form.StatusBar1->currentMessage(), QStringLiteral("ファイルを開くプログラムが見つかりません：") + pdf);
     QVERIFY(form.Timer1.isActive());
 }
 
@@ -387,6 +408,15 @@ void TestRunner::settingsCommandCancelChangesNothing()
     QVERIFY(!form.JwCh3);
     QVERIFY(form.JwFold.isEmpty());
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+// The import rule's title stays inside its frame, and the frame inside the dialog, whatever the font.
+void TestRunner::settingsDialogGroupHoldsItsTitle()
+{
+    TForm7 f;
+    QVERIFY(f.RadioGroup1->width() >= f.RadioGroup1->minimumSizeHint().width());
+    QVERIFY(f.rect().contains(f.RadioGroup1->geometry()));
+    QVERIFY(f.rect().contains(f.Button2->geometry()));
 }
 
 void TestRunner::settingsDialogLimits()

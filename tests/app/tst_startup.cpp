@@ -1,13 +1,17 @@
 // Tests of start-up and shutdown: the windows, the settings file, the catalog and the failed start.
+#include "app/AppIcon.h"
 #include "app/ProcessSignals.h"
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
+#include "catalog/TForm2.h"
+#include "catalog/TForm3.h"
 #include "catalog/TForm4.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSqlQuery>
@@ -25,6 +29,7 @@ private slots:
     void init();
     void cleanup();
     void createsAllWindowsInOrder();
+    void programIconComesInEverySize();
     void firstStartUsesDefaultsAndWritesCompleteFile();
     void settingsAreReadBack();
     void translucencyAndStayOnTop_data();
@@ -148,6 +153,18 @@ void TestStartup::createsAllWindowsInOrder()
     QCOMPARE(titles, captions);
 }
 
+// The icon every window shows, built into the program, from the smallest title bar to the largest task switcher.
+void TestStartup::programIconComesInEverySize()
+{
+    const QIcon icon = appIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+    }
+}
+
 void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
 {
     FakeUi ui;
@@ -166,6 +183,19 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
         QVERIFY(form.Timer1.isActive());
         QCOMPARE(form.Timer1.interval(), 3000);
         QVERIFY(form.findChild<QMenu *>(QStringLiteral("MnuEdit"))->menuAction()->isEnabled() == false);
+        // Until the user sets them, the grids keep their designed column widths, each wide enough for its heading.
+        const auto widths = [](QTableView *grid) {
+            QList<int> out;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                out.append(grid->columnWidth(c));
+            return out;
+        };
+        QCOMPARE(widths(form.Windows.Form2->SG1).mid(1), (QList<int>{133, 332}));
+        QCOMPARE(widths(form.Windows.Form3->SG1).mid(1), QList<int>{133});
+        QCOMPARE(widths(form.Windows.Form4->SG1), (QList<int>{40, 110, 190, 80, 130, 70, 60}));
+        for (QTableView *grid : {static_cast<QTableView *>(form.Windows.Form2->SG1), form.Windows.Form4->SG1})
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                QVERIFY(grid->columnWidth(c) >= grid->horizontalHeader()->sectionSizeHint(c));
         form.close();
     }
     QVERIFY(ui.messages.isEmpty());
@@ -200,7 +230,7 @@ void TestStartup::settingsAreReadBack()
     }
     const QByteArray ini = readIni();
     QVERIFY(ini.contains("JwwFold=D:\\\x90\x7D\\jww\\\r\n"));
-    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=64\r\nC1=64\r\nC2=64\r\nC3=90\r\n"));
+    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=40\r\nC1=110\r\nC2=190\r\nC3=90\r\n"));
     QVERIFY(ini.contains("[FmS]\r\nX=5\r\nY=6\r\n"));
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUrl>
 
 // Records the addresses handed to the desktop instead of opening them.
@@ -35,12 +36,19 @@ private slots:
     void storedNumbersOutsideOneToKLoseNoRows();
     void openCellEditorIsKeptByTheButtons();
     void urlDoubleClickOpensHttpOnly();
+    void typingAfterAddOrInsertLandsInTheNewRow_data();
+    void typingAfterAddOrInsertLandsInTheNewRow();
+    void blankRowTypedIntoIsStored();
+    void closeBoxAsksToSaveOnlyAfterEdits_data();
+    void closeBoxAsksToSaveOnlyAfterEdits();
 
 private:
     // What the main window's command does around the editor: load, edit (by the test), save after OK.
     QVector<QStringList> save(TableEditor &editor, const QString &table);
     QStringList column(QTableWidget *grid, int c) const;
     void setCell(QTableWidget *grid, int r, int c, const QString &text);
+    // Types text with real key events, each to the widget that has the keyboard focus, and ends with Enter.
+    static void type(const QString &text);
     CatalogFixture *m_fx = nullptr;
     FakeUi *m_ui = nullptr;
 };
@@ -112,11 +120,12 @@ void TestEditors::insertShiftsDataNotNumbers()
     TForm3 f;
     f.setRows(m_fx->all(QStringLiteral("tags")));
     f.show();
-    f.SG1->setCurrentCell(1, 1);
+    f.SG1->setCurrentCell(1, 0);
     f.Button2Click();
     QCOMPARE(column(f.SG1, 0), (QStringList{"1", "2", "3", "4"}));
     QCOMPARE(column(f.SG1, 1), (QStringList{"a", "", "b", "c"}));
     QCOMPARE(f.SG1->currentRow(), 1);
+    QCOMPARE(f.SG1->currentColumn(), 1); // the new row's first cell that can be edited
     f.Button6Click();
     const QVector<QStringList> stored = save(f, QStringLiteral("tags"));
     QCOMPARE(stored.size(), 4);
@@ -274,6 +283,98 @@ void TestEditors::urlDoubleClickOpensHttpOnly()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("http://a.example"))});
+}
+
+void TestEditors::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void TestEditors::typingAfterAddOrInsertLandsInTheNewRow_data()
+{
+    QTest::addColumn<bool>("tags");
+    QTest::addColumn<int>("button"); // 1 add, 2 insert
+    QTest::addColumn<int>("rows");   // rows before
+    QTest::newRow("first author by add") << false << 1 << 0;
+    QTest::newRow("first tag by add") << true << 1 << 0;
+    QTest::newRow("first tag by insert") << true << 2 << 0;
+    QTest::newRow("third tag by add") << true << 1 << 2;
+    QTest::newRow("tag inserted at the top") << true << 2 << 2;
+}
+
+// After add or insert the new row's first data cell is the current cell and has the keyboard focus, so
+// that what is typed next goes into it; also on an empty list, whose first row is not yet numbered.
+void TestEditors::typingAfterAddOrInsertLandsInTheNewRow()
+{
+    QFETCH(bool, tags);
+    QFETCH(int, button);
+    QFETCH(int, rows);
+    for (int i = 1; i <= rows; ++i)
+        m_fx->addTag(i, QString(QChar(u'a' + i - 1)));
+    TForm2 authors;
+    TForm3 tagEditor;
+    TableEditor &f = tags ? static_cast<TableEditor &>(tagEditor) : authors;
+    QTableWidget *grid = tags ? tagEditor.SG1 : authors.SG1;
+    f.setRows(tags ? m_fx->all(QStringLiteral("tags")) : QVector<QStringList>());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("Button%1").arg(button)), Qt::LeftButton);
+    type(QStringLiteral("xyz"));
+    const int row = button == 1 ? rows : 0;
+    // The editor writes its text into the cell once Enter has been handled.
+    QTRY_COMPARE(column(grid, 1).value(row), QStringLiteral("xyz"));
+    QCOMPARE(column(grid, 0).value(row), QString::number(row + 1));
+}
+
+// The single blank row of an empty list gets number 1 once something is typed into it, so OK stores it.
+void TestEditors::blankRowTypedIntoIsStored()
+{
+    TForm3 f;
+    f.setRows({});
+    f.show();
+    setCell(f.SG1, 0, 1, QStringLiteral("寸法"));
+    QCOMPARE(column(f.SG1, 0), QStringList{QStringLiteral("1")});
+    f.Button6Click();
+    QCOMPARE(save(f, QStringLiteral("tags")), (QVector<QStringList>{{"1", "寸法"}}));
+}
+
+void TestEditors::closeBoxAsksToSaveOnlyAfterEdits_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer"); // UiService::SaveAnswer
+    QTest::addColumn<bool>("open");  // still open afterwards
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no edits, no question") << false << -1 << false << false;
+    QTest::newRow("save") << true << int(UiService::SaveAnswer::Save) << false << true;
+    QTest::newRow("discard") << true << int(UiService::SaveAnswer::Discard) << false << false;
+    QTest::newRow("cancel") << true << int(UiService::SaveAnswer::Cancel) << true << false;
+}
+
+// The close box (and Esc) ask whether to save when the grid was changed: Yes saves as OK does, No drops the
+// edits, Cancel keeps the window open. An unchanged grid closes without a question.
+void TestEditors::closeBoxAsksToSaveOnlyAfterEdits()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(bool, saved);
+    m_fx->addAuthor(1, QStringLiteral("作者A"));
+    TForm2 f;
+    f.setRows(m_fx->all(QStringLiteral("maker")));
+    f.show();
+    if (edited)
+        setCell(f.SG1, 0, 2, QStringLiteral("http://a"));
+    if (answer >= 0)
+        m_ui->saveAnswers.enqueue(static_cast<UiService::SaveAnswer>(answer));
+    f.close();
+    QCOMPARE(m_ui->saveQuestions,
+             edited ? QStringList{QStringLiteral("変更した内容は保存されていません。\n保存しますか？")}
+                    : QStringList());
+    QCOMPARE(f.isVisible(), open);
+    QCOMPARE(f.OKflag, saved);
+    QCOMPARE(save(f, QStringLiteral("maker")).at(0).at(2), saved ? QStringLiteral("http://a") : QString());
 }
 
 QTEST_MAIN(TestEditors)

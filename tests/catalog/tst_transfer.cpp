@@ -29,6 +29,7 @@ private slots:
     void exportWritesQuotedFieldsInCodePage932();
     void exportOfAnEmptyCatalogIsAnEmptyFile();
     void txtAndCsvImportToTheSameRows();
+    void apostropheInBatchPathSurvivesTheRoundTrip();
     void duplicateRule_data();
     void duplicateRule();
     void authorsAndTagsComeFirstAndNumbersFollowTheHighest();
@@ -195,6 +196,26 @@ void TestTransfer::txtAndCsvImportToTheSameRows()
     QCOMPARE(results.at(0).at(0),
              (QStringList{"1", "寸法線", "C:\\jww\\a.bat", "作者A", "説明 あり", "http://a", "a,b"}));
     QCOMPARE(results.at(0).at(1), (QStringList{"2", "名前だけ", "", "", "", "", ""}));
+}
+
+void TestTransfer::apostropheInBatchPathSurvivesTheRoundTrip()
+{
+    // The batch-file path names a file, so it keeps its apostrophe; the other fields stay cleaned of it.
+    m_fx->addGaihen(1, {QStringLiteral("it's"),
+                        QStringLiteral("C:\\jww\\it's.bat"),
+                        QStringLiteral("O'Neil"),
+                        {},
+                        {},
+                        QStringLiteral("a'b")});
+    const QString csv = m_fx->dir.filePath(QStringLiteral("q.csv"));
+    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(csv, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("\"its\",\"C:\\jww\\it's.bat\",\"ONeil\",\"\",\"\",\"ab\"")});
+    CatalogFixture empty;
+    QCOMPARE(importCatalogFile(empty.db, csv, DuplicateRule::Skip).added, 1);
+    QCOMPARE(empty.all(QStringLiteral("gaihen")).at(0),
+             (QStringList{"1", "its", "C:\\jww\\it's.bat", "ONeil", "", "", "ab"}));
 }
 
 void TestTransfer::duplicateRule_data()

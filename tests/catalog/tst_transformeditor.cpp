@@ -3,6 +3,7 @@
 
 #include "common/TextFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -67,6 +68,11 @@ private slots:
     void nRows();
     void deleteAsksWithNumbersAndRemoves();
     void closeAsks();
+    void closeBoxAsksOnlyAfterEdits();
+    void typingAfterAddOrInsertLandsInTheNewRow_data();
+    void typingAfterAddOrInsertLandsInTheNewRow();
+    void blankRowIsNumberedWhenTypedInto_data();
+    void blankRowIsNumberedWhenTypedInto();
     void quotePastedInIsStoredIntact();
     void rowThatStillFailsKeepsEverything();
     void failedDeleteKeepsEverything();
@@ -272,6 +278,80 @@ void TestTransformEditor::closeAsks()
     fx->form->Button5Click();
     QVERIFY(!fx->form->isVisible());
     QVERIFY(fx->stored().isEmpty());
+}
+
+// The close box asks the close button's question when there are edits to lose, and nothing otherwise.
+void TestTransformEditor::closeBoxAsksOnlyAfterEdits()
+{
+    fx->addTransform(1, QStringLiteral("一"));
+    fx->show();
+    fx->form->close();
+    QVERIFY(!fx->form->isVisible());
+    QVERIFY(fx->ui.confirmations.isEmpty());
+    fx->show();
+    fx->set(0, 1, QStringLiteral("一改"));
+    fx->form->close(); // answered No
+    QCOMPARE(fx->ui.confirmations,
+             QStringList{"この画面を閉じます。更新されていない直前の編集内容は登録されませんが、よろしいですか？"});
+    QVERIFY(fx->form->isVisible());
+    fx->ui.confirmAnswers.enqueue(true);
+    fx->form->close();
+    QVERIFY(!fx->form->isVisible());
+    QCOMPARE(fx->stored(), QStringList{"1:一:"});
+}
+
+void TestTransformEditor::typingAfterAddOrInsertLandsInTheNewRow_data()
+{
+    QTest::addColumn<int>("button"); // 1 add, 2 insert
+    QTest::addColumn<int>("rows");   // rows before
+    QTest::newRow("add to an empty catalog") << 1 << 0;
+    QTest::newRow("insert into an empty catalog") << 2 << 0;
+    QTest::newRow("add after two rows") << 1 << 2;
+    QTest::newRow("insert above the first row") << 2 << 2;
+}
+
+// After add or insert the new row's name cell is current and the grid has the keyboard focus, so that
+// what the user types next goes into that cell.
+void TestTransformEditor::typingAfterAddOrInsertLandsInTheNewRow()
+{
+    QFETCH(int, button);
+    QFETCH(int, rows);
+    for (int n = 1; n <= rows; ++n)
+        fx->addTransform(n, QString::number(n));
+    fx->show();
+    QVERIFY(QTest::qWaitForWindowActive(fx->form.get()));
+    QTest::mouseClick(button == 1 ? fx->form->Button1 : fx->form->Button2, Qt::LeftButton);
+    for (const char c : {'x', 'y', 'z'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const int row = button == 1 ? rows : 0;
+    QTRY_COMPARE(fx->form->model()->text(row, 1), QStringLiteral("xyz"));
+    QCOMPARE(fx->form->model()->text(row, 0), QString::number(rows + 1));
+}
+
+void TestTransformEditor::blankRowIsNumberedWhenTypedInto_data()
+{
+    QTest::addColumn<bool>("filtered"); // an author is chosen in the filter
+    QTest::newRow("all authors") << false;
+    QTest::newRow("an author without transforms") << true;
+}
+
+// The single blank row of an empty view, typed into, gets a number (and the chosen author) as add would
+// have given it, so that the update writes it.
+void TestTransformEditor::blankRowIsNumberedWhenTypedInto()
+{
+    QFETCH(bool, filtered);
+    fx->addAuthor(1, QStringLiteral("作者A"));
+    if (filtered)
+        fx->addTransform(4, QStringLiteral("四"), QStringLiteral("作者B"));
+    fx->show();
+    if (filtered)
+        fx->form->ComboBox1->setCurrentIndex(1);
+    QCOMPARE(fx->column(0), QStringList{QString()});
+    fx->set(0, 1, QStringLiteral("新しい"));
+    fx->form->Button4Click();
+    QVERIFY(fx->ui.messages.isEmpty());
+    QCOMPARE(fx->stored(), filtered ? (QStringList{"4:四:作者B", "5:新しい:作者A"}) : QStringList{"1:新しい:"});
 }
 
 void TestTransformEditor::quotePastedInIsStoredIntact()

@@ -11,6 +11,8 @@ class TestTextFile : public QObject
 private slots:
     void encode_data();
     void encode();
+    void firstUnencodable_data();
+    void firstUnencodable();
     void decode_data();
     void decode();
     void splitLines_data();
@@ -40,6 +42,25 @@ void TestTextFile::encode()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(TextFile::encode(text), bytes);
+}
+
+void TestTextFile::firstUnencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character");
+    QTest::newRow("ascii and japanese") << QStringLiteral("C:\\jww\\寸法ｱ.bat") << QString();
+    QTest::newRow("look-alikes are held") << QStringLiteral("a\u301C\u2212\u00A5") << QString();
+    QTest::newRow("umlaut") << QStringLiteral("C:\\M\u00FCller\\\u00E9.bat") << QStringLiteral("\u00FC");
+    QTest::newRow("hangul") << QStringLiteral("a한") << QStringLiteral("한");
+    QTest::newRow("outside the plane, whole") << QStringLiteral("a\U0001F600b") << QStringLiteral("\U0001F600");
+    QTest::newRow("a question mark is held") << QStringLiteral("a?b") << QString();
+}
+
+void TestTextFile::firstUnencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QCOMPARE(TextFile::firstUnencodable(text), character);
 }
 
 void TestTextFile::decode_data()

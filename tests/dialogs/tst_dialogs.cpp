@@ -64,6 +64,7 @@ private slots:
     void buttonOpensOnlyByRightPress();
     void imageTakesAChosenPicture();
     void imageDropsAPathThatNamesNoFile();
+    void imageKeepsItsOwnMissingPicture();
     void searchBoxDialogEmptiesTheSearchText();
     void panelAndScrollBoxShareOneDialog_data();
     void panelAndScrollBoxShareOneDialog();
@@ -311,6 +312,25 @@ void TestDialogs::imageDropsAPathThatNamesNoFile()
     QVERIFY(m_ui->messages.isEmpty());
     QCOMPARE(hint(c), QString());
     QVERIFY(c->picture().isNull());
+}
+
+// The element's own picture path stays through OK while its file is missing (the element shows a frame with
+// its name), and OK says nothing about it again.
+void TestDialogs::imageKeepsItsOwnMissingPicture()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("後で.png"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("picture file not found, shown as a frame: ") + missing));
+    const int n = m_fx->doc->AddDataImage(10, 10, 60, 40, false, false, missing, 0);
+    auto *c = static_cast<PictureBox *>(m_fx->ctl(n));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("picture file not found, shown as a frame: ") + missing));
+    drive({[&](QDialog *d) { static_cast<TForm12 *>(d)->Edit1->setText(QStringLiteral("6")); }});
+    doubleClick(c);
+    QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(tag(c), 6);
+    QCOMPARE(hint(c), missing);
+    QCOMPARE(c->placeholderText(), QStringLiteral("後で.png"));
 }
 
 void TestDialogs::searchBoxDialogEmptiesTheSearchText()

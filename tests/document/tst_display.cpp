@@ -1,6 +1,7 @@
 // Tests of display mode: transform numbers of entries and what a press on each kind of element runs.
 #include "support/DocumentFixture.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -19,6 +20,9 @@ private slots:
     void tableCells();
     void tabPagesAndContainersRunNothing();
     void doubleClickRunsTwiceAndRightPressNothing();
+    void keysRunTheFocusedElement_data();
+    void keysRunTheFocusedElement();
+    void tabLeavesATable();
 };
 
 void TestDisplay::stringNo_data()
@@ -162,6 +166,61 @@ void TestDisplay::doubleClickRunsTwiceAndRightPressNothing()
     QTest::mouseClick(fx.ctl(text), Qt::LeftButton);
     QTest::mouseDClick(fx.ctl(text), Qt::LeftButton);
     QCOMPARE(fx.host.looked, (QList<int>{5, 5, 6, 6}));
+}
+
+void TestDisplay::keysRunTheFocusedElement_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+}
+
+// Space or Enter on an element that has the keyboard focus runs it as a left press does: list, tree and
+// table their current entry, which the arrow keys move. Every element that runs something takes the focus
+// by the Tab key. In edit mode the keys run nothing.
+void TestDisplay::keysRunTheFocusedElement()
+{
+    QFETCH(int, key);
+    DocumentFixture fx(true);
+    TFormData &d = *fx.doc;
+    const QList<int> rows{
+        d.AddDataText(8, 8, 12, 0, QStringLiteral("文字"), 1),
+        d.AddDataBText(8, 40, 80, 20, 12, 0, 0, QStringLiteral("背景"), 2),
+        d.AddDataBtn(8, 70, 80, 30, 12, QStringLiteral("ボタン"), 3),
+        d.AddDataImage(8, 110, 40, 40, false, false, QString(), 4),
+        d.AddDataList(100, 8, 100, 80, 12, 0, 16777215, QStringLiteral("見出し\r\n5:a")),
+        d.AddDataTree(100, 100, 100, 80, 12, 0, 16777215, QStringLiteral("見出し\r\n 6:線")),
+        d.AddDataMat(220, 8, 140, 60, 1, 2, 2, 12, 0, 16777215, QString()),
+    };
+    d.EntMat.at(0)->setItem(1, 0, new QTableWidgetItem(QStringLiteral("7:面積")));
+    d.EntMat.at(0)->setCurrentCell(0, 0);
+    d.EntList.at(0)->setCurrentRow(0);
+    for (int row : rows) {
+        QWidget *c = fx.ctl(row);
+        QVERIFY2(c->focusPolicy() & Qt::TabFocus, qPrintable(c->objectName()));
+        if (row >= rows.at(4))
+            QTest::keyClick(c, Qt::Key_Down);
+        QTest::keyClick(c, Qt::Key(key));
+    }
+    QCOMPARE(fx.host.looked, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    d.DispMode = false;
+    for (int row : rows)
+        QTest::keyClick(fx.ctl(row), Qt::Key(key));
+    QCOMPARE(fx.host.looked.size(), 7);
+}
+
+// A table does not keep the Tab key for its cells: it moves the keyboard focus on to the next element.
+void TestDisplay::tabLeavesATable()
+{
+    DocumentFixture fx(true);
+    const int table = fx.doc->AddDataMat(8, 8, 140, 60, 1, 2, 2, 12, 0, 16777215, QString());
+    const int button = fx.doc->AddDataBtn(8, 80, 80, 30, 12, QStringLiteral("ボタン"), 1);
+    fx.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fx.window));
+    fx.ctl(table)->setFocus();
+    QTest::keyClick(fx.ctl(table), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), fx.ctl(button));
 }
 
 QTEST_MAIN(TestDisplay)

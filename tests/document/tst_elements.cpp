@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -26,7 +27,8 @@ private slots:
     void tableCellsCutTextAtTheirEdge();
     void pictures_data();
     void pictures();
-    void failedCreationRestoresCountersAndReusesSlot();
+    void pictureThatCannotBeShownKeepsItsElement_data();
+    void pictureThatCannotBeShownKeepsItsElement();
     void lookupByName_data();
     void lookupByName();
     void extent_data();
@@ -271,38 +273,29 @@ void TestElements::pictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("created");
     QTest::addColumn<bool>("drawn");
-    QTest::newRow("bmp") << "a.bmp" << imageBytes("bmp") << true << true;
-    QTest::newRow("png") << "a.png" << imageBytes("png") << true << true;
-    QTest::newRow("jpeg, upper case") << "a.JPG" << imageBytes("jpeg") << true << true;
-    QTest::newRow("jpeg") << "a.jpeg" << imageBytes("jpeg") << true << true;
-    QTest::newRow("gif") << "a.gif" << gifBytes() << true << true;
-    QTest::newRow("ico") << "a.ico" << imageBytes("ico") << true << true;
-    QTest::newRow("tif") << "a.tif" << imageBytes("tiff") << true << true;
-    QTest::newRow("tiff") << "a.tiff" << imageBytes("tiff") << true << true;
-    QTest::newRow("wmf kept") << "a.wmf" << wmfBytes() << true << false;
-    QTest::newRow("emf kept") << "a.EMF" << emfBytes() << true << false;
-    QTest::newRow("png named bmp") << "b.bmp" << imageBytes("png") << false << false;
-    QTest::newRow("text named wmf") << "b.wmf" << QByteArray("hello") << false << false;
-    QTest::newRow("other extension") << "a.txt" << imageBytes("png") << false << false;
+    QTest::newRow("bmp") << "a.bmp" << imageBytes("bmp") << true;
+    QTest::newRow("png") << "a.png" << imageBytes("png") << true;
+    QTest::newRow("jpeg, upper case") << "a.JPG" << imageBytes("jpeg") << true;
+    QTest::newRow("jpeg") << "a.jpeg" << imageBytes("jpeg") << true;
+    QTest::newRow("gif") << "a.gif" << gifBytes() << true;
+    QTest::newRow("ico") << "a.ico" << imageBytes("ico") << true;
+    QTest::newRow("tif") << "a.tif" << imageBytes("tiff") << true;
+    QTest::newRow("tiff") << "a.tiff" << imageBytes("tiff") << true;
+    QTest::newRow("wmf kept") << "a.wmf" << wmfBytes() << false;
+    QTest::newRow("emf kept") << "a.EMF" << emfBytes() << false;
 }
 
 void TestElements::pictures()
 {
     QFETCH(QString, name);
-    QFETCH(bool, created);
     QFETCH(bool, drawn);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     QFETCH(QByteArray, bytes);
     writeBytes(path, bytes);
     DocumentFixture f;
-    const int n = f.doc->AddDataImage(8, 8, 64, 64, true, false, path, 9);
-    QCOMPARE(n >= 0, created);
-    QCOMPARE(f.doc->EntN, created ? 1 : 0);
-    if (!created)
-        return;
+    QCOMPARE(f.doc->AddDataImage(8, 8, 64, 64, true, false, path, 9), 0);
     const PictureBox *box = f.doc->EntImage.at(0);
     QCOMPARE(ElementProps::hint(box), path);
     QVERIFY(box->toolTip().isEmpty());
@@ -312,26 +305,39 @@ void TestElements::pictures()
     QVERIFY(!box->proportional());
 }
 
-void TestElements::failedCreationRestoresCountersAndReusesSlot()
+void TestElements::pictureThatCannotBeShownKeepsItsElement_data()
 {
-    QTemporaryDir dir;
-    const QString bad = dir.filePath(QStringLiteral("bad.png"));
-    writeBytes(bad, "not a picture");
-    DocumentFixture f;
-    TFormData &d = *f.doc;
-    QCOMPARE(d.AddDataImage(8, 8, 10, 10, false, false, bad, 0), -1);
-    QCOMPARE(d.EntN, 0);
-    QCOMPARE(d.EntImageN, 0);
-    QCOMPARE(d.EntImage.size(), 1);
-    QPointer<PictureBox> leftover = d.EntImage.at(0);
-    QVERIFY(leftover && leftover->isHidden());
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // nothing written when empty
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("png named bmp") << "b.bmp" << imageBytes("png") << "cannot be read as its extension says";
+    QTest::newRow("text named wmf") << "b.wmf" << QByteArray("hello") << "cannot be read as its extension says";
+    QTest::newRow("other extension") << "a.txt" << imageBytes("png") << "cannot be read as its extension says";
+    QTest::newRow("missing file") << "gone.bmp" << QByteArray() << "not found";
+}
 
-    const int n = d.AddDataImage(8, 8, 10, 10, false, false, dir.filePath(QStringLiteral("missing.bmp")), 0);
-    QCOMPARE(n, 0);
-    QVERIFY(!leftover);
+// The element stays with its file name, number and size, shows a frame with the file's name, and the log
+// says why there is no picture.
+void TestElements::pictureThatCannotBeShownKeepsItsElement()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, logged);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!bytes.isEmpty())
+        writeBytes(path, bytes);
+    DocumentFixture f;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(logged + QStringLiteral(".*") + QRegularExpression::escape(path)));
+    QCOMPARE(f.doc->AddDataImage(8, 8, 40, 30, false, false, path, 7), 0);
+    const PictureBox *box = f.doc->EntImage.at(0);
     QCOMPARE(f.ctl(0)->objectName(), QStringLiteral("IM1"));
-    QCOMPARE(ElementProps::hint(f.ctl(0)), QString());
-    QCOMPARE(d.Ent.size(), 1);
+    QCOMPARE(ElementProps::hint(box), path);
+    QCOMPARE(ElementProps::tag(box), 7);
+    QCOMPARE(box->size(), QSize(40, 30));
+    QVERIFY(box->picture().isNull());
+    QCOMPARE(box->placeholderText(), name);
 }
 
 void TestElements::lookupByName_data()

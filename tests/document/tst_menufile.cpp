@@ -34,6 +34,7 @@ private slots:
     void foreignLineEndsAndEncodings_data();
     void foreignLineEndsAndEncodings();
     void missingOrUnreadableFileKeepsTheMenu();
+    void picturesThatCannotBeShownAreSavedUnchanged();
     void failedSaveKeepsThePreviousFile();
     void damagedFilesNeverCrashOrHang();
     void parentNamesAtTheIntegerEndsPutElementsOnThePage();
@@ -434,6 +435,34 @@ void TestMenuFile::missingOrUnreadableFileKeepsTheMenu()
     QVERIFY(!f.doc->FileOpen(m_dir.path()));
     QCOMPARE(f.doc->EntN, 1);
     QVERIFY(f.ctl(0)->isVisible());
+}
+
+// A picture file that is missing or damaged costs neither its element nor its binding: the menu reads and
+// saves byte for byte as it was.
+void TestMenuFile::picturesThatCannotBeShownAreSavedUnchanged()
+{
+    writeAll(path("damaged.png"), "not a picture");
+    const QStringList lines{"3",   "101 [グループ]",
+                            "8",   "8",
+                            "200", "120",
+                            "12",  "14737632",
+                            "絵",  "4 [画像]",
+                            "12",  "10",
+                            "20",  "64",
+                            "48",  "1",
+                            "0",   path("damaged.png"),
+                            "GR1", "4 [画像]",
+                            "13",  "80",
+                            "20",  "64",
+                            "48",  "0",
+                            "1",   "C:\\絵\\無い.bmp",
+                            "GR1"};
+    writeAll(path("pictures.krd"), crlf(lines));
+    DocumentFixture f;
+    QVERIFY(f.doc->FileOpen(path("pictures.krd")));
+    QCOMPARE(f.doc->EntImageN, 2);
+    QVERIFY(f.doc->FileSave(path("saved.krd")));
+    QCOMPARE(readAll(path("saved.krd")), crlf(lines));
 }
 
 // The operating system refuses writes beyond a file size limit; the save fails part way.

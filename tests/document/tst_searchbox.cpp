@@ -46,6 +46,7 @@ private slots:
     void searchListsMatchingTransforms();
     void pickingAResultRunsItInDisplayModeOnly();
     void arrowKeysRunEachEntryReached();
+    void spaceAndEnterRunTheCurrentResult();
     void doubleClickAddsAPickedTag_data();
     void doubleClickAddsAPickedTag();
     void presetQueryOfAStoredCondition_data();
@@ -214,6 +215,20 @@ void TestSearchBox::arrowKeysRunEachEntryReached()
     m_fx->doc->DispMode = false;
     QTest::keyClick(k->ListBox1, Qt::Key_Down);
     QVERIFY(m_host.looked.isEmpty());
+}
+
+// A single result is never reached by an arrow key: Space or Enter runs the current entry.
+void TestSearchBox::spaceAndEnterRunTheCurrentResult()
+{
+    TKFrame *k = addKen();
+    k->Edit1->setText(QStringLiteral("文字"));
+    k->Button1Click();
+    QCOMPARE(k->ListBox1->count(), 1);
+    m_fx->doc->DispMode = true;
+    k->ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate); // as the focus leaves it, unselected
+    QTest::keyClick(k->ListBox1, Qt::Key_Space);
+    QTest::keyClick(k->ListBox1, Qt::Key_Return);
+    QCOMPARE(m_host.looked, (QList<int>{7, 7}));
 }
 
 void TestSearchBox::doubleClickAddsAPickedTag_data()

@@ -190,7 +190,7 @@ void TestE2eCatalog::transformsAreRegisteredInTheEditor()
     command("alt+u");
     keys({"alt+x"});
     QVERIFY(waitForWindows(QStringLiteral("k-rondo"), 2));
-    keys({"Return"}); // Yes to the question before closing
+    keys({"alt+y"}); // Yes to the question before closing (No is its default button)
     QVERIFY(waitForWindowGone(editor));
     QCOMPARE(transforms(catalogFile()), (QStringList{QStringLiteral("1|arc|") + bat + QStringLiteral("|AuthorA|||line"),
                                                      QStringLiteral("2|dim|||||")}));

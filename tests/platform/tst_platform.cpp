@@ -69,6 +69,7 @@ private slots:
     void dosDevicesToWindows();
     void fakeRecordsCallsInOrder();
     void shellOpenPassesOneArgumentWithoutShell();
+    void shellOpenWithoutOpenerFails();
 
 private:
     QTemporaryDir m_prefix;
@@ -337,7 +338,7 @@ void TestPlatform::fakeRecordsCallsInOrder()
     QCOMPARE(qs(fake.toHostPath(u"C:\\jww\\", 7)), "/w/drive_c/jww/");
     QCOMPARE(qs(fake.toJwPath(u"/w/drive_c/jww/", 7)), "C:\\jww\\");
     QCOMPARE(qs(fake.toJwPath(u"/other", 7)), "/other");
-    fake.shellOpen(u"C:\\a b.txt");
+    QVERIFY(fake.shellOpen(u"C:\\a b.txt"));
     const std::vector<std::string> expected = {
         "sendCtrlLetter(7,2)",         "isWindow(7)",           "isWindow(8)",
         "showWindow(7,maximised)",     "makeForeground(7)",     "sendCtrlLetter(7,2)",
@@ -364,9 +365,9 @@ void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
     qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
     X11WindowSystem ws;
     const QString tricky = bin.filePath("a b;touch pwned $(touch pwned2) `id`.pdf");
-    ws.shellOpen(u16(tricky));
-    ws.shellOpen(u"-x.pdf");
-    ws.shellOpen(u"");
+    QVERIFY(ws.shellOpen(u16(tricky)));
+    QVERIFY(ws.shellOpen(u"-x.pdf"));
+    QVERIFY(!ws.shellOpen(u""));
     qputenv("PATH", path);
     const auto recorded = [&] {
         QStringList calls;
@@ -381,6 +382,18 @@ void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
     QVERIFY2(recorded().contains("[" + tricky + "]"), qPrintable(recorded().join('\n')));
     QVERIFY2(recorded().contains("[./-x.pdf]"), qPrintable(recorded().join('\n')));
     QVERIFY(!QFile::exists("pwned") && !QFile::exists("pwned2"));
+}
+
+// Without xdg-open on the search path nothing can open the file, and the caller hears so.
+void TestPlatform::shellOpenWithoutOpenerFails()
+{
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    X11WindowSystem ws;
+    const bool opened = ws.shellOpen(u"/tmp/a.pdf");
+    qputenv("PATH", path);
+    QVERIFY(!opened);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -15,10 +15,12 @@ public:
     FakeUi() { UiService::install(this); }
     ~FakeUi() override { UiService::install(nullptr); }
 
-    QStringList messages;        // every message shown, in order
-    QStringList confirmations;   // every confirmation asked, in order
-    QQueue<bool> confirmAnswers; // answers to confirm(); No when empty
-    QQueue<QString> fileAnswers; // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
+    QStringList messages;           // every message shown, in order
+    QStringList confirmations;      // every confirmation asked, in order
+    QQueue<bool> confirmAnswers;    // answers to confirm(); No when empty
+    QStringList saveQuestions;      // every question about unsaved changes, in order
+    QQueue<SaveAnswer> saveAnswers; // answers to askSave(); Discard when empty
+    QQueue<QString> fileAnswers;    // answers to openFile/saveFile/chooseFolder; "" (cancel) when empty
     QList<FileDialogRequest> fileRequests;
     QQueue<int> filterAnswers;   // filter chosen in save and open dialogs that ask for it; unchanged when empty
     QQueue<QColor> colorAnswers; // answers to chooseColor(); cancel when empty
@@ -33,6 +35,11 @@ public:
     {
         confirmations.append(text);
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
+    }
+    SaveAnswer askSave(const QString &text) override
+    {
+        saveQuestions.append(text);
+        return saveAnswers.isEmpty() ? SaveAnswer::Discard : saveAnswers.dequeue();
     }
     QString openFile(QWidget *, const FileDialogRequest &request) override { return nextFile(request); }
     QString saveFile(QWidget *, const FileDialogRequest &request) override { return nextFile(request); }

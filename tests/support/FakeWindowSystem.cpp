@@ -44,9 +44,10 @@ std::u16string FakeWindowSystem::classesRootDefault(const std::u16string &key)
     return it == classesRoot.end() ? std::u16string() : it->second;
 }
 
-void FakeWindowSystem::shellOpen(const std::u16string &path)
+bool FakeWindowSystem::shellOpen(const std::u16string &path)
 {
     calls.push_back("shellOpen(" + utf8FromUtf16(path) + ")");
+    return shellOpens;
 }
 
 bool FakeWindowSystem::isEscDown()

@@ -16,6 +16,7 @@ public:
     std::map<std::u16string, std::u16string> jwToHost;    // path pairs; other paths map to themselves
     bool foregroundSucceeds = true;
     bool escDown = false;
+    bool shellOpens = true; // whether a program is found to open a file
 
     // Recorded: one entry per call, e.g. "showWindow(7,maximised)", "makeForeground(7)",
     // "sendCtrlLetter(7,2)", "shellOpen(C:\a.txt)", "classesRootDefault(txtfile)", texts in UTF-8.
@@ -29,7 +30,7 @@ public:
     // Succeeds only for the window made foreground last; recorded either way.
     bool sendCtrlLetter(WindowHandle window, int letter) override;
     std::u16string classesRootDefault(const std::u16string &key) override;
-    void shellOpen(const std::u16string &path) override;
+    bool shellOpen(const std::u16string &path) override;
     bool isEscDown() override;
     std::u16string toHostPath(const std::u16string &jwPath, WindowHandle jwWindow) override;
     std::u16string toJwPath(const std::u16string &hostPath, WindowHandle jwWindow) override;

@@ -140,9 +140,11 @@ std::u16string Win32WindowSystem::classesRootDefault(const std::u16string &key)
     return value;
 }
 
-void Win32WindowSystem::shellOpen(const std::u16string &path)
+bool Win32WindowSystem::shellOpen(const std::u16string &path)
 {
-    ShellExecuteW(nullptr, L"open", wide(path), L"", L"", SW_SHOWNORMAL);
+    // ShellExecute's result is greater than 32 on success; SE_ERR_NOASSOC and the others lie below.
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", wide(path), L"", L"", SW_SHOWNORMAL));
+    return !path.empty() && result > 32;
 }
 
 bool Win32WindowSystem::isEscDown()

@@ -13,7 +13,7 @@ public:
     bool makeForeground(WindowHandle window) override;
     bool sendCtrlLetter(WindowHandle window, int letter) override;
     std::u16string classesRootDefault(const std::u16string &key) override;
-    void shellOpen(const std::u16string &path) override;
+    bool shellOpen(const std::u16string &path) override;
     bool isEscDown() override;
     // Paths have one form on Windows: both return the path unchanged.
     std::u16string toHostPath(const std::u16string &jwPath, WindowHandle jwWindow) override;

@@ -35,8 +35,9 @@ public:
     // Default value of a key under HKEY_CLASSES_ROOT; "" on any failure. Under Wine it is read from the
     // registry files of the prefix in the environment ($WINEPREFIX, else ~/.wine), without running Wine.
     virtual std::u16string classesRootDefault(const std::u16string &key) = 0;
-    // Opens a file or web address with its associated program; failures are ignored.
-    virtual void shellOpen(const std::u16string &path) = 0;
+    // Opens a file or web address with its associated program; false when no program could be started for
+    // it (no opener on Linux, no association on Windows) or the path is empty.
+    [[nodiscard]] virtual bool shellOpen(const std::u16string &path) = 0;
     // Whether the Esc key is held down at this moment.
     [[nodiscard]] virtual bool isEscDown() = 0;
 

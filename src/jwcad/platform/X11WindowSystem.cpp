@@ -6,6 +6,8 @@
 #include "jwcad/platform/WinePrefix.h"
 #include "jwcad/platform/WineRegistry.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,26 +15,61 @@ namespace {
 
 constexpr xcb_keysym_t keysymEscape = 0xFF1B;
 
-// Starts xdg-open on one argument in a detached grandchild, so no zombie is left and nothing waits for it.
-// An argument that begins with "-" is made "./-..." so it cannot read as an option.
-void startXdgOpen(std::string argument)
+// Runs in the detached grandchild: becomes xdg-open, or writes why it could not to the report pipe.
+[[noreturn]] void execXdgOpen(std::string &argument, int report)
+{
+    setsid();
+    char *const argv[] = {const_cast<char *>("xdg-open"), argument.data(), nullptr};
+    execvp("xdg-open", argv);
+    const int error = errno;
+    static_cast<void>(!write(report, &error, sizeof error));
+    _exit(127);
+}
+
+// True when the report pipe closed without a word: the grandchild's exec closed it (close-on-exec).
+bool reportedStart(int report)
+{
+    int error = 0;
+    ssize_t n = 0;
+    do {
+        n = read(report, &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    return n == 0;
+}
+
+// Starts xdg-open on one argument in a detached grandchild, so no zombie is left and nothing waits for it;
+// false when it could not be started (not installed, not executable, no process left). An argument that
+// begins with "-" is made "./-..." so it cannot read as an option.
+bool startXdgOpen(std::string argument)
 {
     if (argument.starts_with('-')) {
         argument = "./" + argument;
     }
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        return false;
+    }
     const pid_t child = fork();
     if (child == 0) {
-        if (fork() == 0) {
-            setsid();
-            char *const argv[] = {const_cast<char *>("xdg-open"), argument.data(), nullptr};
-            execvp("xdg-open", argv);
-            _exit(127);
+        close(report[0]);
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            execXdgOpen(argument, report[1]);
+        }
+        if (grandchild < 0) {
+            const int error = errno;
+            static_cast<void>(!write(report[1], &error, sizeof error));
         }
         _exit(0);
     }
+    close(report[1]);
+    bool started = false;
     if (child > 0) {
         waitpid(child, nullptr, 0);
+        started = reportedStart(report[0]);
     }
+    close(report[0]);
+    return started;
 }
 
 } // namespace
@@ -85,11 +122,9 @@ std::u16string X11WindowSystem::classesRootDefault(const std::u16string &key)
     return wineClassesRootDefault(winePrefixFromEnvironment(), key);
 }
 
-void X11WindowSystem::shellOpen(const std::u16string &path)
+bool X11WindowSystem::shellOpen(const std::u16string &path)
 {
-    if (!path.empty()) {
-        startXdgOpen(utf8FromUtf16(path));
-    }
+    return !path.empty() && startXdgOpen(utf8FromUtf16(path));
 }
 
 bool X11WindowSystem::isEscDown()

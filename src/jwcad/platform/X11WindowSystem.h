@@ -23,8 +23,8 @@ public:
     bool sendCtrlLetter(WindowHandle window, int letter) override;
     // Reads the registry files of the prefix from the environment ($WINEPREFIX, else ~/.wine).
     std::u16string classesRootDefault(const std::u16string &key) override;
-    // Hands the path to xdg-open, without a shell.
-    void shellOpen(const std::u16string &path) override;
+    // Hands the path to xdg-open, without a shell; false when xdg-open cannot be started.
+    bool shellOpen(const std::u16string &path) override;
     bool isEscDown() override;
     std::u16string toHostPath(const std::u16string &jwPath, WindowHandle jwWindow) override;
     std::u16string toJwPath(const std::u16string &hostPath, WindowHandle jwWindow) override;
