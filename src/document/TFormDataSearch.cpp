@@ -49,7 +49,12 @@ void TFormData::DataWKenItemUpdate(int en)
     Catalog *catalog = Host ? Host->mainCatalog() : nullptr;
     if (!catalog)
         return;
-    for (const QStringList &row : catalog->rows(WKenQuery(ElementProps::hint(list))))
+    const CatalogResult<QVector<QStringList>> found = catalog->read(WKenQuery(ElementProps::hint(list)));
+    if (!found.ok()) {
+        Host->showStatus(list->objectName() + QStringLiteral(" の検索ができませんでした。") + found.status().reason());
+        return;
+    }
+    for (const QStringList &row : found.value())
         list->addItem(row.value(0) + u':' + row.value(1));
 }
 

@@ -5,8 +5,10 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QProgressDialog;
 class QWidget;
 
 struct FileDialogRequest {
@@ -33,6 +35,10 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;
     // True when the user picked a colour, which is then in color.
     virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
+    // A wait for something another program holds: shows text with a cancel button on the first call and
+    // keeps it painted on the next ones; false once the user has cancelled. endWait closes it.
+    virtual bool keepWaiting(const QString &text) = 0;
+    virtual void endWait() = 0;
 
     // Shows dialog modally and returns its result. Around the showing the hooks set with
     // setModalHooks run (the main window drops its stay-on-top state there).
@@ -55,15 +61,22 @@ private:
 class QtUi : public UiService
 {
 public:
+    QtUi();
+    ~QtUi() override;
     void message(const QString &text) override;
     bool confirm(const QString &text) override;
     QString openFile(QWidget *parent, const FileDialogRequest &request) override;
     QString saveFile(QWidget *parent, const FileDialogRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
     bool chooseColor(QWidget *parent, QColor &color) override;
+    bool keepWaiting(const QString &text) override;
+    void endWait() override;
 
 protected:
     int showModal(QDialog *dialog) override;
+
+private:
+    std::unique_ptr<QProgressDialog> m_wait;
 };
 
 // Turns the program's filter form "Name(*.ext)|*.ext|..." into Qt's "Name(*.ext);;...".

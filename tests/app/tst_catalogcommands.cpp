@@ -68,7 +68,7 @@ void TestCatalogCommands::writeText(const QString &name, const QString &text)
 
 QVector<QStringList> TestCatalogCommands::all(const QString &table)
 {
-    return m_form->catalog().rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+    return m_form->catalog().read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}).value();
 }
 
 void TestCatalogCommands::authorEditorSavesAfterOkOnly()

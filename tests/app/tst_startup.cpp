@@ -175,9 +175,10 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
 
     Catalog check(QStringLiteral("check"));
     QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));
-    QCOMPARE(check.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}},
-                          QStringLiteral("name")),
-             (QStringList{"maker", "tags", "gaihen"}));
+    QCOMPARE(
+        check.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}}, QStringLiteral("name"))
+            .value(),
+        (QStringList{"maker", "tags", "gaihen"}));
 }
 
 void TestStartup::settingsAreReadBack()
