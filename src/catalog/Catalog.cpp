@@ -230,9 +230,14 @@ const QStringList &Catalog::createStatements()
 
 void Catalog::MakeDataTable()
 {
-    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start.
-    for (const QString &text : createStatements())
-        static_cast<void>(exec({text, {}}));
+    if (!isOpen())
+        return;
+    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start: not
+    // worth a log line.
+    for (const QString &text : createStatements()) {
+        QSqlQuery query(database());
+        static_cast<void>(start(query, {text, {}}, Busy::Wait));
+    }
 }
 
 QString Catalog::GetGaihenBat(int n)
@@ -313,10 +318,8 @@ CatalogStatus Catalog::start(QSqlQuery &query, const SqlStatement &statement, Bu
         if (prepareAndRun(query, statement))
             return {};
         CatalogStatus status = CatalogStatus::of(query.lastError());
-        if (status.fault() != CatalogFault::Busy || busy == Busy::Fail || !waiter.keepWaiting()) {
-            qCWarning(lcCatalog).noquote() << "statement failed:" << statement.text << status.detail();
+        if (status.fault() != CatalogFault::Busy || busy == Busy::Fail || !waiter.keepWaiting())
             return status;
-        }
     }
 }
 
@@ -326,7 +329,10 @@ CatalogStatus Catalog::exec(const SqlStatement &statement)
         return notOpen();
     QSqlQuery query(database());
     // Inside a write only COMMIT waits: any other statement that finds the catalog busy ends the write.
-    return start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "statement failed:" << statement.text << status.detail();
+    return status;
 }
 
 CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
@@ -336,8 +342,10 @@ CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
     QSqlQuery query(database());
     query.setForwardOnly(true);
     CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
-    if (!status)
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "query failed:" << statement.text << status.detail();
         return status;
+    }
     return query;
 }
 
