@@ -51,7 +51,7 @@ void TFormData::DataWKenItemUpdate(int en)
         return;
     const CatalogResult<QVector<QStringList>> found = catalog->read(WKenQuery(ElementProps::hint(list)));
     if (!found.ok()) {
-        Host->showStatus(list->objectName() + QStringLiteral(" の検索ができませんでした。") + found.status().reason());
+        Host->showStatus(QStringLiteral("指定済検索ボックスの一覧を更新できませんでした。") + found.status().reason());
         return;
     }
     for (const QStringList &row : found.value())

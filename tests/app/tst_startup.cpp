@@ -5,6 +5,7 @@
 #include "catalog/TForm4.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
+#include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
 
 #include <QFile>
@@ -32,6 +33,8 @@ private slots:
     void badValuesFallBackAndAreRewritten();
     void missingMenuFileStartsEmpty();
     void brokenCatalogStopsStartButWritesSettings();
+    void startWaitsForAnotherProgramOnTheCatalog_data();
+    void startWaitsForAnotherProgramOnTheCatalog();
     void saveBeyondFileSizeLimitFailsCleanly();
 
 private:
@@ -282,6 +285,39 @@ void TestStartup::brokenCatalogStopsStartButWritesSettings()
     }
     QVERIFY(readIni().contains("JwwWari=700\r\n"));
     QCOMPARE(keysOf(readIni()), expectedKeys());
+}
+
+void TestStartup::startWaitsForAnotherProgramOnTheCatalog_data()
+{
+    QTest::addColumn<bool>("release");
+    QTest::newRow("the other program ends") << true;
+    QTest::newRow("the user stops waiting") << false;
+}
+
+void TestStartup::startWaitsForAnotherProgramOnTheCatalog()
+{
+    QFETCH(bool, release);
+    const QString file = m_dir->filePath(QStringLiteral("k-rondo.s3db"));
+    {
+        Catalog catalog(QStringLiteral("made"));
+        QVERIFY(catalog.openForUse(file));
+    }
+    CatalogLockHolder other;
+    QVERIFY(other.hold(file));
+    FakeUi ui;
+    ui.waitAnswer = [&] { return release && other.release(); };
+    TForm1 form;
+    form.show();
+    QVERIFY(!ui.waitTexts.isEmpty());
+    if (release) {
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(form.Data != nullptr);
+        QVERIFY(form.catalog().isOpen());
+    } else {
+        QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。\r\n"
+                                                         "他のプログラムがカタログを使用中です。")});
+        QTRY_VERIFY(!form.isVisible());
+    }
 }
 
 void TestStartup::saveBeyondFileSizeLimitFailsCleanly()
