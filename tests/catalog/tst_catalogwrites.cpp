@@ -89,7 +89,7 @@ void TestCatalogWrites::fullDiskKeepsNothingOfTheImport()
     for (int n = 1; n <= 10; ++n)
         seed.append(Catalog::insertGaihen(n, {QStringLiteral("既存%1").arg(n)}));
     QVERIFY(catalog.execAll(seed));
-    const QString file = writeLines(QStringLiteral("big.csv"), transformLines(20000, 1000, 500));
+    const QString file = writeLines(QStringLiteral("big.csv"), transformLines(100000, 1000, 500));
 
     const ImportReport report = importCatalogFile(catalog, file, DuplicateRule::Skip);
     QCOMPARE(report.failure, ImportReport::Failure::Database);
