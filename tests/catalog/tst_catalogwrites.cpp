@@ -4,8 +4,14 @@
 #include "CatalogFixture.h"
 #include "EditorFixture.h"
 #include "catalog/CatalogTransfer.h"
+#include "catalog/TForm8.h"
+#include "catalog/TForm8s.h"
 #include "common/TextFile.h"
 #include "support/CatalogPeers.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 
 namespace {
 // The rows of a catalog text file: line i names author i % authors and the tags t(i % tags) and 共通.
@@ -53,6 +59,9 @@ private slots:
     void twoImportsAtOnceKeepBothAndRegisterEachNameOnce();
     void updateNeverErasesAnotherProgramsRows();
     void readOnlyCatalogRefusesTheImport();
+    void windowsThatCannotReadTheCatalogSaySoAndClose_data();
+    void windowsThatCannotReadTheCatalogSaySoAndClose();
+    void waitWindowShowsAndCancels();
 
 private:
     QString writeLines(const QString &name, const QStringList &lines);
@@ -213,6 +222,49 @@ void TestCatalogWrites::readOnlyCatalogRefusesTheImport()
     QCOMPARE(report.failure, ImportReport::Failure::Database);
     QCOMPARE(report.database.fault(), CatalogFault::ReadOnly);
     QCOMPARE(count(catalog, QStringLiteral("gaihen")), 1);
+}
+
+void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("transform editor") << 0;
+    QTest::newRow("transform picker") << 1;
+    QTest::newRow("multiple transform picker") << 2;
+}
+
+void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose()
+{
+    QFETCH(int, window);
+    EditorFixture fx;
+    fx.addTransform(1, QStringLiteral("一"));
+    TForm8 picker;
+    TForm8s pickerOfMany;
+    QDialog *const windows[] = {fx.form.get(), &picker, &pickerOfMany};
+    picker.DBFile = pickerOfMany.DBFile = fx.file;
+    CatalogLockHolder other;
+    QVERIFY(other.hold(fx.file));
+    windows[window]->show();
+    QCOMPARE(fx.ui.messages, QStringList{QStringLiteral(
+                                 "外部変形データを読み込めませんでした。他のプログラムがカタログを使用中です。")});
+    QTRY_VERIFY(!windows[window]->isVisible());
+}
+
+void TestCatalogWrites::waitWindowShowsAndCancels()
+{
+    QtUi ui;
+    QVERIFY(ui.keepWaiting(QStringLiteral("待っています")));
+    auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    QVERIFY(wait);
+    QCOMPARE(wait->objectName(), QStringLiteral("WaitBox"));
+    QCOMPARE(wait->labelText(), QStringLiteral("待っています"));
+    QVERIFY(ui.keepWaiting(QStringLiteral("待っています")));
+    const QList<QPushButton *> buttons = wait->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.at(0)->text(), QStringLiteral("キャンセル"));
+    buttons.at(0)->click();
+    QVERIFY(!ui.keepWaiting(QStringLiteral("待っています")));
+    ui.endWait();
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestCatalogWrites)
