@@ -285,11 +285,9 @@ CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringL
     if (now.value() != asRead)
         return {CatalogFault::Changed, table + QStringLiteral(" changed since it was read")};
     status = exec({QStringLiteral("DELETE FROM ") + table + u';', {}});
-    int n = 0;
-    for (qsizetype i = 0; status && i < rows.size(); ++i) {
+    for (int i = 0; status && i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);
-        ++n;
-        status = exec(authors ? insertMaker(n, row.value(0), row.value(1)) : insertTag(n, row.value(0)));
+        status = exec(authors ? insertMaker(i + 1, row.value(0), row.value(1)) : insertTag(i + 1, row.value(0)));
     }
     return status ? write.commit() : status;
 }
