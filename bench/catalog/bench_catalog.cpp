@@ -43,7 +43,7 @@ bool makeCatalog(const QString &file)
         rows.append(Catalog::insertTag(i + 1, QStringLiteral("寸法%1").arg(i)));
     for (int i = 0; i < kRows; ++i)
         rows.append(Catalog::insertGaihen(i + 1, transform(i)));
-    return c.execAll(rows);
+    return c.execAll(rows).ok();
 }
 
 // kRows lines: every other one names a registered transform (a duplicate), the rest are new.

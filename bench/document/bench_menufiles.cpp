@@ -1,5 +1,7 @@
 // Benchmark: tab page creation and menu files whose few lines ask for many controls, against the goals
-// of 1,000 pages within 50 ms and at least 10,000 elements (element controls and tab pages) per second.
+// of 1,000 pages within 50 ms and at least 10,000 elements (element controls and tab pages) per second; and
+// closing a menu of many tab pages, which must take time in proportion to the pages (goal: 100,000 pages
+// within 2 s).
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 
@@ -52,6 +54,19 @@ qint64 tabMs(int n)
     return times.at(2);
 }
 
+// Processor milliseconds of emptying a shown document of count tab controls of 1,000 pages each.
+qint64 closeMs(int count)
+{
+    Page p;
+    for (int i = 0; i < count; ++i)
+        p.document.AddDataTab(8 + i, 8, 200, 100, 12, 0, 1000, QStringLiteral("タブ"));
+    QApplication::processEvents();
+    const qint64 start = cpuMs();
+    p.document.DataFree();
+    QApplication::processEvents();
+    return cpuMs() - start;
+}
+
 // Element controls and tab pages of a loaded document.
 qint64 controlCount(const TFormData &d)
 {
@@ -99,6 +114,9 @@ int main(int argc, char *argv[])
     for (int n : {100, 300, 1000})
         std::printf("tab control with %4d pages: %lld ms of processor time%s\n", n, static_cast<long long>(tabMs(n)),
                     n == 1000 ? " (goal 50 ms)" : "");
+    for (int count : {1, 10, 100})
+        std::printf("closing %3d tab controls of 1,000 pages: %lld ms of processor time%s\n", count,
+                    static_cast<long long>(closeMs(count)), count == 100 ? " (goal 2,000 ms)" : "");
     const QStringList tab{"103 [タブ]", "0", "0", "100", "100", "12", "0", "1000000", "a|b"};
     loadFile("14 tab controls, 1,000,000 pages each", repeated(14, tab));
     // A table's cell lines follow it, so its huge counts swallow the rest of the file: one control.

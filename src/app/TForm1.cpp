@@ -43,6 +43,15 @@ struct WindowPlace {
     QTableView *grid;
     QList<int> columns;
 };
+
+// The start-up refusal, with the reason when it is one the user can act on.
+QString catalogUnusableMessage(const CatalogStatus &status)
+{
+    const QString message = QStringLiteral("データベース SQLite が利用出来ない状況です。");
+    const bool actionable = status.fault() == CatalogFault::Busy || status.fault() == CatalogFault::Full ||
+                            status.fault() == CatalogFault::ReadOnly;
+    return actionable ? message + QStringLiteral("\r\n") + status.reason() : message;
+}
 } // namespace
 
 TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
@@ -64,6 +73,9 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Windows.create(this);
+    // Every catalog connection of the program waits for a busy catalog in a window the user can cancel.
+    Catalog::setBusyWait(
+        {[] { return UiService::get().keepWaiting(catalogBusyWaitText()); }, [] { UiService::get().endWait(); }});
     UiService::get().setModalHooks(
         [this] {
             if (JwCh3)
@@ -78,6 +90,7 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
 TForm1::~TForm1()
 {
     UiService::get().setModalHooks({}, {});
+    Catalog::setBusyWait({});
     if (!m_closed)
         FormClose();
 }
@@ -281,8 +294,8 @@ void TForm1::FormShow()
 
     OpenIniFile();
 
-    if (!m_catalog->openForUse(DBFile)) {
-        UiService::get().message(QStringLiteral("データベース SQLite が利用出来ない状況です。"));
+    if (const CatalogStatus opened = m_catalog->openForUse(DBFile); !opened) {
+        UiService::get().message(catalogUnusableMessage(opened));
         // Closed from inside its first showing, the window would still be shown when the showing completes
         // and the program would go on; closed from the event loop, it ends the program.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

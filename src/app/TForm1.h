@@ -5,7 +5,9 @@
 #include "document/DocumentHost.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
+#include <QVector>
 #include <memory>
 
 class Catalog;
@@ -41,6 +43,8 @@ public:
     TForm6 *tagPicker() override;
     // After the transform editor or an import changed the catalog: refills every pre-set search box.
     void CatalogChanged();
+    // Sets the status text and paints it at once, before a long step.
+    void showStatus(const QString &text) override;
 
     // --- Jw_cad link
     void TimerStart();
@@ -168,10 +172,13 @@ private:
     void buildViewMenu();
     void buildDataMenu();
     void buildPropertiesKey();
-    // Loads a catalog table into its editor, shows it and, after OK, replaces the table with its rows.
-    void editTable(TableEditor *editor, const QString &table);
-    // Sets the status text and paints it at once, before a long step.
-    void showStatus(const QString &text);
+    // Loads a catalog table into its editor and shows it; OK replaces the table with its rows. what names the
+    // table in messages.
+    void editTable(TableEditor *editor, const QString &table, const QString &what);
+    // Replaces table with rows unless another program changed it since it was read as asRead; false after
+    // telling the user why.
+    bool saveTable(const QString &table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
+                   const QString &what);
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.
     void clearSelection();

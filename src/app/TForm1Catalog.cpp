@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
-#include <algorithm>
-
 namespace {
 QString importFailureText(const ImportReport &r, const QString &file)
 {
@@ -20,6 +18,8 @@ QString importFailureText(const ImportReport &r, const QString &file)
     switch (r.failure) {
     case ImportReport::Failure::None: return {};
     case ImportReport::Failure::Open: return QStringLiteral("ファイル「%1」を開けませんでした。").arg(file);
+    case ImportReport::Failure::NotText:
+        return QStringLiteral("ファイル「%1」はテキストファイルではないため、読み込みませんでした。").arg(file);
     case ImportReport::Failure::Read:
         return QStringLiteral("ファイル「%1」の読み込み中にエラーが発生しました。").arg(file) + done;
     case ImportReport::Failure::Truncated:
@@ -31,34 +31,75 @@ QString importFailureText(const ImportReport &r, const QString &file)
                done;
     case ImportReport::Failure::Database:
         return QStringLiteral("データベースに書き込めなかったため、ファイル「%1」のデータは登録されていません。")
-            .arg(file);
+                   .arg(file) +
+               r.database.reason();
     }
     return {};
+}
+
+// Lines that hold fewer than six items are not imported: said with what was.
+QString skippedLinesText(const ImportReport &r, const QString &file)
+{
+    if (r.skipped == 0 || r.failure == ImportReport::Failure::Database)
+        return {};
+    return QStringLiteral(
+               "ファイル「%1」の %2 行は項目が 6 つに満たないため登録していません（追加 %3 件、更新 %4 件）。")
+        .arg(file)
+        .arg(r.skipped)
+        .arg(r.added)
+        .arg(r.updated);
+}
+
+QString importMessage(const ImportReport &r, const QString &file)
+{
+    QStringList parts{importFailureText(r, file), skippedLinesText(r, file)};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("\r\n"));
 }
 } // namespace
 
 void TForm1::MnuDataPnameClick()
 {
-    editTable(Windows.Form2, QStringLiteral("maker"));
+    editTable(Windows.Form2, QStringLiteral("maker"), QStringLiteral("作成者名データ"));
 }
 
 void TForm1::MnuDataTagClick()
 {
-    editTable(Windows.Form3, QStringLiteral("tags"));
+    editTable(Windows.Form3, QStringLiteral("tags"), QStringLiteral("タグデータ"));
 }
 
-void TForm1::editTable(TableEditor *editor, const QString &table)
+void TForm1::editTable(TableEditor *editor, const QString &table, const QString &what)
 {
     Timer1.stop();
     // The table name is one of two constants, never outside input.
-    editor->setRows(catalog().rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}));
-    UiService::get().modal(editor);
-    QString error;
-    if (editor->OKflag && !catalog().rewriteTable(table, editor->dataRows(), &error)) {
-        qCWarning(lcApp) << "table not saved:" << table << error;
-        UiService::get().message(QStringLiteral("データベースに書き込めませんでした。変更は保存されていません。"));
+    const CatalogResult<QVector<QStringList>> read =
+        catalog().read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+    if (read.ok()) {
+        editor->setRows(read.value());
+        editor->save = [&] { return saveTable(table, editor->dataRows(), read.value(), what); };
+        UiService::get().modal(editor);
+        editor->save = nullptr;
+    } else {
+        UiService::get().message(what + QStringLiteral("を読み込めませんでした。") + read.status().reason());
     }
     TimerStart();
+}
+
+bool TForm1::saveTable(const QString &table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
+                       const QString &what)
+{
+    const CatalogStatus status = catalog().rewriteTable(table, rows, asRead);
+    if (status)
+        return true;
+    qCWarning(lcApp) << "table not saved:" << table << status.detail();
+    if (status.fault() == CatalogFault::Changed)
+        UiService::get().message(QStringLiteral("他のプログラムが") + what +
+                                 QStringLiteral("を変更したため、保存できませんでした（編集内容は画面に残っています）。"
+                                                "キャンセルで画面を閉じ、開き直してから編集して下さい。"));
+    else
+        UiService::get().message(QStringLiteral("データベースに書き込めませんでした。変更は保存されていません。") +
+                                 status.reason());
+    return false;
 }
 
 void TForm1::MnuDataOutClick()
@@ -102,10 +143,9 @@ void TForm1::MnuDataInpClick()
         TxtFile = chosen;
         if (CatalogText::formatOf(TxtFile) != CatalogText::Format::None) {
             showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」からデータ読み込み中です"));
-            const int rule = std::clamp(JwSw1, 0, 2);
-            const ImportReport report = importCatalogFile(catalog(), TxtFile, static_cast<DuplicateRule>(rule));
-            if (report.failure != ImportReport::Failure::None)
-                UiService::get().message(importFailureText(report, TxtFile));
+            const ImportReport report = importCatalogFile(catalog(), TxtFile, duplicateRuleOf(JwSw1));
+            if (const QString text = importMessage(report, TxtFile); !text.isEmpty())
+                UiService::get().message(text);
             CatalogChanged();
         }
     }

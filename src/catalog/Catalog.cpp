@@ -12,6 +12,51 @@
 #include <limits>
 
 namespace {
+// SQLite's own wait for a lock, in milliseconds, between two calls of the program's busy wait.
+constexpr int kBusySliceMs = 250;
+// The highest number SQLite stores; every text sorts above it.
+constexpr qlonglong kHighestStoredNumber = std::numeric_limits<qlonglong>::max();
+
+Catalog::BusyWait &busyWait()
+{
+    static Catalog::BusyWait wait;
+    return wait;
+}
+
+// One wait for a busy catalog: it asks the program's busy wait whether to go on, and tells it when the wait
+// is over.
+class BusyWaiter
+{
+public:
+    BusyWaiter() = default;
+    BusyWaiter(const BusyWaiter &) = delete;
+    BusyWaiter &operator=(const BusyWaiter &) = delete;
+    ~BusyWaiter()
+    {
+        if (m_waited && busyWait().waitOver)
+            busyWait().waitOver();
+    }
+    bool keepWaiting()
+    {
+        m_waited = true;
+        return busyWait().keepWaiting && busyWait().keepWaiting();
+    }
+
+private:
+    bool m_waited = false;
+};
+
+CatalogStatus notOpen()
+{
+    return {CatalogFault::Failed, QStringLiteral("the catalog is not open")};
+}
+
+CatalogStatus readFailed(const SqlStatement &statement, const QSqlQuery &query)
+{
+    qCWarning(lcCatalog).noquote() << "reading stopped:" << statement.text << query.lastError().text();
+    return CatalogStatus::of(query.lastError());
+}
+
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
 {
     if (!query.prepare(statement.text))
@@ -49,6 +94,11 @@ QString numbersExhaustedMessage()
     return QStringLiteral("番号が上限の 2147483647 に達しているため、新しい番号を付けられません。");
 }
 
+QString catalogBusyWaitText()
+{
+    return QStringLiteral("他のプログラムがカタログを使用中です。終わるのを待っています。");
+}
+
 Catalog::Catalog(const QString &connectionName) : m_name(connectionName) {}
 
 Catalog::~Catalog()
@@ -56,69 +106,80 @@ Catalog::~Catalog()
     close();
 }
 
-bool Catalog::open(const QString &file)
+void Catalog::setBusyWait(BusyWait wait)
+{
+    busyWait() = std::move(wait);
+}
+
+CatalogStatus Catalog::open(const QString &file)
 {
     close();
+    CatalogStatus status;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
+        // SQLite's own wait for a lock is kept short: longer waits go through the program's busy wait,
+        // which the user sees and can cancel.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(kBusySliceMs));
         if (!db.open())
-            return false;
+            return CatalogStatus::of(db.lastError());
         // SQLite opens any file lazily; reading the schema proves that it is a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master;"))) {
-            db.close();
-            return false;
-        }
+        status = start(probe, {QStringLiteral("SELECT count(*) FROM sqlite_master;"), {}}, Busy::Wait);
     }
-    return true;
+    if (!status)
+        close();
+    return status;
 }
 
-bool Catalog::openForUse(const QString &file)
+CatalogStatus Catalog::openForUse(const QString &file)
 {
-    if (!open(file))
-        return false;
-    if (!passesQuickCheck()) {
-        qCWarning(lcCatalog) << "catalog fails the integrity check:" << file;
+    CatalogStatus status = open(file);
+    if (status)
+        status = checkQuickly();
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "catalog unusable:" << file << status.detail();
         close();
-        return false;
+        return status;
     }
-    const QStringList tables = tableNames();
-    const bool foreign = !tables.isEmpty() && !tables.contains(QStringLiteral("maker")) &&
-                         !tables.contains(QStringLiteral("tags")) && !tables.contains(QStringLiteral("gaihen"));
+    const CatalogResult<QStringList> tables = tableNames();
+    if (!tables.ok()) {
+        close();
+        return tables.status();
+    }
+    const QStringList &names = tables.value();
+    const bool foreign = !names.isEmpty() && !names.contains(QStringLiteral("maker")) &&
+                         !names.contains(QStringLiteral("tags")) && !names.contains(QStringLiteral("gaihen"));
     if (foreign) {
         qCWarning(lcCatalog) << "file holds other tables, not a catalog:" << file;
         close();
-        return false;
+        return {CatalogFault::Failed, QStringLiteral("the file holds other tables")};
     }
     MakeDataTable();
-    if (!hasCatalogTables()) {
-        qCWarning(lcCatalog) << "catalog tables missing or unusable:" << file;
+    status = probeCatalogTables();
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "catalog tables missing or unusable:" << file << status.detail();
         close();
-        return false;
     }
-    return true;
+    return status;
 }
 
-bool Catalog::passesQuickCheck() const
+CatalogStatus Catalog::checkQuickly()
 {
-    QSqlQuery query(database());
-    return query.exec(QStringLiteral("PRAGMA quick_check(1);")) && query.next() &&
-           query.value(0).toString() == QStringLiteral("ok");
+    const CatalogResult<QVector<QStringList>> result = read({QStringLiteral("PRAGMA quick_check(1);"), {}});
+    if (!result.ok())
+        return result.status();
+    if (result.value().value(0).value(0) != QStringLiteral("ok"))
+        return {CatalogFault::Failed, QStringLiteral("the integrity check fails")};
+    return {};
 }
 
-QStringList Catalog::tableNames() const
+CatalogResult<QStringList> Catalog::tableNames()
 {
-    QStringList names;
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")))
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
-    return names;
+    return column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}}, QStringLiteral("name"));
 }
 
-bool Catalog::hasCatalogTables() const
+CatalogStatus Catalog::probeCatalogTables()
 {
     // Preparing a read of every column proves each table exists with the columns the program uses.
     static const QStringList probes = {
@@ -127,11 +188,11 @@ bool Catalog::hasCatalogTables() const
         QStringLiteral("SELECT N, GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen LIMIT 0;"),
     };
     for (const QString &probe : probes) {
-        QSqlQuery query(database());
-        if (!query.exec(probe))
-            return false;
+        CatalogStatus status = exec({probe, {}});
+        if (!status)
+            return status;
     }
-    return true;
+    return {};
 }
 
 void Catalog::close()
@@ -143,6 +204,7 @@ void Catalog::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    m_writing = false;
 }
 
 bool Catalog::isOpen() const
@@ -168,46 +230,66 @@ const QStringList &Catalog::createStatements()
 
 void Catalog::MakeDataTable()
 {
-    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start.
-    for (const QString &text : createStatements())
-        static_cast<void>(exec({text, {}}));
+    if (!isOpen())
+        return;
+    // An existing table makes its CREATE TABLE fail, which is the usual case after the first start: not
+    // worth a log line.
+    for (const QString &text : createStatements()) {
+        QSqlQuery query(database());
+        static_cast<void>(start(query, {text, {}}, Busy::Wait));
+    }
 }
 
 QString Catalog::GetGaihenBat(int n)
 {
-    const SqlStatement s{QStringLiteral("SELECT * FROM gaihen WHERE N=?;"), {n}};
-    const QStringList bfile = column(s, QStringLiteral("BFILE"));
-    return bfile.isEmpty() ? QString() : bfile.constFirst();
+    const CatalogResult<QStringList> bfile =
+        column({QStringLiteral("SELECT * FROM gaihen WHERE N=?;"), {n}}, QStringLiteral("BFILE"));
+    return bfile.ok() ? bfile.value().value(0) : QString();
 }
 
 int Catalog::GetMaxNo_Data(const QString &table)
 {
-    // A table name cannot be bound; only the three catalog tables are accepted.
-    static const QStringList known = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
-    if (!known.contains(table) || !isOpen())
-        return 0;
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(";")) || !query.next())
-        return 0;
-    return static_cast<int>(std::clamp<qlonglong>(query.value(0).toLongLong(), 0, std::numeric_limits<int>::max()));
+    const CatalogResult<int> highest = highestNumber(table);
+    return highest.ok() ? highest.value() : 0;
 }
 
-bool Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error)
+CatalogResult<int> Catalog::highestNumber(const QString &table)
+{
+    // A table name cannot be bound; only the three catalog tables are accepted.
+    static const QStringList known = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
+    if (!known.contains(table))
+        return CatalogStatus{CatalogFault::Failed, QStringLiteral("unknown table ") + table};
+    // Every number sorts below every text, so the bound keeps out an N that holds a text.
+    CatalogResult<QSqlQuery> max = select(
+        {QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(" WHERE N <= ?;"), {kHighestStoredNumber}});
+    if (!max.ok())
+        return max.status();
+    QSqlQuery query = std::move(max).value();
+    const qlonglong n = query.next() ? query.value(0).toLongLong() : 0;
+    return static_cast<int>(std::clamp<qlonglong>(n, 0, std::numeric_limits<int>::max()));
+}
+
+CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows,
+                                    const QVector<QStringList> &asRead)
 {
     const bool authors = table == QStringLiteral("maker");
-    if (!authors && table != QStringLiteral("tags")) {
-        if (error)
-            *error = QStringLiteral("unknown table");
-        return false;
+    if (!authors && table != QStringLiteral("tags"))
+        return {CatalogFault::Failed, QStringLiteral("unknown table ") + table};
+    Write write(*this);
+    CatalogStatus status = write.begin();
+    if (!status)
+        return status;
+    const CatalogResult<QVector<QStringList>> now = read({QStringLiteral("SELECT * FROM ") + table + u';', {}});
+    if (!now.ok())
+        return now.status();
+    if (now.value() != asRead)
+        return {CatalogFault::Changed, table + QStringLiteral(" changed since it was read")};
+    status = exec({QStringLiteral("DELETE FROM ") + table + u';', {}});
+    for (int i = 0; status && i < rows.size(); ++i) {
+        const QStringList &row = rows.at(i);
+        status = exec(authors ? insertMaker(i + 1, row.value(0), row.value(1)) : insertTag(i + 1, row.value(0)));
     }
-    QVector<SqlStatement> statements{{QStringLiteral("DELETE FROM ") + table + QStringLiteral(";"), {}}};
-    statements.reserve(rows.size() + 1);
-    int n = 0;
-    for (const QStringList &row : rows) {
-        ++n;
-        statements.append(authors ? insertMaker(n, row.value(0), row.value(1)) : insertTag(n, row.value(0)));
-    }
-    return execAll(statements, error);
+    return status ? write.commit() : status;
 }
 
 std::optional<QSqlQuery> Catalog::prepare(const QString &text) const
@@ -220,50 +302,58 @@ std::optional<QSqlQuery> Catalog::prepare(const QString &text) const
     return query;
 }
 
-bool Catalog::run(QSqlQuery &query, const QVariantList &values)
+CatalogStatus Catalog::run(QSqlQuery &query, const QVariantList &values)
 {
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(static_cast<int>(i), values.at(i));
-    return query.exec();
+    return query.exec() ? CatalogStatus() : CatalogStatus::of(query.lastError());
 }
 
-bool Catalog::exec(const SqlStatement &statement, QString *error)
+CatalogStatus Catalog::start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const
 {
-    if (!isOpen()) {
-        if (error)
-            *error = QStringLiteral("not open");
-        return false;
+    BusyWaiter waiter;
+    for (;;) {
+        if (prepareAndRun(query, statement))
+            return {};
+        CatalogStatus status = CatalogStatus::of(query.lastError());
+        if (status.fault() != CatalogFault::Busy || busy == Busy::Fail || !waiter.keepWaiting())
+            return status;
     }
-    QSqlQuery query(database());
-    const bool ok = prepareAndRun(query, statement);
-    if (!ok && error)
-        *error = query.lastError().text();
-    return ok;
 }
 
-std::optional<QSqlQuery> Catalog::select(const SqlStatement &statement) const
+CatalogStatus Catalog::exec(const SqlStatement &statement)
 {
     if (!isOpen())
-        return std::nullopt;
+        return notOpen();
+    QSqlQuery query(database());
+    // Inside a write only COMMIT waits: any other statement that finds the catalog busy ends the write.
+    CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "statement failed:" << statement.text << status.detail();
+    return status;
+}
+
+CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
+{
+    if (!isOpen())
+        return notOpen();
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!prepareAndRun(query, statement)) {
-        // Readers show an empty result for a failing query; the reason goes to the log.
-        qCWarning(lcCatalog).noquote() << "query failed:" << statement.text << query.lastError().text();
-        return std::nullopt;
+    CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "query failed:" << statement.text << status.detail();
+        return status;
     }
     return query;
 }
 
-QVector<QStringList> Catalog::rows(const SqlStatement &statement, bool *ok)
+CatalogResult<QVector<QStringList>> Catalog::read(const SqlStatement &statement)
 {
+    CatalogResult<QSqlQuery> found = select(statement);
+    if (!found.ok())
+        return found.status();
+    QSqlQuery query = std::move(found).value();
     QVector<QStringList> out;
-    if (ok)
-        *ok = false;
-    std::optional<QSqlQuery> found = select(statement);
-    if (!found)
-        return out;
-    QSqlQuery &query = *found;
     const int columns = query.record().count();
     while (query.next()) {
         QStringList row;
@@ -272,52 +362,75 @@ QVector<QStringList> Catalog::rows(const SqlStatement &statement, bool *ok)
             row.append(query.value(i).toString());
         out.append(row);
     }
-    if (ok)
-        *ok = true;
+    if (query.lastError().isValid())
+        return readFailed(statement, query);
     return out;
 }
 
-QStringList Catalog::column(const SqlStatement &statement, const QString &name)
+CatalogResult<QStringList> Catalog::column(const SqlStatement &statement, const QString &name)
 {
-    QStringList out;
-    std::optional<QSqlQuery> found = select(statement);
-    if (!found)
-        return out;
-    QSqlQuery &query = *found;
+    CatalogResult<QSqlQuery> found = select(statement);
+    if (!found.ok())
+        return found.status();
+    QSqlQuery query = std::move(found).value();
     const int index = query.record().indexOf(name);
     if (index < 0)
-        return out;
+        return CatalogStatus{CatalogFault::Failed, QStringLiteral("no column ") + name};
+    QStringList out;
     while (query.next())
         out.append(query.value(index).toString());
+    if (query.lastError().isValid())
+        return readFailed(statement, query);
     return out;
 }
 
-bool Catalog::execAll(const QVector<SqlStatement> &statements, QString *error)
+CatalogStatus Catalog::execAll(const QVector<SqlStatement> &statements)
 {
-    if (!isOpen()) {
-        if (error)
-            *error = QStringLiteral("not open");
-        return false;
-    }
-    QSqlDatabase db = database();
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    for (const SqlStatement &s : statements) {
-        if (!exec(s, error)) {
-            db.rollback();
-            return false;
-        }
-    }
-    if (!db.commit()) {
-        if (error)
-            *error = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    Write write(*this);
+    CatalogStatus status = write.begin();
+    for (qsizetype i = 0; status && i < statements.size(); ++i)
+        status = exec(statements.at(i));
+    return status ? write.commit() : status;
+}
+
+Catalog::Write::~Write()
+{
+    if (m_open)
+        rollback();
+}
+
+CatalogStatus Catalog::Write::begin()
+{
+    if (!m_catalog.isOpen())
+        return notOpen();
+    QSqlQuery query(m_catalog.database());
+    // SQLite's way of taking the write lock first: other programs may still read, but none can write until
+    // this write has ended.
+    CatalogStatus status = m_catalog.start(query, {QStringLiteral("BEGIN IMMEDIATE;"), {}}, Busy::Wait);
+    m_open = m_catalog.m_writing = status.ok();
+    return status;
+}
+
+CatalogStatus Catalog::Write::commit()
+{
+    if (!m_open)
+        return {CatalogFault::Failed, QStringLiteral("no write begun")};
+    QSqlQuery query(m_catalog.database());
+    // Readers of other programs may still hold the file: COMMIT is the one statement SQLite lets a
+    // writer retry.
+    CatalogStatus status = m_catalog.start(query, {QStringLiteral("COMMIT;"), {}}, Busy::Wait);
+    if (status)
+        m_open = m_catalog.m_writing = false;
+    return status;
+}
+
+void Catalog::Write::rollback()
+{
+    m_open = m_catalog.m_writing = false;
+    QSqlQuery query(m_catalog.database());
+    // After a full disk SQLite may have rolled back already; it then answers that no write is active.
+    if (!query.exec(QStringLiteral("ROLLBACK;")))
+        qCInfo(lcCatalog).noquote() << "rollback:" << query.lastError().text();
 }
 
 SqlStatement Catalog::insertMaker(int n, const QString &pname, const QString &url)

@@ -1,6 +1,7 @@
 // The transform catalog: one named SQLite connection, the three tables, and the shared statements.
 #pragma once
 
+#include "catalog/CatalogStatus.h"
 #include "catalog/SqlStatement.h"
 
 #include <QSqlDatabase>
@@ -9,25 +10,54 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class Catalog
 {
 public:
+    // How every connection of the program waits while another program holds the catalog: keepWaiting runs
+    // again and again during a wait (false gives up, and the operation fails as busy), waitOver once after
+    // it. Without keepWaiting a busy catalog fails at once.
+    struct BusyWait {
+        std::function<bool()> keepWaiting;
+        std::function<void()> waitOver;
+    };
+    static void setBusyWait(BusyWait wait);
+
+    // A write by the one rule for every catalog write: begin() takes the write lock, waiting while another
+    // program holds the catalog; the reads the write depends on come after it; every statement is checked;
+    // commit() keeps everything, and a Write that ends uncommitted keeps nothing.
+    class Write
+    {
+    public:
+        explicit Write(Catalog &catalog) : m_catalog(catalog) {}
+        ~Write();
+        Write(const Write &) = delete;
+        Write &operator=(const Write &) = delete;
+        CatalogStatus begin();
+        CatalogStatus commit();
+
+    private:
+        void rollback();
+        Catalog &m_catalog;
+        bool m_open = false;
+    };
+
     // connectionName must be unique per window that owns a connection.
     explicit Catalog(const QString &connectionName);
     ~Catalog();
     Catalog(const Catalog &) = delete;
     Catalog &operator=(const Catalog &) = delete;
 
-    // Opens (and creates, when missing) the database file for reading and writing.
-    // False when the file cannot be opened or is not a database.
-    [[nodiscard]] bool open(const QString &file);
+    // Opens (and creates, when missing) the database file for reading and writing; fails when the file
+    // cannot be opened or is not a database.
+    CatalogStatus open(const QString &file);
     // Opens the catalog for the program's use: the file must pass SQLite's quick integrity check and must
     // not be a database of something else (tables, none of them the catalog's); then the missing tables are
-    // created and all three must be there with their columns. False leaves the connection closed and
+    // created and all three must be there with their columns. A failure leaves the connection closed and
     // writes nothing into a file that holds other tables.
-    [[nodiscard]] bool openForUse(const QString &file);
+    CatalogStatus openForUse(const QString &file);
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
@@ -37,26 +67,32 @@ public:
     void MakeDataTable();
     // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
     QString GetGaihenBat(int n);
-    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing; a stored number
-    // outside 0 to 2147483647 reads as the nearest end of that range.
+    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
     int GetMaxNo_Data(const QString &table);
+    // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is
+    // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
+    CatalogResult<int> highestNumber(const QString &table);
 
     // Runs a statement that returns no rows.
-    [[nodiscard]] bool exec(const SqlStatement &statement, QString *error = nullptr);
-    // Runs a query; every row's columns as text (NULL as ""). A failing query gives the rows read so far.
-    QVector<QStringList> rows(const SqlStatement &statement, bool *ok = nullptr);
+    CatalogStatus exec(const SqlStatement &statement);
+    // Runs a query forward-only, ready for next().
+    CatalogResult<QSqlQuery> select(const SqlStatement &statement);
+    // Every row's columns as text (NULL as "").
+    CatalogResult<QVector<QStringList>> read(const SqlStatement &statement);
     // One column, by name, of every row.
-    QStringList column(const SqlStatement &statement, const QString &name);
-    // Runs every statement inside one transaction; on any failure nothing of it is kept.
-    [[nodiscard]] bool execAll(const QVector<SqlStatement> &statements, QString *error = nullptr);
+    CatalogResult<QStringList> column(const SqlStatement &statement, const QString &name);
+    // Runs every statement in one write; on any failure nothing of it is kept.
+    CatalogStatus execAll(const QVector<SqlStatement> &statements);
 
     // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
-    // in one transaction: on failure the table keeps its old rows.
-    [[nodiscard]] bool rewriteTable(const QString &table, const QVector<QStringList> &rows, QString *error = nullptr);
+    // in one write. Refused (fault Changed, nothing written) when the table no longer holds asRead, the rows
+    // the editor was given; on any failure the table keeps its old rows.
+    CatalogStatus rewriteTable(const QString &table, const QVector<QStringList> &rows,
+                               const QVector<QStringList> &asRead);
     // A statement prepared once and run many times with new values (Catalog::run); nothing when the
     // connection is closed or the statement is invalid.
     std::optional<QSqlQuery> prepare(const QString &text) const;
-    [[nodiscard]] static bool run(QSqlQuery &query, const QVariantList &values);
+    static CatalogStatus run(QSqlQuery &query, const QVariantList &values);
 
     static const QStringList &createStatements();
     // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every
@@ -68,16 +104,21 @@ public:
     static SqlStatement searchQuery(const QString &author, const QString &tags);
 
 private:
-    bool passesQuickCheck() const;
-    QStringList tableNames() const;
-    bool hasCatalogTables() const;
-    // Runs a query forward-only; nothing when the connection is closed or the query fails.
-    std::optional<QSqlQuery> select(const SqlStatement &statement) const;
+    enum class Busy { Wait, Fail };
+    // Prepares and runs statement on query; while another program holds the catalog it waits through the
+    // program's busy wait when busy says so.
+    CatalogStatus start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const;
+    CatalogStatus checkQuickly();
+    CatalogResult<QStringList> tableNames();
+    CatalogStatus probeCatalogTables();
 
     QString m_name;
+    bool m_writing = false; // between Write::begin and its end
 };
 
 // The first entry of every author list: all authors.
 QString allAuthorsEntry();
 // Shown when a table's numbers have reached the top and no new number can be given out.
 QString numbersExhaustedMessage();
+// Shown while the program waits for another program that holds the catalog.
+QString catalogBusyWaitText();

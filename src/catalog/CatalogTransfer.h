@@ -1,6 +1,7 @@
 // Import of a catalog text file into the catalog and export of the catalog's transforms to one.
 #pragma once
 
+#include "catalog/CatalogStatus.h"
 #include "catalog/CatalogText.h"
 
 #include <QString>
@@ -9,24 +10,32 @@ class Catalog;
 
 // What JwSw1 asks of a line whose author and transform name are registered already.
 enum class DuplicateRule { Skip = 0, Add = 1, Update = 2 };
+// The rule of a JwSw1 setting; a value other than 0, 1 or 2 (a settings file edited by hand) does nothing with
+// a duplicate, as 0 does.
+DuplicateRule duplicateRuleOf(int JwSw1);
 
 struct ImportReport {
     enum class Failure {
         None,
         Open,          // the file could not be opened: nothing imported
+        NotText,       // the file holds NUL bytes, so it is no text file: nothing imported
         Read,          // reading stopped early: the lines before were imported
         Truncated,     // the last line ends in the middle of a field: the lines before were imported
         NumbersUsedUp, // a table's highest number is 2147483647: the lines before were imported
-        Database,      // the catalog refused the import: nothing imported
+        Database,      // the catalog refused the import (database says why): nothing imported
     };
     Failure failure = Failure::None;
-    int linesDone = 0; // lines of the file handled and kept (skipped lines included)
-    int added = 0;     // transforms added
-    int updated = 0;   // transforms updated
+    CatalogStatus database; // why the catalog refused it, with Failure::Database
+    int linesDone = 0;      // lines of the file handled and kept (skipped lines included)
+    int added = 0;          // transforms added
+    int updated = 0;        // transforms updated
+    int skipped = 0;        // lines not imported because they hold fewer than six items (empty lines aside)
 };
 
-// Reads every line of path into the catalog in one transaction: authors and tags first, then the transform
-// by the duplicate rule, numbers following the highest of each table. Kept lines stay when reading fails.
+// Reads every line of path into the catalog in one write: the write lock first, then the registered authors,
+// tags and transforms and the highest numbers; for each line its author and tags, then the transform by the
+// duplicate rule. The first statement the catalog refuses ends the import and nothing of it is kept; the
+// lines before a read error or a cut-off last line are kept.
 [[nodiscard]] ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateRule rule);
 
 // Writes every transform (GNAME to TAG) in stored order to path through a temporary file; on failure the

@@ -113,38 +113,61 @@ void TForm4::showEvent(QShowEvent *event)
 
 void TForm4::FormShow()
 {
-    if (!m_catalog.open(DBFile))
-        qCWarning(lcCatalog) << "transform editor: cannot open" << DBFile;
-    fillAuthorsAndTags();
     cl = {};
     cr.clear();
     crN = cr1 = cr2 = 0;
     MouX = MouY = MouL = MouT = 0;
     MouF = false;
     ESCflag = false;
+    CatalogStatus status = m_catalog.open(DBFile);
+    if (status)
+        status = fillAuthorsAndTags();
+    if (!status) {
+        refuseToShow(status);
+        return;
+    }
     DisplayList();
     setCurrentCell(0, 1);
     resetStatus();
 }
 
-void TForm4::fillAuthorsAndTags()
+void TForm4::refuseToShow(const CatalogStatus &status)
 {
-    const QStringList authors = m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    qCWarning(lcCatalog).noquote() << "transform editor: cannot read" << DBFile << status.detail();
+    m_model->setRows({});
+    m_read.clear();
+    m_shown = m_model->rows();
+    UiService::get().message(QStringLiteral("外部変形データを読み込めませんでした。") + status.reason());
+    // Closed from the event loop: a dialog closed while it is being shown would stay open.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+CatalogStatus TForm4::fillAuthorsAndTags()
+{
+    const CatalogResult<QStringList> authors =
+        m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    if (!authors.ok())
+        return authors.status();
+    const CatalogResult<QStringList> tags =
+        m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+    if (!tags.ok())
+        return tags.status();
     {
         const QSignalBlocker block(ComboBox1);
         ComboBox1->clear();
         ComboBox1->addItem(allAuthorsEntry());
-        ComboBox1->addItems(authors);
+        ComboBox1->addItems(authors.value());
         ComboBox1->setCurrentIndex(0);
     }
     if (Form5) {
         Form5->ListBox1->clear();
-        Form5->ListBox1->addItems(authors);
+        Form5->ListBox1->addItems(authors.value());
     }
     if (Form6) {
         Form6->ListBox1->clear();
-        Form6->ListBox1->addItems(m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+        Form6->ListBox1->addItems(tags.value());
     }
+    return {};
 }
 
 void TForm4::FormClose()
@@ -164,7 +187,7 @@ void TForm4::reject()
 
 bool TForm4::isModified() const
 {
-    return m_model->rows() != m_read;
+    return m_model->rows() != m_shown;
 }
 
 bool TForm4::confirmClose()
@@ -191,26 +214,34 @@ void TForm4::ComboBox1Change()
     DisplayList();
 }
 
+CatalogResult<QVector<GaihenModel::Row>> TForm4::readView()
+{
+    const QString author = chosenAuthor();
+    const SqlStatement statement =
+        author.isEmpty() ? SqlStatement{QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}
+                         : SqlStatement{QStringLiteral("SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"), {author}};
+    CatalogResult<QSqlQuery> found = m_catalog.select(statement);
+    if (!found.ok())
+        return found.status();
+    QSqlQuery query = std::move(found).value();
+    QVector<GaihenModel::Row> rows;
+    while (query.next())
+        rows.append(rowFrom(query));
+    if (query.lastError().isValid())
+        return CatalogStatus::of(query.lastError());
+    return rows;
+}
+
 void TForm4::DisplayList()
 {
-    QVector<GaihenModel::Row> rows;
-    const QString author = chosenAuthor();
-    if (m_catalog.isOpen()) {
-        QSqlQuery query(m_catalog.database());
-        query.setForwardOnly(true);
-        query.prepare(author.isEmpty() ? QStringLiteral("SELECT * FROM gaihen ORDER BY N;")
-                                       : QStringLiteral("SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"));
-        if (!author.isEmpty())
-            query.addBindValue(author);
-        if (query.exec()) {
-            while (query.next())
-                rows.append(rowFrom(query));
-        } else {
-            qCWarning(lcCatalog) << "transform editor: cannot read the transforms";
-        }
+    CatalogResult<QVector<GaihenModel::Row>> view = readView();
+    if (!view.ok()) {
+        refuseToShow(view.status());
+        return;
     }
-    m_model->setRows(std::move(rows));
-    m_read = m_model->rows();
+    m_read = std::move(view).value();
+    m_model->setRows(m_read);
+    m_shown = m_model->rows();
 }
 
 int TForm4::CheckInputNo()
@@ -245,13 +276,18 @@ int TForm4::GetMaxNo()
     return highest;
 }
 
-bool TForm4::nextNo(int &n)
+CatalogStatus TForm4::nextNo(int &n)
 {
-    const int highest = GetMaxNo();
+    const CatalogResult<int> stored = m_catalog.highestNumber(QStringLiteral("gaihen"));
+    if (!stored.ok())
+        return stored.status();
+    int highest = stored.value();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        highest = std::max(highest, StrToIntN(m_model->text(r, 0)));
     if (highest == std::numeric_limits<int>::max())
-        return false;
+        return {CatalogFault::Failed, QStringLiteral("numbers used up")};
     n = highest + 1;
-    return true;
+    return {};
 }
 
 bool TForm4::NewNo(int &n, int count)
@@ -265,55 +301,66 @@ bool TForm4::NewNo(int &n, int count)
     return true;
 }
 
-bool TForm4::writeRow(int r, QString &error)
+CatalogStatus TForm4::writeRow(int r)
 {
     const QStringList texts = sixTexts(m_model->row(r));
-    if (m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts), &error))
-        return true;
-    // Most often the number is taken (by a row outside the view or an earlier grid row): take a fresh one.
+    CatalogStatus status = m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts));
+    if (status.fault() != CatalogFault::Taken)
+        return status;
+    // The number is taken (by a row outside the view or an earlier grid row): take a fresh one.
     int fresh = 0;
-    return nextNo(fresh) && m_catalog.exec(Catalog::insertGaihen(fresh, texts), &error);
+    status = nextNo(fresh);
+    return status ? m_catalog.exec(Catalog::insertGaihen(fresh, texts)) : status;
 }
 
-int TForm4::rewriteRows(QString &error)
+CatalogStatus TForm4::rewriteRows(int &failedRow)
 {
+    failedRow = 0;
     const QString author = chosenAuthor();
     const SqlStatement remove = author.isEmpty()
                                     ? SqlStatement{QStringLiteral("DELETE FROM gaihen;"), {}}
                                     : SqlStatement{QStringLiteral("DELETE FROM gaihen WHERE PNAME = ?;"), {author}};
-    QSqlDatabase db = m_catalog.database();
-    if (!m_catalog.isOpen() || !db.transaction()) {
-        error = db.lastError().text();
-        return -1;
+    Catalog::Write write(m_catalog);
+    CatalogStatus status = write.begin();
+    if (!status)
+        return status;
+    // The rows to replace must be the ones this window read: rows another program added or changed since
+    // are never erased.
+    const CatalogResult<QVector<GaihenModel::Row>> now = readView();
+    if (!now.ok())
+        return now.status();
+    if (now.value() != m_read)
+        return {CatalogFault::Changed, QStringLiteral("the transforms changed since they were read")};
+    status = m_catalog.exec(remove);
+    for (int r = 0; r < m_model->rowCount() && status; ++r) {
+        if (m_model->text(r, 0).isEmpty())
+            continue;
+        status = writeRow(r);
+        if (!status)
+            failedRow = r + 1;
     }
-    int failed = m_catalog.exec(remove, &error) ? 0 : -1;
-    for (int r = 0; r < m_model->rowCount() && failed == 0; ++r)
-        if (!m_model->text(r, 0).isEmpty() && !writeRow(r, error))
-            failed = r + 1;
-    if (failed == 0 && db.commit())
-        return 0;
-    if (failed == 0) {
-        error = db.lastError().text();
-        failed = -1;
-    }
-    db.rollback();
-    return failed;
+    return status ? write.commit() : status;
 }
 
 bool TForm4::UpdateRows()
 {
-    QString error;
-    const int failed = rewriteRows(error);
-    if (failed == 0) {
+    int failedRow = 0;
+    const CatalogStatus status = rewriteRows(failedRow);
+    if (status) {
         DisplayList();
         resetStatus();
         return true;
     }
-    qCWarning(lcCatalog) << "transform editor: nothing written, failing row" << failed << error;
+    qCWarning(lcCatalog) << "transform editor: nothing written, failing row" << failedRow << status.detail();
     const QString kept = QStringLiteral("更新は行われていません（編集内容は画面に残っています）。");
-    UiService::get().message(failed > 0
-                                 ? IntToStrN(failed) + QStringLiteral("行目のデータを登録できませんでした。") + kept
-                                 : QStringLiteral("外部変形データを更新できませんでした。") + kept);
+    if (status.fault() == CatalogFault::Changed)
+        UiService::get().message(
+            QStringLiteral("他のプログラムが外部変形データを変更したため、更新できませんでした。") + kept +
+            QStringLiteral("画面を閉じ、開き直してから編集して下さい。"));
+    else if (failedRow > 0 && status.fault() == CatalogFault::Failed)
+        UiService::get().message(IntToStrN(failedRow) + QStringLiteral("行目のデータを登録できませんでした。") + kept);
+    else
+        UiService::get().message(QStringLiteral("外部変形データを更新できませんでした。") + status.reason() + kept);
     return false;
 }
 

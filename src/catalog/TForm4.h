@@ -112,15 +112,21 @@ private:
     // The single blank row of an empty view gets a number (and the chosen author) once something is typed
     // into it, as add would have given it, so that it is written.
     void numberEditedBlankRow(const QModelIndex &topLeft);
-    void fillAuthorsAndTags();
-    // Rewrites the rows of the current view in one transaction; false (the user told, nothing kept, the grid
-    // as it was) when a row cannot be written.
+    CatalogStatus fillAuthorsAndTags();
+    // Tells the user that the catalog could not be read and closes the window: no empty grid is shown for
+    // rows that could not be read.
+    void refuseToShow(const CatalogStatus &status);
+    // The rows of the current view (all transforms, or those of the chosen author), by number.
+    CatalogResult<QVector<GaihenModel::Row>> readView();
+    // Rewrites the rows of the current view in one write; false (the user told, nothing kept, the grid
+    // as it was) when it could not.
     [[nodiscard]] bool UpdateRows();
-    // The grid row (1-based) that could not be written, -1 when the rewrite could not start or end, 0 when
-    // everything was written; nothing is kept unless everything was.
-    [[nodiscard]] int rewriteRows(QString &error);
-    [[nodiscard]] bool writeRow(int r, QString &error);
-    [[nodiscard]] bool nextNo(int &n);
+    // Writes everything or nothing; refused (Changed) when the view no longer holds the rows it was read
+    // with. failedRow: the grid row (1-based) that could not be written, else 0.
+    CatalogStatus rewriteRows(int &failedRow);
+    CatalogStatus writeRow(int r);
+    // GetMaxNo + 1 in n, reading the stored numbers inside the write.
+    CatalogStatus nextNo(int &n);
     // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
     [[nodiscard]] bool NewNo(int &n, int count = 1);
     // The checks and the update that every row-changing command runs first.
@@ -153,7 +159,10 @@ private:
     bool searchRow(int r);
 
     GaihenModel *m_model = nullptr;
-    QVector<GaihenModel::Row> m_read; // the rows as DisplayList read them
+    // The view's rows as read last: a rewrite replaces them only while the catalog still holds them.
+    QVector<GaihenModel::Row> m_read;
+    // The grid's rows as shown then (an empty view shows one blank row): edits are what differs from them.
+    QVector<GaihenModel::Row> m_shown;
     Catalog m_catalog;
     bool m_busy = false;
     QVector<FolderTree::Node> m_pending;

@@ -30,7 +30,13 @@ TForm8::TForm8(QWidget *parent) : TransformPicker(QStringLiteral("Form8"), paren
 
 void TForm8::DisplayList()
 {
-    m_rows->setRows(catalog().rows(searchStatement()));
+    CatalogResult<QVector<QStringList>> found = search();
+    if (!found.ok()) {
+        m_rows->setRows({});
+        readFailed(found.status());
+        return;
+    }
+    m_rows->setRows(std::move(found).value());
 }
 
 void TForm8::focusResult()

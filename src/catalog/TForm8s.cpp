@@ -16,8 +16,13 @@ TForm8s::TForm8s(QWidget *parent) : TransformPicker(QStringLiteral("Form8s"), pa
 void TForm8s::DisplayList()
 {
     ListBox1->clear();
+    const CatalogResult<QVector<QStringList>> found = search();
+    if (!found.ok()) {
+        readFailed(found.status());
+        return;
+    }
     QStringList entries;
-    for (const QStringList &row : catalog().rows(searchStatement()))
+    for (const QStringList &row : found.value())
         entries.append(row.value(0) + u':' + row.value(1));
     ListBox1->addItems(entries);
 }

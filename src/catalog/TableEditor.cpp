@@ -166,7 +166,7 @@ void TableEditor::Button5Click()
 void TableEditor::Button6Click()
 {
     commitEditor();
-    if (refuseQuotes())
+    if (refuseQuotes() || (save && !save()))
         return;
     OKflag = true;
     accept();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class QAbstractButton;
 class QTableWidget;
 
@@ -16,6 +18,9 @@ public:
     ~TableEditor() override;
 
     bool OKflag = false; // true only after OK
+    // Set by the opener: saves the rows on OK, after the quote check; false (the user told why) keeps the
+    // window open with the rows as they are.
+    std::function<bool()> save;
 
     // Fills the grid with table rows as read (number first, then the data columns); none gives one empty row.
     void setRows(const QVector<QStringList> &rows);

@@ -31,28 +31,57 @@ void TransformPicker::attach(QComboBox *authors, QLineEdit *tags)
 void TransformPicker::FormShow()
 {
     OKflag = false;
-    if (DBFile.isEmpty() || !m_catalog.open(DBFile))
-        qCWarning(lcCatalog) << "picker cannot open the catalog" << DBFile;
-    fillAuthors();
-    fillTagPicker();
+    CatalogStatus status = DBFile.isEmpty() ? CatalogStatus(CatalogFault::Failed, QStringLiteral("no catalog file"))
+                                            : m_catalog.open(DBFile);
+    if (status)
+        status = fillAuthors();
+    if (status)
+        status = fillTagPicker();
+    if (!status) {
+        readFailed(status);
+        return;
+    }
     DisplayList();
     focusResult();
 }
 
-void TransformPicker::fillAuthors()
+CatalogStatus TransformPicker::fillAuthors()
 {
+    const CatalogResult<QStringList> authors =
+        m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    if (!authors.ok())
+        return authors.status();
     m_authors->clear();
     m_authors->addItem(allAuthorsEntry());
-    m_authors->addItems(m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
+    m_authors->addItems(authors.value());
     m_authors->setCurrentIndex(0);
+    return {};
 }
 
-void TransformPicker::fillTagPicker()
+CatalogStatus TransformPicker::fillTagPicker()
 {
     if (!Form6)
-        return;
+        return {};
+    const CatalogResult<QStringList> tags =
+        m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+    if (!tags.ok())
+        return tags.status();
     Form6->ListBox1->clear();
-    Form6->ListBox1->addItems(m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+    Form6->ListBox1->addItems(tags.value());
+    return {};
+}
+
+void TransformPicker::readFailed(const CatalogStatus &status)
+{
+    qCWarning(lcCatalog).noquote() << "picker cannot read the catalog" << DBFile << status.detail();
+    UiService::get().message(QStringLiteral("外部変形データを読み込めませんでした。") + status.reason());
+    // Closed from the event loop: a dialog closed while it is being shown would stay open.
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+CatalogResult<QVector<QStringList>> TransformPicker::search()
+{
+    return m_catalog.read(searchStatement());
 }
 
 SqlStatement TransformPicker::searchStatement() const

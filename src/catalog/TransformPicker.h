@@ -37,7 +37,11 @@ protected:
     void attach(QComboBox *authors, QLineEdit *tags);
     // The catalog search for the current author choice and tag text.
     SqlStatement searchStatement() const;
-    Catalog &catalog() { return m_catalog; }
+    // Its rows.
+    CatalogResult<QVector<QStringList>> search();
+    // Tells the user that the catalog could not be read and closes the picker: no empty result is shown
+    // for rows that could not be read.
+    void readFailed(const CatalogStatus &status);
     // Puts the focus on the result after showing.
     virtual void focusResult() = 0;
 
@@ -46,8 +50,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillAuthors();
-    void fillTagPicker();
+    CatalogStatus fillAuthors();
+    CatalogStatus fillTagPicker();
 
     Catalog m_catalog;
     QComboBox *m_authors = nullptr;

@@ -175,12 +175,12 @@ QStringList splitLines(const QByteArray &bytes)
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != u'\n')
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
             continue;
-        qsizetype end = i;
-        if (end > start && text.at(end - 1) == u'\r')
-            --end;
-        lines.append(text.mid(start, end - start));
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
         start = i + 1;
     }
     if (start < n)

@@ -20,8 +20,8 @@ QString firstUnencodable(const QString &text);
 // Windows and the program's own files). Invalid bytes decode to U+001A.
 QString decode(const QByteArray &bytes);
 
-// Splits decoded file contents into lines; CR LF and LF alone both end a line. A final line end
-// does not start another line.
+// Splits decoded file contents into lines; CR LF, LF alone and CR alone (old Macintosh files) each end a
+// line. A final line end does not start another line.
 QStringList splitLines(const QByteArray &bytes);
 
 // Reads a whole file as lines. Returns false when the file cannot be opened or read.

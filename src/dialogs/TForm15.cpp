@@ -53,20 +53,28 @@ void TForm15::FormShow()
     ComboBox1->setFocus();
 }
 
-// The author list and the tag picker's list, read from the catalog; a failing query keeps what was read.
+// The author list and the tag picker's list, read from the catalog; a read that fails is told to the user,
+// and its list stays without entries.
 void TForm15::loadCatalogLists()
 {
     ComboBox1->clear();
     ComboBox1->addItem(allAuthorsEntry());
     ComboBox1->setCurrentIndex(0);
-    if (MainCatalog)
-        ComboBox1->addItems(MainCatalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
-    if (!TagPicker)
+    if (TagPicker)
+        TagPicker->ListBox1->clear();
+    if (!MainCatalog)
         return;
-    TagPicker->ListBox1->clear();
-    if (MainCatalog)
-        TagPicker->ListBox1->addItems(
-            MainCatalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
+    const CatalogResult<QStringList> authors =
+        MainCatalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    const CatalogResult<QStringList> tags =
+        MainCatalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+    if (authors.ok())
+        ComboBox1->addItems(authors.value());
+    if (tags.ok() && TagPicker)
+        TagPicker->ListBox1->addItems(tags.value());
+    if (!authors.ok() || !tags.ok())
+        UiService::get().message(QStringLiteral("作成者名・タグを読み込めませんでした。") +
+                                 (authors.ok() ? tags : authors).status().reason());
 }
 
 // The author of the condition is chosen when the list holds it; the tags go into the tag text.

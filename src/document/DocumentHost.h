@@ -21,4 +21,6 @@ public:
     virtual Catalog *mainCatalog() { return nullptr; }
     // The tag picker that search boxes fill and open; nullptr when there is none.
     virtual TForm6 *tagPicker() { return nullptr; }
+    // Tells the user in the status bar, as of a search that could not run.
+    virtual void showStatus(const QString &text) = 0;
 };

@@ -126,12 +126,8 @@ void TFormData::DataFree()
     destroyAll(EntPanel);
     destroyAll(EntGrp);
     destroyAll(EntScr);
-    for (ElementTabs *tab : EntTab) {
-        if (!tab)
-            continue;
-        for (int i = tab->count() - 1; i >= 0; --i)
-            delete tab->widget(i);
-    }
+    // A tab control goes with its pages at once: its page stack drops them without telling the tab bar, which
+    // would lay out every remaining tab after each page removed one by one.
     destroyAll(EntTab);
     DataInit();
 }

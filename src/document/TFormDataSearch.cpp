@@ -49,7 +49,12 @@ void TFormData::DataWKenItemUpdate(int en)
     Catalog *catalog = Host ? Host->mainCatalog() : nullptr;
     if (!catalog)
         return;
-    for (const QStringList &row : catalog->rows(WKenQuery(ElementProps::hint(list))))
+    const CatalogResult<QVector<QStringList>> found = catalog->read(WKenQuery(ElementProps::hint(list)));
+    if (!found.ok()) {
+        Host->showStatus(QStringLiteral("指定済検索ボックスの一覧を更新できませんでした。") + found.status().reason());
+        return;
+    }
+    for (const QStringList &row : found.value())
         list->addItem(row.value(0) + u':' + row.value(1));
 }
 

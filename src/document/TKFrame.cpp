@@ -106,19 +106,37 @@ void TKFrame::buildResultList()
 void TKFrame::Init(int siz, int col, int bcol)
 {
     PSet(siz, col, bcol);
-    Catalog *catalog = Data && Data->Host ? Data->Host->mainCatalog() : nullptr;
+    DocumentHost *host = Data ? Data->Host : nullptr;
+    Catalog *catalog = host ? host->mainCatalog() : nullptr;
     ComboBox1->clear();
     ComboBox1->addItem(allAuthorsEntry());
-    if (catalog)
-        ComboBox1->addItems(catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")));
     ComboBox1->setCurrentIndex(0);
-    if (TForm6 *picker = Data && Data->Host ? Data->Host->tagPicker() : nullptr) {
-        picker->ListBox1->clear();
-        if (catalog)
-            picker->ListBox1->addItems(
-                catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")));
-    }
     ListBox1->clear();
+    if (!catalog)
+        return;
+    const CatalogResult<QStringList> authors =
+        catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+    if (!authors.ok()) {
+        host->showStatus(QStringLiteral("検索ボックスの作成者名を読み込めませんでした。") + authors.status().reason());
+        return;
+    }
+    ComboBox1->addItems(authors.value());
+    fillTagPicker(*catalog);
+}
+
+void TKFrame::fillTagPicker(Catalog &catalog)
+{
+    TForm6 *picker = Data->Host->tagPicker();
+    if (!picker)
+        return;
+    const CatalogResult<QStringList> tags =
+        catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+    if (!tags.ok()) {
+        Data->Host->showStatus(QStringLiteral("タグを読み込めませんでした。") + tags.status().reason());
+        return;
+    }
+    picker->ListBox1->clear();
+    picker->ListBox1->addItems(tags.value());
 }
 
 void TKFrame::PSet(int siz, int col, int bcol)
@@ -162,7 +180,12 @@ void TKFrame::Button1Click()
     if (!catalog)
         return;
     const QString author = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
-    for (const QStringList &row : catalog->rows(Catalog::searchQuery(author, Edit1->text())))
+    const CatalogResult<QVector<QStringList>> found = catalog->read(Catalog::searchQuery(author, Edit1->text()));
+    if (!found.ok()) {
+        Data->Host->showStatus(QStringLiteral("検索できませんでした。") + found.status().reason());
+        return;
+    }
+    for (const QStringList &row : found.value())
         ListBox1->addItem(row.value(0) + u':' + row.value(1));
 }
 

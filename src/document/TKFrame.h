@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+class Catalog;
 class TFormData;
 
 class TKFrame : public QFrame
@@ -42,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tag picker's list from the catalog; a failed read is told in the status bar.
+    void fillTagPicker(Catalog &catalog);
     void buildSearchRow();
     void buildAuthorRow();
     void buildResultList();

@@ -13,6 +13,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTreeView>
 
@@ -162,6 +163,9 @@ void UiService::install(UiService *ui)
     g_installed = ui;
 }
 
+QtUi::QtUi() = default;
+QtUi::~QtUi() = default;
+
 void QtUi::message(const QString &text)
 {
     CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok, activeParent());
@@ -219,6 +223,26 @@ bool QtUi::chooseColor(QWidget *parent, QColor &color)
         return false;
     color = chosen;
     return true;
+}
+
+bool QtUi::keepWaiting(const QString &text)
+{
+    if (!m_wait) {
+        m_wait = std::make_unique<QProgressDialog>(text, QStringLiteral("キャンセル"), 0, 0, activeParent());
+        m_wait->setObjectName(QStringLiteral("WaitBox"));
+        m_wait->setWindowTitle(QApplication::applicationName());
+        m_wait->setWindowModality(Qt::ApplicationModal);
+        m_wait->setMinimumDuration(0);
+        m_wait->show();
+    }
+    m_wait->setLabelText(text);
+    QApplication::processEvents();
+    return !m_wait->wasCanceled();
+}
+
+void QtUi::endWait()
+{
+    m_wait.reset();
 }
 
 int QtUi::showModal(QDialog *dialog)

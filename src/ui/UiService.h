@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QFontMetrics;
+class QProgressDialog;
 class QWidget;
 
 struct FileDialogRequest {
@@ -40,6 +42,10 @@ public:
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;
     // True when the user picked a colour, which is then in color.
     virtual bool chooseColor(QWidget *parent, QColor &color) = 0;
+    // A wait for something another program holds: shows text with a cancel button on the first call and
+    // keeps it painted on the next ones; false once the user has cancelled. endWait closes it.
+    virtual bool keepWaiting(const QString &text) = 0;
+    virtual void endWait() = 0;
 
     // Shows dialog modally and returns its result. Around the showing the hooks set with
     // setModalHooks run (the main window drops its stay-on-top state there).
@@ -62,6 +68,8 @@ private:
 class QtUi : public UiService
 {
 public:
+    QtUi();
+    ~QtUi() override;
     void message(const QString &text) override;
     bool confirm(const QString &text) override;
     SaveAnswer askSave(const QString &text) override;
@@ -69,9 +77,14 @@ public:
     QString saveFile(QWidget *parent, const FileDialogRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
     bool chooseColor(QWidget *parent, QColor &color) override;
+    bool keepWaiting(const QString &text) override;
+    void endWait() override;
 
 protected:
     int showModal(QDialog *dialog) override;
+
+private:
+    std::unique_ptr<QProgressDialog> m_wait;
 };
 
 // The text with its lines broken so that none is wider than width: Japanese has no spaces, so a message

@@ -5,13 +5,16 @@
 #include "catalog/TForm3.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
+#include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +32,14 @@ private slots:
     void importOfAnotherExtensionReadsNothing();
     void truncatedImportIsReportedWithTheLinesRead();
     void importRefillsPresetSearchBoxes();
+    void tableEditorsWaitForABusyCatalog_data();
+    void tableEditorsWaitForABusyCatalog();
+    void authorEditorNeverErasesAnotherProgramsAuthors();
+    void importSaysWhatWasNotStored_data();
+    void importSaysWhatWasNotStored();
+    void importIntoAReadOnlyCatalogSaysWhy();
+    void duplicateRuleOutsideZeroToTwoSkips_data();
+    void duplicateRuleOutsideZeroToTwoSkips();
 
 private:
     QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
@@ -68,7 +79,7 @@ void TestCatalogCommands::writeText(const QString &name, const QString &text)
 
 QVector<QStringList> TestCatalogCommands::all(const QString &table)
 {
-    return m_form->catalog().rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+    return m_form->catalog().read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}).value();
 }
 
 void TestCatalogCommands::authorEditorSavesAfterOkOnly()
@@ -210,6 +221,165 @@ void TestCatalogCommands::truncatedImportIsReportedWithTheLinesRead()
     QCOMPARE(m_ui->messages, QStringList{QStringLiteral("ファイル「") + path(QStringLiteral("cut.txt")) +
                                          QStringLiteral("」の最後の行は途中で切れているため読み込みませんでした。\r\n"
                                                         "それまでの 1 行を読み込みました。")});
+}
+
+void TestCatalogCommands::tableEditorsWaitForABusyCatalog_data()
+{
+    QTest::addColumn<bool>("tags");
+    QTest::addColumn<bool>("release");
+    QTest::newRow("authors, the other program ends") << false << true;
+    QTest::newRow("authors, the user stops waiting") << false << false;
+    QTest::newRow("tags, the other program ends") << true << true;
+    QTest::newRow("tags, the user stops waiting") << true << false;
+}
+
+void TestCatalogCommands::tableEditorsWaitForABusyCatalog()
+{
+    QFETCH(bool, tags);
+    QFETCH(bool, release);
+    const QString table = tags ? QStringLiteral("tags") : QStringLiteral("maker");
+    const int stored = tags ? 51 : 100;
+    QVector<SqlStatement> seed;
+    for (int n = 1; n <= stored; ++n)
+        seed.append(tags ? Catalog::insertTag(n, QStringLiteral("t%1").arg(n))
+                         : Catalog::insertMaker(n, QStringLiteral("作者%1").arg(n), {}));
+    QVERIFY(m_form->catalog().execAll(seed));
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_form->DBFile));
+    m_ui->waitAnswer = [&] { return release && other.release(); };
+    qsizetype shown = -1;
+    m_ui->dialogDriver = [&shown](QDialog *d) {
+        auto *f = static_cast<TableEditor *>(d);
+        shown = f->dataRows().size();
+        f->FormShow();
+        f->Button1Click();
+        auto *grid = f->findChild<QTableWidget *>(QStringLiteral("SG1"));
+        grid->item(grid->rowCount() - 1, 1)->setText(QStringLiteral("新"));
+        f->Button6Click();
+        return f->QDialog::result();
+    };
+    tags ? m_form->MnuDataTagClick() : m_form->MnuDataPnameClick();
+
+    QVERIFY(!m_ui->waitTexts.isEmpty());
+    QCOMPARE(m_ui->waitTexts.at(0), QStringLiteral("他のプログラムがカタログを使用中です。終わるのを待っています。"));
+    QCOMPARE(m_ui->waitsEnded, 1);
+    QVERIFY(other.release());
+    if (release) {
+        QVERIFY(m_ui->messages.isEmpty());
+        QCOMPARE(shown, stored);
+        QCOMPARE(all(table).size(), stored + 1);
+    } else {
+        QVERIFY(m_ui->modalShown.isEmpty());
+        QCOMPARE(m_ui->messages,
+                 QStringList{(tags ? QStringLiteral("タグデータ") : QStringLiteral("作成者名データ")) +
+                             QStringLiteral("を読み込めませんでした。他のプログラムがカタログを使用中です。")});
+        QCOMPARE(all(table).size(), stored);
+    }
+    QVERIFY(m_form->Timer1.isActive());
+}
+
+void TestCatalogCommands::authorEditorNeverErasesAnotherProgramsAuthors()
+{
+    for (int n = 1; n <= 5; ++n)
+        QVERIFY(m_form->catalog().exec(Catalog::insertMaker(n, QStringLiteral("作者%1").arg(n), {})));
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines.append(QStringLiteral("名%1,b.bat,作者B%1,,,").arg(i));
+    writeText(QStringLiteral("b.csv"), lines.join(QStringLiteral("\r\n")));
+    QString peerReport;
+    bool keptOpen = false;
+    m_ui->dialogDriver = [&](QDialog *d) {
+        auto *f = static_cast<TForm2 *>(d);
+        f->FormShow();
+        CatalogPeer b;
+        b.start(m_form->DBFile, path(QStringLiteral("b.csv")), 0);
+        peerReport = b.finish();
+        f->Button1Click();
+        f->SG1->item(5, 1)->setText(QStringLiteral("作者F"));
+        f->Button6Click();
+        keptOpen = !f->OKflag && f->SG1->item(5, 1)->text() == QStringLiteral("作者F");
+        f->Button7Click();
+        return f->QDialog::result();
+    };
+    m_form->MnuDataPnameClick();
+    QCOMPARE(peerReport, QStringLiteral("added 10 updated 0 skipped 0 failure 0 fault 0"));
+    QCOMPARE(m_ui->messages, QStringList{QStringLiteral(
+                                 "他のプログラムが作成者名データを変更したため、保存できませんでした（編集内容は画面に"
+                                 "残っています）。キャンセルで画面を閉じ、開き直してから編集して下さい。")});
+    QVERIFY(keptOpen);
+    QCOMPARE(all(QStringLiteral("maker")).size(), 15);
+}
+
+void TestCatalogCommands::importSaysWhatWasNotStored_data()
+{
+    QByteArray random(1 << 20, Qt::Uninitialized);
+    QRandomGenerator generator(16);
+    generator.fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("random bytes") << random << 0
+                                  << QStringLiteral(
+                                         "ファイル「%1」はテキストファイルではないため、読み込みませんでした。");
+    QTest::newRow("lines of fewer than six items")
+        << QByteArray("a,b,c,d,e,f\r\nthree,items,only\r\n\r\none\r\n") << 1
+        << QStringLiteral("ファイル「%1」の 2 行は項目が 6 つに満たないため登録していません（追加 1 件、更新 0 件）。");
+}
+
+void TestCatalogCommands::importSaysWhatWasNotStored()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, stored);
+    QFETCH(QString, message);
+    QFile f(m_dir->filePath(QStringLiteral("in.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.txt")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(m_ui->messages, QStringList{message.arg(path(QStringLiteral("in.txt")))});
+    QCOMPARE(all(QStringLiteral("gaihen")).size(), stored);
+}
+
+void TestCatalogCommands::importIntoAReadOnlyCatalogSaysWhy()
+{
+    writeText(QStringLiteral("in.csv"), QStringLiteral("a,b,作者A,d,e,f\r\n"));
+    m_form->catalog().close();
+    const ReadOnlyFile readOnly(m_form->DBFile);
+    if (!readOnly.made())
+        QSKIP("the catalog file cannot be made read-only here");
+    QVERIFY(m_form->catalog().openForUse(m_form->DBFile));
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(m_ui->messages,
+             QStringList{QStringLiteral("データベースに書き込めなかったため、ファイル「") +
+                         path(QStringLiteral("in.csv")) +
+                         QStringLiteral("」のデータは登録されていません。カタログのファイルは読み取り専用です。")});
+    QVERIFY(all(QStringLiteral("gaihen")).isEmpty());
+    m_form->catalog().close();
+}
+
+void TestCatalogCommands::duplicateRuleOutsideZeroToTwoSkips_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::newRow("3") << 3;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("2147483647") << 2147483647;
+}
+
+void TestCatalogCommands::duplicateRuleOutsideZeroToTwoSkips()
+{
+    QFETCH(int, rule);
+    QVERIFY(m_form->catalog().exec(
+        Catalog::insertGaihen(1, {QStringLiteral("寸法線"), QStringLiteral("old.bat"), QStringLiteral("作者A")})));
+    writeText(QStringLiteral("in.csv"), QStringLiteral("寸法線,new.bat,作者A,,,\r\n別名,c.bat,作者A,,,\r\n"));
+    m_form->JwSw1 = rule;
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    const QVector<QStringList> rows = all(QStringLiteral("gaihen"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).at(2), QStringLiteral("old.bat"));
+    QCOMPARE(rows.at(1).at(1), QStringLiteral("別名"));
 }
 
 QTEST_MAIN(TestCatalogCommands)

@@ -8,6 +8,7 @@
 #include "catalog/TForm4.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
+#include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
 
 #include <QFile>
@@ -37,6 +38,8 @@ private slots:
     void badValuesFallBackAndAreRewritten();
     void missingMenuFileStartsEmpty();
     void brokenCatalogStopsStartButWritesSettings();
+    void startWaitsForAnotherProgramOnTheCatalog_data();
+    void startWaitsForAnotherProgramOnTheCatalog();
     void saveBeyondFileSizeLimitFailsCleanly();
 
 private:
@@ -205,9 +208,10 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
 
     Catalog check(QStringLiteral("check"));
     QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));
-    QCOMPARE(check.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}},
-                          QStringLiteral("name")),
-             (QStringList{"maker", "tags", "gaihen"}));
+    QCOMPARE(
+        check.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}}, QStringLiteral("name"))
+            .value(),
+        (QStringList{"maker", "tags", "gaihen"}));
 }
 
 void TestStartup::settingsAreReadBack()
@@ -311,6 +315,39 @@ void TestStartup::brokenCatalogStopsStartButWritesSettings()
     }
     QVERIFY(readIni().contains("JwwWari=700\r\n"));
     QCOMPARE(keysOf(readIni()), expectedKeys());
+}
+
+void TestStartup::startWaitsForAnotherProgramOnTheCatalog_data()
+{
+    QTest::addColumn<bool>("release");
+    QTest::newRow("the other program ends") << true;
+    QTest::newRow("the user stops waiting") << false;
+}
+
+void TestStartup::startWaitsForAnotherProgramOnTheCatalog()
+{
+    QFETCH(bool, release);
+    const QString file = m_dir->filePath(QStringLiteral("k-rondo.s3db"));
+    {
+        Catalog catalog(QStringLiteral("made"));
+        QVERIFY(catalog.openForUse(file));
+    }
+    CatalogLockHolder other;
+    QVERIFY(other.hold(file));
+    FakeUi ui;
+    ui.waitAnswer = [&] { return release && other.release(); };
+    TForm1 form;
+    form.show();
+    QVERIFY(!ui.waitTexts.isEmpty());
+    if (release) {
+        QVERIFY(ui.messages.isEmpty());
+        QVERIFY(form.Data != nullptr);
+        QVERIFY(form.catalog().isOpen());
+    } else {
+        QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。\r\n"
+                                                         "他のプログラムがカタログを使用中です。")});
+        QTRY_VERIFY(!form.isVisible());
+    }
 }
 
 void TestStartup::saveBeyondFileSizeLimitFailsCleanly()

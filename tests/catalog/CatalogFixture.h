@@ -24,13 +24,13 @@ struct CatalogFixture {
     void addGaihen(int n, const QStringList &six) { run(Catalog::insertGaihen(n, six)); }
     void run(const SqlStatement &s)
     {
-        QString error;
-        if (!db.exec(s, &error))
-            qFatal("seeding failed: %s", qPrintable(error));
+        const CatalogStatus status = db.exec(s);
+        if (!status)
+            qFatal("seeding failed: %s", qPrintable(status.detail()));
     }
     QVector<QStringList> all(const QString &table)
     {
-        return db.rows({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+        return db.read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}).value();
     }
     // The connections open besides the fixture's own.
     static QStringList otherConnections()

@@ -58,7 +58,8 @@ struct EditorFixture {
     QStringList stored()
     {
         QStringList out;
-        for (const QStringList &row : seed.rows({QStringLiteral("SELECT N, GNAME, PNAME FROM gaihen ORDER BY N;"), {}}))
+        for (const QStringList &row :
+             seed.read({QStringLiteral("SELECT N, GNAME, PNAME FROM gaihen ORDER BY N;"), {}}).value())
             out.append(row.join(u':'));
         return out;
     }

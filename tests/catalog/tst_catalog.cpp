@@ -60,8 +60,10 @@ void TestCatalog::createsThreeTablesOnce()
 {
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
     m_catalog->MakeDataTable(); // existing tables stay as they are
-    const QVector<QStringList> tables = m_catalog->rows(
-        {QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}});
+    const QVector<QStringList> tables =
+        m_catalog
+            ->read({QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}})
+            .value();
     QCOMPARE(tables.size(), 3);
     QCOMPARE(tables.at(0).at(0), QStringLiteral("maker"));
     QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
@@ -132,10 +134,10 @@ void TestCatalog::quotesAreStoredAndFoundExactly()
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a'b"), QStringLiteral("C:\\it's.bat"), name,
                                                       QString(), QString(), QStringLiteral("x'y")})));
     QCOMPARE(m_catalog->GetGaihenBat(1), QStringLiteral("C:\\it's.bat"));
-    const QVector<QStringList> found = m_catalog->rows(Catalog::searchQuery(name, QStringLiteral("x'y")));
+    const QVector<QStringList> found = m_catalog->read(Catalog::searchQuery(name, QStringLiteral("x'y"))).value();
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).at(1), QStringLiteral("a'b"));
-    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")),
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")).value(),
              QStringList{name});
 }
 
@@ -171,9 +173,7 @@ void TestCatalog::searchQuery()
     const SqlStatement s = Catalog::searchQuery(author, tags);
     QCOMPARE(s.text, text);
     QCOMPARE(s.values, values);
-    bool ok = false;
-    m_catalog->rows(s, &ok);
-    QVERIFY(ok);
+    QVERIFY(m_catalog->read(s).ok());
 }
 
 void TestCatalog::searchFindsBySubstringAndAuthor()
@@ -184,7 +184,7 @@ void TestCatalog::searchFindsBySubstringAndAuthor()
         Catalog::insertGaihen(1, {QStringLiteral("a"), {}, QStringLiteral("作者A"), {}, {}, QStringLiteral("cad")})));
     const auto numbers = [this](const QString &author, const QString &tags) {
         QStringList out;
-        for (const QStringList &row : m_catalog->rows(Catalog::searchQuery(author, tags)))
+        for (const QStringList &row : m_catalog->read(Catalog::searchQuery(author, tags)).value())
             out.append(row.at(0));
         return out;
     };
@@ -200,13 +200,15 @@ void TestCatalog::rewriteKeepsOldRowsWhenAStatementFails()
     const QVector<SqlStatement> rewrite = {{QStringLiteral("DELETE FROM tags;"), {}},
                                            Catalog::insertTag(1, QStringLiteral("new1")),
                                            Catalog::insertTag(1, QStringLiteral("duplicate number"))};
-    QString error;
-    QVERIFY(!m_catalog->execAll(rewrite, &error));
-    QVERIFY(error.contains(QStringLiteral("UNIQUE")));
-    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"old"});
+    const CatalogStatus status = m_catalog->execAll(rewrite);
+    QCOMPARE(status.fault(), CatalogFault::Taken);
+    QVERIFY(status.detail().contains(QStringLiteral("UNIQUE")));
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")).value(),
+             QStringList{"old"});
     QVERIFY(
         m_catalog->execAll({{QStringLiteral("DELETE FROM tags;"), {}}, Catalog::insertTag(1, QStringLiteral("n"))}));
-    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"n"});
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")).value(),
+             QStringList{"n"});
 }
 
 namespace {
@@ -234,8 +236,10 @@ QStringList tablesIn(const QString &file)
     Catalog c(QStringLiteral("look"));
     if (!c.open(file))
         return {};
-    return c.column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"), {}},
-                    QStringLiteral("name"));
+    return c
+        .column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"), {}},
+                QStringLiteral("name"))
+        .value();
 }
 } // namespace
 

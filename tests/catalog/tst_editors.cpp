@@ -68,7 +68,7 @@ void TestEditors::cleanup()
 QVector<QStringList> TestEditors::save(TableEditor &editor, const QString &table)
 {
     if (editor.OKflag)
-        [&] { QVERIFY(m_fx->db.rewriteTable(table, editor.dataRows())); }();
+        [&] { QVERIFY(m_fx->db.rewriteTable(table, editor.dataRows(), m_fx->all(table))); }();
     return m_fx->all(table);
 }
 
@@ -130,7 +130,7 @@ void TestEditors::insertShiftsDataNotNumbers()
     const QVector<QStringList> stored = save(f, QStringLiteral("tags"));
     QCOMPARE(stored.size(), 4);
     QCOMPARE(stored.at(1), (QStringList{"2", ""}));
-    QVERIFY(m_fx->db.rows({QStringLiteral("SELECT T FROM tags WHERE N = 2 AND T IS NULL;"), {}}).size() == 1);
+    QVERIFY(m_fx->db.read({QStringLiteral("SELECT T FROM tags WHERE N = 2 AND T IS NULL;"), {}}).value().size() == 1);
 }
 
 void TestEditors::deleteAsksAndShiftsUp()

@@ -36,6 +36,10 @@ private slots:
     void numbersUsedUpStopTheImport();
     void truncatedFileKeepsTheWholeLines();
     void missingFileIsReported();
+    void crOnlyFileImportsEveryLine();
+    void textInANumberColumnDoesNotStopTheImport();
+    void binaryFileStoresNothing();
+    void shortLinesAreCountedAsSkipped();
     void readOnlyTargetKeepsTheOldFile();
     void failedWriteKeepsTheOldFile();
 
@@ -315,6 +319,67 @@ void TestTransfer::missingFileIsReported()
         importCatalogFile(m_fx->db, m_fx->dir.filePath(QStringLiteral("none.csv")), DuplicateRule::Skip);
     QCOMPARE(r.failure, ImportReport::Failure::Open);
     QCOMPARE(r.linesDone, 0);
+}
+
+void TestTransfer::crOnlyFileImportsEveryLine()
+{
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.append(QStringLiteral("\"名%1\",\"b\",\"作者\",\"\",\"\",\"t\"").arg(i));
+    const QString path = writeFile(QStringLiteral("mac.csv"), TextFile::encode(lines.join(u'\r') + u'\r'));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, 1000);
+    QCOMPARE(count(QStringLiteral("gaihen")), 1000);
+}
+
+void TestTransfer::textInANumberColumnDoesNotStopTheImport()
+{
+    // A catalog edited by hand: texts where numbers belong, above every number in SQLite's order.
+    m_fx->run({QStringLiteral("INSERT INTO gaihen ( N, GNAME) VALUES (?,?);"), {QStringLiteral("abc"), "文字"}});
+    m_fx->run({QStringLiteral("INSERT INTO maker ( N, PNAME) VALUES (?,?);"), {QStringLiteral("x"), "作者X"}});
+    m_fx->run({QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?);"), {QStringLiteral("y"), "y"}});
+    m_fx->addGaihen(5, {QStringLiteral("五")});
+    const QString path = writeFile(QStringLiteral("n.csv"), TextFile::encode(QStringLiteral("a,b,作者A,e,u,新\r\n"
+                                                                                            "c,d,作者A,e,u,新\r\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, 2);
+    const QVector<QStringList> numbers =
+        m_fx->db.read({QStringLiteral("SELECT N FROM gaihen WHERE N <> 'abc' ORDER BY N;"), {}}).value();
+    QCOMPARE(numbers, (QVector<QStringList>{{"5"}, {"6"}, {"7"}}));
+    QCOMPARE(m_fx->all(QStringLiteral("maker")).at(1), (QStringList{"1", "作者A", ""}));
+    QCOMPARE(m_fx->all(QStringLiteral("tags")).at(1), (QStringList{"1", "新"}));
+}
+
+void TestTransfer::binaryFileStoresNothing()
+{
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    QRandomGenerator random(16);
+    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    const ImportReport r =
+        importCatalogFile(m_fx->db, writeFile(QStringLiteral("random.txt"), bytes), DuplicateRule::Add);
+    QCOMPARE(r.failure, ImportReport::Failure::NotText);
+    QCOMPARE(r.added, 0);
+    QCOMPARE(count(QStringLiteral("gaihen")), 0);
+    QCOMPARE(count(QStringLiteral("maker")), 0);
+    QCOMPARE(count(QStringLiteral("tags")), 0);
+}
+
+void TestTransfer::shortLinesAreCountedAsSkipped()
+{
+    const QString path =
+        writeFile(QStringLiteral("short.csv"), TextFile::encode(QStringLiteral("a,b,c,d,e,f\r\n"
+                                                                               "only,five,items,in,it\r\n"
+                                                                               "\r\n"
+                                                                               " \t \r\n"
+                                                                               "one\r\n"
+                                                                               "g,h,i,j,k,l\r\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, 2);
+    QCOMPARE(r.skipped, 2);
+    QCOMPARE(r.linesDone, 6);
 }
 
 void TestTransfer::readOnlyTargetKeepsTheOldFile()

@@ -147,7 +147,7 @@ void TestTransformEditor::addOnEmptyCatalogNumbersFromOne()
     QCOMPARE(fx->form->SG1->currentIndex(), fx->form->model()->index(0, 1));
     fx->form->Button1Click();
     QCOMPARE(fx->column(0), (QStringList{"1", "2"}));
-    QCOMPARE(fx->seed.rows({QStringLiteral("SELECT N, GNAME IS NULL, TAG IS NULL FROM gaihen;"), {}}),
+    QCOMPARE(fx->seed.read({QStringLiteral("SELECT N, GNAME IS NULL, TAG IS NULL FROM gaihen;"), {}}).value(),
              (QVector<QStringList>{{"1", "1", "1"}}));
 }
 
@@ -399,9 +399,8 @@ void TestTransformEditor::failedDeleteKeepsEverything()
     fx->show();
     fx->set(0, 1, QStringLiteral("一改"));
     fx->form->Button4Click();
-    QCOMPARE(
-        fx->ui.messages,
-        QStringList{"外部変形データを更新できませんでした。更新は行われていません（編集内容は画面に残っています）。"});
+    QCOMPARE(fx->ui.messages, QStringList{"外部変形データを更新できませんでした。データベースがエラーを返しました。"
+                                          "更新は行われていません（編集内容は画面に残っています）。"});
     QCOMPARE(fx->stored(), QStringList{"1:一:"});
     QCOMPARE(fx->column(1), QStringList{"一改"});
 }

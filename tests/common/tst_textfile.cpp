@@ -96,6 +96,8 @@ void TestTextFile::splitLines_data()
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
     QTest::newRow("lf only") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("cr only") << QByteArray("a\rb\r\rc") << QStringList{"a", "b", "", "c"};
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd\r") << QStringList{"a", "b", "c", "d"};
     QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"};
     QTest::newRow("spaces kept") << QByteArray(" a \r\n") << QStringList{" a "};
     QTest::newRow("empty file") << QByteArray() << QStringList{};

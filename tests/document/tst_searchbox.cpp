@@ -2,6 +2,7 @@
 #include "catalog/Catalog.h"
 #include "catalog/TForm6.h"
 #include "document/TKFrame.h"
+#include "support/CatalogPeers.h"
 #include "support/DocumentFixture.h"
 #include "support/FakeUi.h"
 
@@ -54,6 +55,8 @@ private slots:
     void presetBoxesListTheirConditionsMatches();
     void presetRefillOutOfRangeDoesNothing();
     void presetBoxOfALoadedMenuIsFilled();
+    void searchOfABusyCatalogSaysSoInTheStatusBar_data();
+    void searchOfABusyCatalogSaysSoInTheStatusBar();
 
 private:
     TKFrame *addKen(int siz = 12);
@@ -118,6 +121,8 @@ void TestSearchBox::init()
 
 void TestSearchBox::cleanup()
 {
+    Catalog::setBusyWait({});
+    m_host.statuses.clear();
     m_fx.reset();
     m_ui.reset();
 }
@@ -341,6 +346,36 @@ void TestSearchBox::presetBoxOfALoadedMenuIsFilled()
     QVERIFY(m_fx->doc->FileOpen(file));
     QCOMPARE(m_fx->doc->EntWKenN, 1);
     QCOMPARE(items(m_fx->doc->EntWKen.at(0)), (QStringList{QStringLiteral("7:文字"), QStringLiteral("9:線種")}));
+}
+
+void TestSearchBox::searchOfABusyCatalogSaysSoInTheStatusBar_data()
+{
+    QTest::addColumn<bool>("preset");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("search box") << false
+                                << QStringLiteral("検索できませんでした。他のプログラムがカタログを使用中です。");
+    QTest::newRow("pre-set search box")
+        << true
+        << QStringLiteral("指定済検索ボックスの一覧を更新できませんでした。他のプログラムがカタログを使用中です。");
+}
+
+void TestSearchBox::searchOfABusyCatalogSaysSoInTheStatusBar()
+{
+    QFETCH(bool, preset);
+    QFETCH(QString, status);
+    TKFrame *frame = addKen();
+    const int n = m_fx->doc->AddDataWKen(300, 10, 100, 100, 12, kBlack, kWhite, QStringLiteral(",線"));
+    auto *list = preset ? static_cast<QListWidget *>(m_fx->ctl(n)) : frame->ListBox1;
+    frame->Button1Click();
+    QCOMPARE(list->count(), preset ? 2 : 4);
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_dir.filePath(QStringLiteral("k-rondo.s3db"))));
+    int waits = 0;
+    Catalog::setBusyWait({[&waits] { return ++waits < 3; }, {}});
+    preset ? m_fx->doc->DataWKenItemUpdateAll() : frame->Button1Click();
+    QCOMPARE(waits, 3);
+    QCOMPARE(m_host.statuses, QStringList{status});
+    QCOMPARE(list->count(), 0);
 }
 
 QTEST_MAIN(TestSearchBox)

@@ -102,7 +102,7 @@ QStringList transforms(const QString &file)
     if (!catalog.open(file))
         return {QStringLiteral("(cannot open)")};
     QStringList out;
-    for (const QStringList &row : catalog.rows({QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}))
+    for (const QStringList &row : catalog.read({QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}).value())
         out.append(row.join(u'|'));
     return out;
 }
@@ -217,9 +217,10 @@ void TestE2eCatalog::exportedRowsComeBackInAnEmptyCatalog()
     QCOMPARE(transforms(catalogFile()), registered);
     Catalog check(QStringLiteral("e2e-names"));
     QVERIFY(check.open(catalogFile()));
-    QCOMPARE(check.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")),
+    QCOMPARE(check.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME")).value(),
              QStringList{"AuthorA"});
-    QCOMPARE(check.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")), QStringList{"line"});
+    QCOMPARE(check.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")).value(),
+             QStringList{"line"});
 }
 
 int main(int argc, char *argv[])

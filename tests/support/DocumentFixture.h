@@ -12,9 +12,10 @@
 class RecordingHost : public DocumentHost
 {
 public:
-    QList<int> looked;   // transform numbers asked for
-    QStringList ran;     // batch paths run
-    QStringList dialogs; // names of the controls whose property dialog was opened
+    QList<int> looked;    // transform numbers asked for
+    QStringList ran;      // batch paths run
+    QStringList dialogs;  // names of the controls whose property dialog was opened
+    QStringList statuses; // status texts shown
     QString GetGaihenBat(int n) override
     {
         looked.append(n);
@@ -22,6 +23,7 @@ public:
     }
     void RunBatFile(const QString &path) override { ran.append(path); }
     void OpenPropertyDialog(QWidget *control) override { dialogs.append(control->objectName()); }
+    void showStatus(const QString &text) override { statuses.append(text); }
 };
 
 struct DocumentFixture {

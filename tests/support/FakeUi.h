@@ -29,6 +29,11 @@ public:
     // dialog is rejected.
     std::function<int(QDialog *)> dialogDriver;
     QStringList modalShown; // objectName of every modal window shown
+    // Answers each call of keepWaiting (true waits on); without it the first call gives up, as a user
+    // pressing the wait's cancel button does.
+    std::function<bool()> waitAnswer;
+    QStringList waitTexts; // the text of every call of keepWaiting
+    int waitsEnded = 0;    // calls of endWait
 
     void message(const QString &text) override { messages.append(text); }
     bool confirm(const QString &text) override
@@ -55,6 +60,12 @@ public:
         color = colorAnswers.dequeue();
         return true;
     }
+    bool keepWaiting(const QString &text) override
+    {
+        waitTexts.append(text);
+        return waitAnswer && waitAnswer();
+    }
+    void endWait() override { ++waitsEnded; }
 
 protected:
     int showModal(QDialog *dialog) override

@@ -1,0 +1,272 @@
+// Tests of catalog writes when something gets in their way: another program holding the catalog, a second
+// k-rondo writing into it, a full disk, a read-only file. Each runs against real catalog files and real
+// processes, and counts the rows that were kept.
+#include "CatalogFixture.h"
+#include "EditorFixture.h"
+#include "catalog/CatalogTransfer.h"
+#include "catalog/TForm8.h"
+#include "catalog/TForm8s.h"
+#include "common/TextFile.h"
+#include "support/CatalogPeers.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+// The rows of a catalog text file: line i names author i % authors and the tags t(i % tags) and 共通.
+QStringList transformLines(int count, int authors, int tags, const QString &prefix = QStringLiteral("変形"))
+{
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(QStringLiteral("\"%1%2\",\"C:\\jww\\g%2.bat\",\"作者%3\",\"説明\",\"\",\"t%4,共通\"")
+                         .arg(prefix)
+                         .arg(i)
+                         .arg(i % authors)
+                         .arg(i % tags));
+    return lines;
+}
+
+int count(Catalog &catalog, const QString &table)
+{
+    // The table name is one of the three constants, never outside input.
+    const CatalogResult<QVector<QStringList>> n =
+        catalog.read({QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT N) FROM ") + table + u';', {}});
+    if (!n.ok() || n.value().at(0).at(0) != n.value().at(0).at(1))
+        return -1; // a number given twice
+    return n.value().at(0).at(0).toInt();
+}
+
+int distinctNames(Catalog &catalog, const QString &table, const QString &column)
+{
+    const CatalogResult<QVector<QStringList>> n = catalog.read(
+        {QStringLiteral("SELECT COUNT(DISTINCT ") + column + QStringLiteral(") FROM ") + table + u';', {}});
+    return n.ok() ? n.value().at(0).at(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestCatalogWrites : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void fullDiskKeepsNothingOfTheImport();
+    void importWaitsForTheCatalogBeforeReading_data();
+    void importWaitsForTheCatalogBeforeReading();
+    void twoImportsAtOnceKeepBothAndRegisterEachNameOnce();
+    void updateNeverErasesAnotherProgramsRows();
+    void readOnlyCatalogRefusesTheImport();
+    void windowsThatCannotReadTheCatalogSaySoAndClose_data();
+    void windowsThatCannotReadTheCatalogSaySoAndClose();
+    void waitWindowShowsAndCancels();
+
+private:
+    QString writeLines(const QString &name, const QStringList &lines);
+    CatalogFixture *m_fx = nullptr;
+};
+
+void TestCatalogWrites::init()
+{
+    m_fx = new CatalogFixture;
+}
+
+void TestCatalogWrites::cleanup()
+{
+    Catalog::setBusyWait({});
+    delete m_fx;
+}
+
+QString TestCatalogWrites::writeLines(const QString &name, const QStringList &lines)
+{
+    const QString path = m_fx->dir.filePath(name);
+    if (!TextFile::writeLines(path, lines))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestCatalogWrites::fullDiskKeepsNothingOfTheImport()
+{
+    SmallDisk disk(256);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    Catalog catalog(QStringLiteral("small"));
+    QVERIFY(catalog.openForUse(disk.filePath(QStringLiteral("k-rondo.s3db"))));
+    QVector<SqlStatement> seed{Catalog::insertMaker(1, QStringLiteral("作者0"), {})};
+    for (int n = 1; n <= 10; ++n)
+        seed.append(Catalog::insertGaihen(n, {QStringLiteral("既存%1").arg(n)}));
+    QVERIFY(catalog.execAll(seed));
+    const QString file = writeLines(QStringLiteral("big.csv"), transformLines(100000, 1000, 500));
+
+    const ImportReport report = importCatalogFile(catalog, file, DuplicateRule::Skip);
+    QCOMPARE(report.failure, ImportReport::Failure::Database);
+    QCOMPARE(report.database.fault(), CatalogFault::Full);
+    QCOMPARE(count(catalog, QStringLiteral("gaihen")), 10);
+    QCOMPARE(count(catalog, QStringLiteral("maker")), 1);
+    QCOMPARE(count(catalog, QStringLiteral("tags")), 0);
+    QCOMPARE(catalog.read({QStringLiteral("PRAGMA quick_check;"), {}}).value().at(0).at(0), QStringLiteral("ok"));
+}
+
+void TestCatalogWrites::importWaitsForTheCatalogBeforeReading_data()
+{
+    QTest::addColumn<bool>("release");
+    QTest::newRow("the other program ends") << true;
+    QTest::newRow("the user stops waiting") << false;
+}
+
+void TestCatalogWrites::importWaitsForTheCatalogBeforeReading()
+{
+    QFETCH(bool, release);
+    for (int i = 0; i < 5; ++i) {
+        m_fx->addAuthor(i + 1, QStringLiteral("作者%1").arg(i));
+        m_fx->addTag(i + 1, QStringLiteral("t%1").arg(i));
+    }
+    m_fx->addTag(6, QStringLiteral("共通"));
+    const QString file = writeLines(QStringLiteral("in.csv"), transformLines(20, 5, 5));
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_fx->file));
+    int waits = 0;
+    Catalog::setBusyWait({[&] {
+                              ++waits;
+                              return release && other.release();
+                          },
+                          {}});
+
+    const ImportReport report = importCatalogFile(m_fx->db, file, DuplicateRule::Skip);
+    QVERIFY(waits > 0);
+    QVERIFY(other.release());
+    if (release) {
+        QCOMPARE(report.failure, ImportReport::Failure::None);
+        QCOMPARE(report.added, 20);
+    } else {
+        QCOMPARE(report.failure, ImportReport::Failure::Database);
+        QCOMPARE(report.database.fault(), CatalogFault::Busy);
+    }
+    QCOMPARE(count(m_fx->db, QStringLiteral("gaihen")), release ? 20 : 0);
+    QCOMPARE(count(m_fx->db, QStringLiteral("maker")), 5);
+    QCOMPARE(count(m_fx->db, QStringLiteral("tags")), 6);
+}
+
+void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()
+{
+    const int lines = 2000;
+    const QString file = writeLines(QStringLiteral("same.csv"), transformLines(lines, 100, 50));
+    // Both start while a third program holds the catalog, so that both are under way when it is let go.
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_fx->file));
+    CatalogPeer first;
+    CatalogPeer second;
+    first.start(m_fx->file, file, 1);
+    second.start(m_fx->file, file, 1);
+    QVERIFY(first.waitUntilWaiting());
+    QVERIFY(second.waitUntilWaiting());
+    QVERIFY(other.release());
+
+    const QString done = QStringLiteral("added %1 updated 0 skipped 0 failure 0 fault 0").arg(lines);
+    QCOMPARE(first.finish(), done);
+    QCOMPARE(second.finish(), done);
+    QCOMPARE(count(m_fx->db, QStringLiteral("gaihen")), 2 * lines);
+    QCOMPARE(m_fx->db.GetMaxNo_Data(QStringLiteral("gaihen")), 2 * lines);
+    QCOMPARE(count(m_fx->db, QStringLiteral("maker")), 100);
+    QCOMPARE(distinctNames(m_fx->db, QStringLiteral("maker"), QStringLiteral("PNAME")), 100);
+    QCOMPARE(count(m_fx->db, QStringLiteral("tags")), 51);
+    QCOMPARE(distinctNames(m_fx->db, QStringLiteral("tags"), QStringLiteral("T")), 51);
+}
+
+void TestCatalogWrites::updateNeverErasesAnotherProgramsRows()
+{
+    EditorFixture fx;
+    fx.addTransform(1, QStringLiteral("一"));
+    fx.addTransform(2, QStringLiteral("二"));
+    fx.show();
+    const QString file = writeLines(QStringLiteral("b.csv"), transformLines(100, 10, 5, QStringLiteral("B")));
+    CatalogPeer b;
+    b.start(fx.file, file, 0);
+    QCOMPARE(b.finish(), QStringLiteral("added 100 updated 0 skipped 0 failure 0 fault 0"));
+
+    fx.set(0, 1, QStringLiteral("一改"));
+    fx.form->Button4Click();
+    QCOMPARE(fx.ui.messages,
+             QStringList{QStringLiteral("他のプログラムが外部変形データを変更したため、更新できませんでした。"
+                                        "更新は行われていません（編集内容は画面に残っています）。"
+                                        "画面を閉じ、開き直してから編集して下さい。")});
+    QCOMPARE(fx.stored().size(), 102);
+    QCOMPARE(fx.stored().at(0), QStringLiteral("1:一:"));
+    QCOMPARE(fx.column(1), (QStringList{"一改", "二"}));
+
+    // Opened again, the editor shows every row and writes as before. Closing asks before the edit is dropped.
+    fx.ui.confirmAnswers.enqueue(true);
+    fx.form->close();
+    fx.show();
+    QCOMPARE(fx.form->model()->rowCount(), 102);
+    fx.set(0, 1, QStringLiteral("一改"));
+    fx.form->Button4Click();
+    QCOMPARE(fx.ui.messages.size(), 1);
+    QCOMPARE(fx.stored().size(), 102);
+    QCOMPARE(fx.stored().at(0), QStringLiteral("1:一改:"));
+}
+
+void TestCatalogWrites::readOnlyCatalogRefusesTheImport()
+{
+    m_fx->addAuthor(1, QStringLiteral("作者0"));
+    m_fx->addGaihen(1, {QStringLiteral("既存")});
+    m_fx->db.close();
+    const QString file = writeLines(QStringLiteral("in.csv"), transformLines(10, 3, 3));
+    const ReadOnlyFile readOnly(m_fx->file);
+    if (!readOnly.made())
+        QSKIP("the catalog file cannot be made read-only here");
+    Catalog catalog(QStringLiteral("readonly"));
+    QVERIFY(catalog.openForUse(m_fx->file));
+    const ImportReport report = importCatalogFile(catalog, file, DuplicateRule::Skip);
+    QCOMPARE(report.failure, ImportReport::Failure::Database);
+    QCOMPARE(report.database.fault(), CatalogFault::ReadOnly);
+    QCOMPARE(count(catalog, QStringLiteral("gaihen")), 1);
+}
+
+void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("transform editor") << 0;
+    QTest::newRow("transform picker") << 1;
+    QTest::newRow("multiple transform picker") << 2;
+}
+
+void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose()
+{
+    QFETCH(int, window);
+    EditorFixture fx;
+    fx.addTransform(1, QStringLiteral("一"));
+    TForm8 picker;
+    TForm8s pickerOfMany;
+    QDialog *const windows[] = {fx.form.get(), &picker, &pickerOfMany};
+    picker.DBFile = pickerOfMany.DBFile = fx.file;
+    CatalogLockHolder other;
+    QVERIFY(other.hold(fx.file));
+    windows[window]->show();
+    QCOMPARE(fx.ui.messages, QStringList{QStringLiteral(
+                                 "外部変形データを読み込めませんでした。他のプログラムがカタログを使用中です。")});
+    QTRY_VERIFY(!windows[window]->isVisible());
+}
+
+void TestCatalogWrites::waitWindowShowsAndCancels()
+{
+    QtUi ui;
+    QVERIFY(ui.keepWaiting(QStringLiteral("待っています")));
+    auto *wait = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    QVERIFY(wait);
+    QCOMPARE(wait->objectName(), QStringLiteral("WaitBox"));
+    QCOMPARE(wait->labelText(), QStringLiteral("待っています"));
+    QVERIFY(ui.keepWaiting(QStringLiteral("待っています")));
+    const QList<QPushButton *> buttons = wait->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.at(0)->text(), QStringLiteral("キャンセル"));
+    buttons.at(0)->click();
+    QVERIFY(!ui.keepWaiting(QStringLiteral("待っています")));
+    ui.endWait();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestCatalogWrites)
+#include "tst_catalogwrites.moc"

@@ -1,0 +1,134 @@
+// Other programs on a catalog file, as real processes: the sqlite3 shell holding a lock until it is released,
+// and a second k-rondo importing a file; a full disk and a read-only file.
+#include "support/CatalogPeers.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+// The most any step of another program may take on a loaded machine before the test gives up on it.
+constexpr int kPatienceMs = 60000;
+
+// Reads process output until it holds a line equal to line; the lines read are kept in out.
+bool readUntilLine(QProcess &process, QByteArray &out, const QByteArray &line)
+{
+    QDeadlineTimer deadline(kPatienceMs);
+    for (;;) {
+        out += process.readAllStandardOutput();
+        if (out.split('\n').contains(line))
+            return true;
+        if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+}
+} // namespace
+
+CatalogLockHolder::~CatalogLockHolder()
+{
+    release();
+}
+
+bool CatalogLockHolder::hold(const QString &file, const QString &mode)
+{
+    m_shell.setProgram(QStringLiteral("sqlite3"));
+    m_shell.setArguments({QStringLiteral("-batch"), file});
+    m_shell.start();
+    if (!m_shell.waitForStarted(kPatienceMs))
+        return false;
+    m_shell.write("BEGIN " + mode.toLatin1() + ";\nSELECT 'locked';\n");
+    QByteArray out;
+    return readUntilLine(m_shell, out, "locked");
+}
+
+bool CatalogLockHolder::release()
+{
+    if (m_shell.state() == QProcess::NotRunning)
+        return true;
+    m_shell.write("COMMIT;\n.quit\n");
+    m_shell.closeWriteChannel();
+    return m_shell.waitForFinished(kPatienceMs);
+}
+
+CatalogPeer::~CatalogPeer()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(kPatienceMs);
+    }
+}
+
+void CatalogPeer::start(const QString &catalog, const QString &file, int JwSw1)
+{
+    m_process.setProgram(qEnvironmentVariable("KRONDO_CATALOG_PEER"));
+    m_process.setArguments({catalog, file, QString::number(JwSw1)});
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start();
+}
+
+bool CatalogPeer::waitUntilWaiting()
+{
+    return readUntilLine(m_process, m_output, "waiting");
+}
+
+QString CatalogPeer::finish()
+{
+    if (!m_process.waitForFinished(kPatienceMs))
+        return {};
+    m_output += m_process.readAllStandardOutput();
+    const QList<QByteArray> lines = m_output.trimmed().split('\n');
+    return QString::fromUtf8(lines.constLast());
+}
+
+SmallDisk::SmallDisk(int kilobytes)
+{
+    if (geteuid() != 0) {
+        m_whyNot = QStringLiteral("mounting a small file system needs the superuser");
+        return;
+    }
+    m_path = QDir::temp().filePath(QStringLiteral("krondo-smalldisk-XXXXXX"));
+    QByteArray name = m_path.toLocal8Bit();
+    if (!mkdtemp(name.data())) {
+        m_whyNot = QStringLiteral("no folder to mount on");
+        return;
+    }
+    m_path = QString::fromLocal8Bit(name);
+    const int mounted =
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("krondo-smalldisk"), m_path});
+    if (mounted != 0) {
+        QDir().rmdir(m_path);
+        m_whyNot = QStringLiteral("mount -t tmpfs failed (a container without the right to mount?)");
+    }
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (!mounted())
+        return;
+    QProcess::execute(QStringLiteral("umount"), {m_path});
+    QDir().rmdir(m_path);
+}
+
+QString SmallDisk::filePath(const QString &name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+ReadOnlyFile::ReadOnlyFile(const QString &file) : m_file(file)
+{
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    m_made = geteuid() != 0 || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file}) == 0;
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_file});
+    QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
+}
