@@ -3,13 +3,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 class TestCatalog : public QObject
 {
@@ -293,6 +296,13 @@ void TestCatalog::readOnlyEmptyFileIsRefused()
     const QString file = dir.filePath(QStringLiteral("empty.s3db"));
     QVERIFY(overwrite(file, 0, {}));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
+#ifdef Q_OS_WIN
+    // Windows holds every user to the read-only attribute; Wine run by the superuser does not.
+    if (QFileInfo(file).isWritable())
+        QSKIP("this user writes read-only files");
+    Catalog c(QStringLiteral("ro"));
+    QVERIFY(!c.openForUse(file));
+#else
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && setuid(65534) != 0)
@@ -304,6 +314,7 @@ void TestCatalog::readOnlyEmptyFileIsRefused()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+#endif
     QCOMPARE(QFile(file).size(), 0);
 }
 

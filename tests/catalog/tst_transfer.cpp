@@ -12,8 +12,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 class TestTransfer : public QObject
 {
@@ -412,6 +414,9 @@ void TestTransfer::failedWriteKeepsTheOldFile()
         rows.append(Catalog::insertGaihen(i, {QStringLiteral("外部変形%1").arg(i), QStringLiteral("C:\\jww\\g.bat")}));
     QVERIFY(m_fx->db.execAll(rows));
     const QString path = writeFile(QStringLiteral("full.txt"), "old\r\n");
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no file size limit to stand in for a full disk");
+#else
     // A file size limit stands in for a full disk: the write stops part way.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -426,6 +431,7 @@ void TestTransfer::failedWriteKeepsTheOldFile()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
     QCOMPARE(QDir(m_fx->dir.path()).entryList(QDir::Files).size(), 2); // the catalog and the old file only
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestTransfer)
