@@ -478,8 +478,9 @@ void TForm1::SaveIniFile()
     for (const SettingKey &k : settingKeys({}, {}))
         writeSetting(*this, ini, k);
     // The previous file stays as it was; the user must know the settings were not kept.
-    if (!ini.save(IniFile))
-        UiService::get().message(QStringLiteral("設定ファイルを保存できませんでした。\n") + IniFile);
+    QString error;
+    if (!ini.save(IniFile, &error))
+        UiService::get().message(QStringLiteral("設定ファイルを保存できませんでした。\n") + IniFile + u'\n' + error);
 }
 
 namespace {

@@ -123,7 +123,8 @@ void TForm1::MnuDataOutClick()
             if (!exportCatalogFile(catalog(), TxtFile, format, &error)) {
                 qCWarning(lcApp) << "export failed:" << TxtFile << error;
                 UiService::get().message(QStringLiteral("ファイル「") + TxtFile +
-                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。"));
+                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。\n") +
+                                         error);
             }
         }
     }

@@ -78,10 +78,11 @@ bool TForm1::saveMenuAs()
         return false;
     DatFile = path;
     clearSelection();
-    if (Data->FileSave(DatFile))
+    QString error;
+    if (Data->FileSave(DatFile, &error))
         return true;
-    // The previous file stays as it was; the user must know the menu is not saved.
-    UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile);
+    // The previous file stays as it was; the user must know the menu is not saved, and why.
+    UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile + u'\n' + error);
     return false;
 }
 

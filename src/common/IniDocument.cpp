@@ -68,9 +68,9 @@ QStringList IniDocument::toLines() const
     return lines;
 }
 
-bool IniDocument::save(const QString &path) const
+bool IniDocument::save(const QString &path, QString *error) const
 {
-    return TextFile::writeLines(path, toLines());
+    return TextFile::writeLines(path, toLines(), error);
 }
 
 const IniDocument::Entry *IniDocument::find(const QString &section, const QString &key) const

@@ -12,7 +12,7 @@ public:
     // Reads path (code page 932 or UTF-8, CR LF or LF). A missing or unreadable file gives an empty document.
     [[nodiscard]] bool load(const QString &path);
     // Writes every section and key in order, code page 932 with CR LF, atomically.
-    [[nodiscard]] bool save(const QString &path) const;
+    [[nodiscard]] bool save(const QString &path, QString *error = nullptr) const;
 
     // Section and key names compare without regard to ASCII case.
     bool contains(const QString &section, const QString &key) const;

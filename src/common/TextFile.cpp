@@ -1,6 +1,8 @@
 // The program's own text files: code page 932 with CR LF on disk, tolerant reading, atomic writing.
 #include "common/TextFile.h"
 
+#include "common/Log.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -123,6 +125,18 @@ bool isValidUtf8(const QByteArray &bytes)
     return !utf8.hasError();
 }
 
+// True when the bytes encode gave for text decode to that text with its look-alikes mapped: nothing of it
+// became "?" or a best-fit neighbour. No character outside the Basic Multilingual Plane reads back.
+bool readsBack(QByteArrayView bytes, const QString &text)
+{
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return false;
+    QStringDecoder decoder = makeDecoder();
+    const QString back = decoder.decode(bytes);
+    const bool mapped = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsMapping(c); });
+    return back == (mapped ? mappedForCodePage(text) : text);
+}
+
 } // namespace
 
 namespace TextFile {
@@ -204,7 +218,16 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
+        const qsizetype start = bytes.size();
         bytes.append(encode(line)); // the first line's bytes are taken over, not copied
+        const QString lost = readsBack(QByteArrayView(bytes).sliced(start), line) ? QString() : firstUnencodable(line);
+        if (!lost.isEmpty()) {
+            qCWarning(lcCommon).noquote() << "not written, the code page cannot hold" << lost << "of" << path;
+            if (error)
+                *error = QStringLiteral("「%1」はファイルの文字コードで表せない文字のため、書き込めませんでした。")
+                             .arg(lost);
+            return false;
+        }
         bytes.append("\r\n", 2);
     }
     QSaveFile file(path);

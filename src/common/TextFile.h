@@ -28,7 +28,8 @@ QStringList splitLines(const QByteArray &bytes);
 [[nodiscard]] bool readLines(const QString &path, QStringList &lines);
 
 // Writes every line followed by CR LF through a temporary file that replaces path only when
-// everything was written, so a failed write leaves the previous file intact.
+// everything was written, so a failed write leaves the previous file intact. A line holding a character
+// the code page cannot hold is not written as "?": nothing is written, and error names the character.
 [[nodiscard]] bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 } // namespace TextFile

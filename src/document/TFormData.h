@@ -129,7 +129,7 @@ public:
     QStringList FileLines();
     // Whether the menu differs from the one last read, saved or emptied (a change undone is none).
     bool IsModified();
-    [[nodiscard]] bool FileSave(const QString &fn);
+    [[nodiscard]] bool FileSave(const QString &fn, QString *error = nullptr);
     QString FileSaveSub(const QString &s) const;
     [[nodiscard]] bool FileOpen(const QString &fn);
     void FileOpenSub(const QString &s);

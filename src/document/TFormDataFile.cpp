@@ -231,10 +231,10 @@ bool TFormData::IsModified()
 
 // Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
 // previous file as it was.
-bool TFormData::FileSave(const QString &fn)
+bool TFormData::FileSave(const QString &fn, QString *error)
 {
     const QStringList lines = FileLines();
-    if (!TextFile::writeLines(fn, lines))
+    if (!TextFile::writeLines(fn, lines, error))
         return false;
     m_savedLines = lines;
     return true;

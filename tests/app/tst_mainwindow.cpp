@@ -418,7 +418,9 @@ void TestMainWindow::openAndSaveProposeTheLastFile()
     const QString unsaved = m_dir->filePath(QStringLiteral("no/such/folder/x.krd"));
     m_ui->fileAnswers.enqueue(unsaved);
     trigger(form, "MnuFileSave");
-    QCOMPARE(m_ui->messages, QStringList{QStringLiteral("メニューファイルを保存できませんでした。\n") + unsaved});
+    QCOMPARE(m_ui->messages.size(), 1);
+    QVERIFY(m_ui->messages.first().startsWith(QStringLiteral("メニューファイルを保存できませんでした。\n") + unsaved +
+                                              u'\n'));
     form.DatFile = saved;
 
     m_ui->confirmAnswers.enqueue(true);

@@ -18,6 +18,8 @@ private slots:
     void splitLines_data();
     void splitLines();
     void writeThenRead();
+    void unencodableTextIsNotWritten_data();
+    void unencodableTextIsNotWritten();
     void writeIntoMissingFolderFails();
     void readMissingFile();
 };
@@ -123,6 +125,31 @@ void TestTextFile::writeThenRead()
     QStringList back;
     QVERIFY(TextFile::readLines(path, back));
     QCOMPARE(back, (QStringList{"1", "1 [文字]", "", QStringLiteral(" ～ ")}));
+}
+
+void TestTextFile::unencodableTextIsNotWritten_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("lost");
+    QTest::newRow("hangul") << QStringLiteral("線 한 線") << QStringLiteral("한");
+    QTest::newRow("umlaut, a best fit on Windows") << QStringLiteral(R"(C:\Müller\a.bat)") << QStringLiteral("ü");
+    QTest::newRow("outside the BMP") << QStringLiteral("a\U0001F600") << QStringLiteral("\U0001F600");
+}
+
+// A character the code page cannot hold is never written as "?": the old file stays, the error names it.
+void TestTextFile::unencodableTextIsNotWritten()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, lost);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.krd"));
+    QVERIFY(TextFile::writeLines(path, {QStringLiteral("old 〜 ¥")}));
+    QString error;
+    QVERIFY(!TextFile::writeLines(path, {QStringLiteral("ok"), line}, &error));
+    QVERIFY2(error.contains(u'「' + lost + u'」'), qPrintable(error));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(path, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("old ～ \\")});
 }
 
 void TestTextFile::writeIntoMissingFolderFails()
