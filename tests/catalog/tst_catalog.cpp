@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -298,7 +297,7 @@ void TestCatalog::readOnlyEmptyFileIsRefused()
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther));
 #ifdef Q_OS_WIN
     // Windows holds every user to the read-only attribute; Wine run by the superuser does not.
-    if (QFileInfo(file).isWritable())
+    if (QFile probe(file); probe.open(QIODevice::Append))
         QSKIP("this user writes read-only files");
     Catalog c(QStringLiteral("ro"));
     QVERIFY(!c.openForUse(file));
