@@ -3,6 +3,7 @@
 
 #include "app/UpDownButtons.h"
 #include "common/UnitFunc.h"
+#include "ui/ButtonText.h"
 #include "ui/UiService.h"
 
 #include <QEvent>
@@ -32,6 +33,7 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     UpDown1->setPosition(128);
     connectHandlers();
     fitGroupToTitle();
+    ButtonText::fit(this);
 }
 
 // The import rule's group is as wide as its title, and the dialog wider by as much, so that the title stays

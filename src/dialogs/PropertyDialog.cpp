@@ -2,6 +2,7 @@
 #include "dialogs/PropertyDialog.h"
 
 #include "common/UnitFunc.h"
+#include "ui/ButtonText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@ void PropertyDialog::finishSetup(QPushButton *cancel)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     setFont(f);
+    ButtonText::fit(this);
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
