@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace CatalogText {
 
@@ -17,14 +18,14 @@ bool isBlank(QChar c)
 }
 
 // The quoted item that starts after the opening quote at i; i ends after the closing quote.
-QString quotedItem(const QString &line, qsizetype &i)
+QString quotedItem(QStringView line, qsizetype &i)
 {
     const qsizetype n = line.size();
     qsizetype close = line.indexOf(u'"', i);
     if (close < 0 || close + 1 >= n || line.at(close + 1) != u'"') {
         // The usual case, no doubled quote inside: one piece of the line.
         const qsizetype end = close < 0 ? n : close;
-        QString item = line.mid(i, end - i);
+        QString item = line.sliced(i, end - i).toString();
         i = close < 0 ? n : close + 1;
         return item;
     }
@@ -45,24 +46,25 @@ QString quotedItem(const QString &line, qsizetype &i)
     return item;
 }
 
-QString plainItem(const QString &line, qsizetype &i)
+QString plainItem(QStringView line, qsizetype &i)
 {
     const qsizetype start = i;
     while (i < line.size() && line.at(i) != u',' && !isBlank(line.at(i)))
         ++i;
-    return line.mid(start, i - start);
+    return line.sliced(start, i - start).toString();
 }
 
-void skipBlanks(const QString &line, qsizetype &i)
+void skipBlanks(QStringView line, qsizetype &i)
 {
     while (i < line.size() && isBlank(line.at(i)))
         ++i;
 }
 
 // Cuts s into at most capacity items (see parseLine); pieces are taken whole, not built character by character.
-QStringList splitItems(const QString &s, int capacity)
+QStringList splitItems(QStringView s, int capacity)
 {
     QStringList items;
+    items.reserve(std::min(capacity, 8));
     qsizetype i = 0;
     const qsizetype n = s.size();
     skipBlanks(s, i);
@@ -113,18 +115,32 @@ QString cleanedField(const QString &s, qsizetype field)
 {
     return cleaned(s, field == kBatchField);
 }
+
+// cleanedField appended to out.
+void appendCleanedField(QString &out, QStringView s, qsizetype field)
+{
+    const bool keepApostrophe = field == kBatchField;
+    if (std::none_of(s.cbegin(), s.cend(), [&](QChar c) { return isRemoved(c, keepApostrophe); })) {
+        out += s;
+        return;
+    }
+    for (const QChar c : s)
+        if (!isRemoved(c, keepApostrophe))
+            out += c;
+}
 } // namespace
 
-QStringList parseLine(const QString &line)
+QStringList parseLine(QStringView line)
 {
     return splitItems(line, MaxItems);
 }
 
-std::optional<Fields> parseTransform(const QString &line)
+std::optional<Fields> parseTransform(QStringView line)
 {
     if (line.isEmpty())
         return std::nullopt;
-    const QStringList items = parseLine(line);
+    // Only the first six items are used: the line is cut no further.
+    const QStringList items = splitItems(line, 6);
     if (items.size() < 6)
         return std::nullopt;
     Fields fields;
@@ -133,7 +149,7 @@ std::optional<Fields> parseTransform(const QString &line)
     return fields;
 }
 
-QStringList parseTags(const QString &tagField)
+QStringList parseTags(QStringView tagField)
 {
     QStringList tags = splitItems(tagField, MaxTags);
     tags.removeAll(QString());
@@ -157,22 +173,23 @@ QString withDefaultExtension(const QString &path, bool firstFilter)
     return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-void appendExportLine(QString &out, const QStringList &texts, Format format)
+void appendExportLine(QString &out, std::span<const QStringView> texts, Format format)
 {
     const QChar separator = format == Format::Comma ? u',' : u'\t';
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
             out += separator;
         out += u'"';
-        out += cleanedField(texts.at(i), i);
+        appendCleanedField(out, texts[i], static_cast<qsizetype>(i));
         out += u'"';
     }
 }
 
 QString exportLine(const QStringList &texts, Format format)
 {
+    const std::vector<QStringView> views(texts.cbegin(), texts.cend());
     QString line;
-    appendExportLine(line, texts, format);
+    appendExportLine(line, views, format);
     return line;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace CatalogText {
 
@@ -20,12 +21,12 @@ using Fields = std::array<QString, 6>;
 
 // Cuts a line into items by the comma-text rule: blanks and control characters separate items as a comma
 // does, except inside double quotes; a doubled double quote stands for one. At most MaxItems items.
-QStringList parseLine(const QString &line);
+QStringList parseLine(QStringView line);
 // The six fields of a line with double quotes and control characters removed, and apostrophes too except
 // in the batch-file field (a file name may hold one); nothing for an empty line or one of fewer than six items.
-std::optional<Fields> parseTransform(const QString &line);
+std::optional<Fields> parseTransform(QStringView line);
 // The non-empty tags of a tag field, split like a line; at most MaxTags.
-QStringList parseTags(const QString &tagField);
+QStringList parseTags(QStringView tagField);
 
 enum class Format { None, Tab, Comma };
 // By the extension, in any case: ".txt" TAB-separated, ".csv" comma-separated, anything else none.
@@ -35,7 +36,7 @@ QString withDefaultExtension(const QString &path, bool firstFilter);
 // One line of an export: every text cleaned as parseTransform cleans a field, between double quotes, joined
 // by TAB or ",".
 QString exportLine(const QStringList &texts, Format format);
-// exportLine appended to out, without a string of its own per line.
-void appendExportLine(QString &out, const QStringList &texts, Format format);
+// exportLine appended to out, without a string of its own per line or per field.
+void appendExportLine(QString &out, std::span<const QStringView> texts, Format format);
 
 } // namespace CatalogText

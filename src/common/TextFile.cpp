@@ -1,12 +1,15 @@
 // The program's own text files: code page 932 with CR LF on disk, tolerant reading, atomic writing.
 #include "common/TextFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -106,7 +109,7 @@ QByteArray replaceUnmapped(const QByteArray &in)
 // True when the bytes hold a lead byte of a UTF-8 sequence of three or more bytes (E0 to F4).
 // Japanese text in UTF-8 always has one; valid UTF-8 made only of two-byte sequences is far more
 // likely to be code page 932 half-width katakana (C3 BD is ﾃｽ).
-bool hasLongUtf8Sequence(const QByteArray &bytes)
+bool hasLongUtf8Sequence(QByteArrayView bytes)
 {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -121,6 +124,94 @@ bool isValidUtf8(const QByteArray &bytes)
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return !utf8.hasError();
+}
+
+const QByteArray &utf8Bom()
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    return bom;
+}
+
+// How many bytes at the end of bytes begin a UTF-8 sequence that the next bytes must complete (0 to 3).
+qsizetype incompleteUtf8Tail(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+        const auto b = static_cast<unsigned char>(bytes.at(n - back));
+        if ((b & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead lies further back
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// What a first reading of a file, piece after piece, learns for decode's rule: whether it starts with a
+// byte-order mark, whether it is valid UTF-8 holding a sequence of three or more bytes, and whether it holds NUL.
+class Classifier
+{
+public:
+    void add(QByteArrayView piece)
+    {
+        m_holdsNul = m_holdsNul || piece.contains('\0');
+        if (m_head.size() < 3)
+            m_head.append(piece.first(std::min<qsizetype>(3 - m_head.size(), piece.size())));
+        if (!m_valid)
+            return;
+        m_long = m_long || hasLongUtf8Sequence(piece);
+        // A sequence cut by the end of the piece is checked with the next piece.
+        m_tail.append(piece);
+        const qsizetype complete = m_tail.size() - incompleteUtf8Tail(m_tail);
+        m_valid = QByteArrayView(m_tail).first(complete).isValidUtf8();
+        m_tail.remove(0, complete);
+    }
+    bool startsWithBom() const { return m_head == utf8Bom(); }
+    // At the end: a sequence left incomplete makes the file invalid UTF-8.
+    bool isUtf8() const { return startsWithBom() || (m_valid && m_tail.isEmpty() && m_long); }
+    bool holdsNul() const { return m_holdsNul; }
+
+private:
+    QByteArray m_head;
+    QByteArray m_tail;
+    bool m_valid = true;
+    bool m_long = false;
+    bool m_holdsNul = false;
+};
+
+// Appends the lines that text ends to lines: CR LF, LF alone and CR alone each end a line. pendingCr carries a CR
+// that ended the text before, so that an LF starting this one ends no line of its own. Returns where the text
+// after the last line end starts.
+qsizetype appendLines(QStringView text, QList<QStringView> &lines, bool &pendingCr)
+{
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    if (n > 0) {
+        start = pendingCr && text.at(0) == u'\n' ? 1 : 0;
+        pendingCr = false;
+    }
+    for (qsizetype i = start; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        else if (c == u'\r' && i + 1 == n)
+            pendingCr = true;
+        start = i + 1;
+    }
+    return start;
+}
+
+// Where the bytes after the last CR or LF at or after from start; 0 when there is none.
+qsizetype endOfLastLine(QByteArrayView bytes, qsizetype from)
+{
+    for (qsizetype i = bytes.size(); i > from; --i) {
+        const char c = bytes.at(i - 1);
+        if (c == '\n' || c == '\r')
+            return i;
+    }
+    return 0;
 }
 
 } // namespace
@@ -158,7 +249,7 @@ QString firstUnencodable(const QString &text)
 
 QString decode(const QByteArray &bytes)
 {
-    static const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray &bom = utf8Bom();
     if (bytes.startsWith(bom))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (hasLongUtf8Sequence(bytes) && isValidUtf8(bytes))
@@ -171,20 +262,117 @@ QStringList splitLines(const QByteArray &bytes)
 {
     // Decoding before cutting is safe: CR and LF are never trail bytes in code page 932 or UTF-8.
     const QString text = decode(bytes);
+    QList<QStringView> views;
+    bool pendingCr = false;
+    const qsizetype rest = appendLines(text, views, pendingCr);
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\n' && c != u'\r')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
+    lines.reserve(views.size() + 1);
+    for (const QStringView line : views)
+        lines.append(line.toString());
+    if (rest < text.size())
+        lines.append(text.mid(rest));
+    return lines;
+}
+
+LineReader::LineReader(const QString &path, qsizetype pieceSize)
+    : m_file(path), m_pieceSize(std::max<qsizetype>(pieceSize, 1))
+{
+}
+
+LineReader::~LineReader() = default;
+
+bool LineReader::open()
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    // A sequential file (a pipe, a device) cannot be read twice: its bytes are kept from the first reading.
+    QByteArray held;
+    Classifier classifier;
+    QByteArray piece(m_pieceSize, Qt::Uninitialized);
+    qint64 got = 0;
+    while ((got = m_file.read(piece.data(), m_pieceSize)) > 0) {
+        const QByteArrayView bytes(piece.constData(), got);
+        classifier.add(bytes);
+        m_size += got;
+        if (m_file.isSequential())
+            held.append(bytes);
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    m_failed = got < 0;
+    m_holdsNul = classifier.holdsNul();
+    // UTF-8 is decoded line by line as QString::fromUtf8 decodes the whole file: every U+FEFF kept, a sequence that
+    // the end of the file cuts short read as a replacement character.
+    m_decoder = classifier.isUtf8()
+                    ? QStringDecoder(QStringConverter::Utf8,
+                                     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+                    : makeDecoder();
+    if (m_file.isSequential()) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(held);
+        buffer->open(QIODevice::ReadOnly);
+        m_held = std::move(buffer);
+    }
+    // The byte-order mark is no part of the first line.
+    m_read = classifier.startsWithBom() ? 3 : 0;
+    if (!source().seek(m_read))
+        m_failed = true;
+    return true;
+}
+
+QIODevice &LineReader::source()
+{
+    return m_held ? static_cast<QIODevice &>(*m_held) : m_file;
+}
+
+bool LineReader::readPiece()
+{
+    if (m_over)
+        return false;
+    // Only the bytes the first reading saw: its encoding holds for them.
+    const qint64 want = std::min<qint64>(m_pieceSize, m_size - m_read);
+    const qsizetype old = m_pending.size();
+    m_pending.resize(old + want);
+    const qint64 got = want > 0 ? source().read(m_pending.data() + old, want) : 0;
+    m_pending.resize(old + std::max<qint64>(got, 0));
+    if (got <= 0) {
+        m_failed = m_failed || want > 0;
+        m_over = true;
+        return false;
+    }
+    m_read += got;
+    return true;
+}
+
+void LineReader::appendDecoded(QByteArrayView bytes)
+{
+    const qsizetype old = m_text.size();
+    m_text.resize(old + m_decoder.requiredSpace(bytes.size()));
+    const QChar *end = m_decoder.appendToBuffer(m_text.data() + old, bytes);
+    m_text.truncate(end - m_text.constData());
+}
+
+QList<QStringView> LineReader::takeLines()
+{
+    m_text.truncate(0);
+    // Whole lines are decoded: CR and LF are never part of a longer character in code page 932 or UTF-8.
+    const qsizetype end = endOfLastLine(m_pending, m_scanned);
+    if (end > 0) {
+        appendDecoded(QByteArrayView(m_pending).first(end));
+        const qsizetype rest = m_pending.size() - end;
+        std::memmove(m_pending.data(), m_pending.constData() + end, rest);
+        m_pending.resize(rest);
+    }
+    m_scanned = m_pending.size();
+    const qsizetype whole = m_text.size();
+    if (m_over && !m_pending.isEmpty()) {
+        if (!m_failed)
+            appendDecoded(m_pending);
+        m_pending.clear();
+    }
+    QList<QStringView> lines;
+    appendLines(QStringView(m_text).first(whole), lines, m_pendingCr);
+    m_lastLineUnended = m_text.size() > whole;
+    if (m_lastLineUnended)
+        lines.append(QStringView(m_text).sliced(whole));
     return lines;
 }
 

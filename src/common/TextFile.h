@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <memory>
 
 namespace TextFile {
 
@@ -23,6 +27,52 @@ QString decode(const QByteArray &bytes);
 // Splits decoded file contents into lines; CR LF, LF alone and CR alone (old Macintosh files) each end a
 // line. A final line end does not start another line.
 QStringList splitLines(const QByteArray &bytes);
+
+// A text file read piece by piece, for files too large to hold whole: the lines splitLines gives for the whole
+// file's bytes, with only a piece and the line under way in memory.
+class LineReader
+{
+public:
+    explicit LineReader(const QString &path, qsizetype pieceSize = 1 << 20);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // Opens the file and reads it through once, to learn its encoding by decode's rule and whether it holds NUL
+    // bytes; false when it cannot be opened.
+    [[nodiscard]] bool open();
+    bool holdsNul() const { return m_holdsNul; }
+    // Reads the next piece; false when the file is read to its end or reading failed (failed() tells which).
+    bool readPiece();
+    // The lines the pieces read so far complete, and once reading is over the last line too: views into the
+    // reader's text, valid until the next call. After a read error the line under way is dropped: only lines read
+    // to their end count.
+    QList<QStringView> takeLines();
+    bool failed() const { return m_failed; }
+    QString errorString() const { return m_file.errorString(); }
+    // Whether the file's last line has no line end; known once reading is over.
+    bool lastLineUnended() const { return m_lastLineUnended; }
+
+private:
+    QIODevice &source();
+    // Decodes bytes onto the end of m_text.
+    void appendDecoded(QByteArrayView bytes);
+
+    QFile m_file;
+    qsizetype m_pieceSize;
+    std::unique_ptr<QIODevice> m_held; // a sequential file's bytes, kept from the first reading
+    qint64 m_size = 0;                 // bytes the first reading got
+    qint64 m_read = 0;                 // bytes the second reading is past
+    bool m_holdsNul = false;
+    bool m_failed = false;
+    bool m_over = false;
+    bool m_pendingCr = false; // the last line taken ended in CR: an LF that follows belongs to it
+    bool m_lastLineUnended = false;
+    QStringDecoder m_decoder;
+    QByteArray m_pending;    // bytes read and not yet decoded; the buffer keeps its size from piece to piece
+    qsizetype m_scanned = 0; // leading bytes of m_pending known to hold no line end
+    QString m_text;          // the lines last taken
+};
 
 // Reads a whole file as lines. Returns false when the file cannot be opened or read.
 [[nodiscard]] bool readLines(const QString &path, QStringList &lines);
