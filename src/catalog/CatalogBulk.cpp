@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -133,25 +134,76 @@ CatalogStatus DirectEngine::run(Statement statement, std::initializer_list<BulkV
     return status;
 }
 
-// A column as Qt's driver gives it, turned to text as QVariant::toString turns it: NULL as "", numbers as Qt
-// writes them, a blob as UTF-8; scratch holds what SQLite does not.
-QStringView columnText(sqlite3_stmt *statement, int column, QString &scratch)
+// The current row of a statement as texts, as Qt's driver gives its columns and QVariant::toString turns them to
+// text: NULL as "", numbers as Qt writes them, a blob as UTF-8. A text that is valid UTF-8 is decoded by Qt's
+// decoder, which is faster than SQLite's conversion to UTF-16 and decodes valid UTF-8 alike; any other text takes
+// SQLite's conversion, as Qt's driver does.
+class RowTexts
+{
+public:
+    explicit RowTexts(int columns)
+        : m_ends(columns), m_texts(columns),
+          m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
+    Row read(sqlite3_stmt *statement);
+
+private:
+    void appendColumn(sqlite3_stmt *statement, int column);
+    void appendText(sqlite3_stmt *statement, int column);
+
+    QString m_buffer; // every column of the row, one after another
+    std::vector<qsizetype> m_ends;
+    std::vector<QStringView> m_texts;
+    QStringDecoder m_utf8;
+};
+
+Row RowTexts::read(sqlite3_stmt *statement)
+{
+    m_buffer.truncate(0);
+    for (std::size_t c = 0; c < m_ends.size(); ++c) {
+        appendColumn(statement, int(c));
+        m_ends[c] = m_buffer.size();
+    }
+    qsizetype start = 0;
+    for (std::size_t c = 0; c < m_ends.size(); ++c) {
+        m_texts[c] = QStringView(m_buffer).sliced(start, m_ends[c] - start);
+        start = m_ends[c];
+    }
+    return m_texts;
+}
+
+void RowTexts::appendColumn(sqlite3_stmt *statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL: return;
     case SQLITE_FLOAT:
-        scratch = QString::number(sqlite3_column_double(statement, column), 'g', QLocale::FloatingPointShortest);
-        return scratch;
+        m_buffer += QString::number(sqlite3_column_double(statement, column), 'g', QLocale::FloatingPointShortest);
+        return;
     case SQLITE_BLOB:
-        scratch = QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                    sqlite3_column_bytes(statement, column));
-        return scratch;
-    default: {
-        // Texts, and integers, which SQLite writes in decimal as Qt does.
-        const void *units = sqlite3_column_text16(statement, column);
-        return {static_cast<const char16_t *>(units), sqlite3_column_bytes16(statement, column) / 2};
+        m_buffer += QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                      sqlite3_column_bytes(statement, column));
+        return;
+    default: appendText(statement, column); // texts, and integers, which SQLite writes in decimal as Qt does
     }
-    }
+}
+
+void RowTexts::appendText(sqlite3_stmt *statement, int column)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const qsizetype size = sqlite3_column_bytes(statement, column);
+    const qsizetype old = m_buffer.size();
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    m_buffer.resize(old + size);
+    const QChar *end = m_utf8.appendToBuffer(m_buffer.data() + old, QByteArrayView(bytes, size));
+    m_buffer.truncate(end - m_buffer.constData());
+    // The decoder keeps nothing between texts (it is stateless), and its error mark is cleared after each error.
+    if (!m_utf8.hasError())
+        return;
+    m_utf8.resetState();
+    m_buffer.truncate(old);
+    const void *units = sqlite3_column_text16(statement, column);
+    m_buffer.append(static_cast<const QChar *>(units), sqlite3_column_bytes16(statement, column) / 2);
 }
 
 CatalogStatus DirectEngine::start(const QString &text, sqlite3_stmt *&statement, int &result) const
@@ -172,13 +224,9 @@ CatalogStatus DirectEngine::read(Query query, const std::function<void(Row)> &ro
     int result = SQLITE_OK;
     CatalogStatus status = start(queryText(query), statement, result);
     if (status) {
-        const int columns = sqlite3_column_count(statement);
-        std::vector<QString> scratch(columns);
-        std::vector<QStringView> texts(columns);
+        RowTexts texts(sqlite3_column_count(statement));
         while (result == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c)
-                texts[c] = columnText(statement, c, scratch[c]);
-            row(texts);
+            row(texts.read(statement));
             result = sqlite3_step(statement);
         }
         if (result != SQLITE_DONE)

@@ -315,8 +315,10 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
 
 bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format, QString *error)
 {
-    // Rows are turned into lines as they are read, and the whole text is encoded at once: the code page
-    // converter is set up once, not once per line.
+    // Rows are turned into lines as they are read and written in pieces of many lines: the code page converter
+    // is called once a piece, and the whole text is never held.
+    constexpr qsizetype kPieceChars = 1 << 19;
+    TextFile::Writer writer(path);
     QString text;
     CatalogBulk bulk(catalog);
     const CatalogStatus status = bulk.read(Query::Transforms, [&](CatalogBulk::Row row) {
@@ -326,12 +328,16 @@ bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Forma
             fields[c] = row[c + 1];
         CatalogText::appendExportLine(text, fields, format);
         text += u"\r\n";
+        if (text.size() >= kPieceChars) {
+            writer.write(text);
+            text.truncate(0);
+        }
     });
     if (!status) {
         if (error)
             *error = status.detail();
         return false;
     }
-    text.chop(2);
-    return TextFile::writeLines(path, text.isEmpty() ? QStringList() : QStringList{text}, error);
+    writer.write(text);
+    return writer.commit(error);
 }

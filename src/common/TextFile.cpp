@@ -51,12 +51,13 @@ QChar bestFit(QChar c)
 
 bool needsMapping(QChar c)
 {
-    return c.isSurrogate() || bestFit(c) != c;
+    // Most characters are below the first look-alike, the cent sign.
+    return c.unicode() >= 0xA2 && (c.isSurrogate() || bestFit(c) != c);
 }
 
 // The text with the look-alikes mapped, and each character outside the Basic Multilingual Plane (none is in
 // code page 932) as one "?": the encoders differ there, Windows's writing one "?" for each UTF-16 unit.
-QString mappedForCodePage(const QString &text)
+QString mappedForCodePage(QStringView text)
 {
     QString mapped;
     mapped.reserve(text.size());
@@ -83,25 +84,23 @@ bool isLeadByte(unsigned char b)
 // The encoder writes FC FC for a character it cannot map; that pair is unassigned in code page 932.
 QByteArray replaceUnmapped(const QByteArray &in)
 {
-    if (!in.contains('\xFC'))
+    if (!in.contains("\xFC\xFC"))
         return in;
     QByteArray out;
     out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
+    qsizetype copied = 0; // bytes of in that out holds, runs copied whole
+    for (qsizetype i = 0; i + 1 < in.size(); ++i) {
         const auto b = static_cast<unsigned char>(in.at(i));
-        if (isLeadByte(b) && i + 1 < in.size()) {
-            const auto t = static_cast<unsigned char>(in.at(i + 1));
-            if (b == 0xFC && t == 0xFC)
-                out.append('?');
-            else {
-                out.append(in.at(i));
-                out.append(in.at(i + 1));
-            }
-            ++i;
-        } else {
-            out.append(in.at(i));
+        if (!isLeadByte(b))
+            continue;
+        if (b == 0xFC && static_cast<unsigned char>(in.at(i + 1)) == 0xFC) {
+            out.append(in.constData() + copied, i - copied);
+            out.append('?');
+            copied = i + 2;
         }
+        ++i;
     }
+    out.append(in.constData() + copied, in.size() - copied);
     return out;
 }
 #endif
@@ -214,21 +213,28 @@ qsizetype endOfLastLine(QByteArrayView bytes, qsizetype from)
     return 0;
 }
 
-} // namespace
-
-namespace TextFile {
-
-QByteArray encode(const QString &text)
+// encode's work with an encoder made once: it keeps no state between calls, as no surrogate reaches it.
+QByteArray encodedWith(QStringEncoder &encoder, QStringView text)
 {
-    QStringEncoder encoder = makeEncoder();
     // The text is copied only when it holds a character to map.
     const bool toMap = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsMapping(c); });
-    QByteArray bytes = encoder.encode(toMap ? mappedForCodePage(text) : text);
+    const QString mapped = toMap ? mappedForCodePage(text) : QString();
+    QByteArray bytes = encoder.encode(toMap ? QStringView(mapped) : text);
 #ifdef Q_OS_WIN
     return bytes;
 #else
     return replaceUnmapped(bytes);
 #endif
+}
+
+} // namespace
+
+namespace TextFile {
+
+QByteArray encode(QStringView text)
+{
+    QStringEncoder encoder = makeEncoder();
+    return encodedWith(encoder, text);
 }
 
 QString firstUnencodable(const QString &text)
@@ -388,22 +394,38 @@ bool readLines(const QString &path, QStringList &lines)
     return true;
 }
 
-bool writeLines(const QString &path, const QStringList &lines, QString *error)
+Writer::Writer(const QString &path) : m_file(path), m_encoder(makeEncoder())
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes.append(encode(line)); // the first line's bytes are taken over, not copied
-        bytes.append("\r\n", 2);
-    }
-    QSaveFile file(path);
+    m_ok = m_file.open(QIODevice::WriteOnly);
+}
+
+void Writer::write(QStringView text)
+{
+    if (!m_ok)
+        return;
+    const QByteArray bytes = encodedWith(m_encoder, text);
+    m_ok = m_file.write(bytes) == bytes.size();
+}
+
+bool Writer::commit(QString *error)
+{
     // Qt's commit() misses a short write found when the buffer is flushed at close (a full disk, a
     // file size limit), so flush first and check; without commit the temporary file is discarded.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (m_ok && m_file.flush() && m_file.commit())
+        return true;
+    if (error)
+        *error = m_file.errorString();
+    return false;
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error)
+{
+    Writer writer(path);
+    for (const QString &line : lines) {
+        writer.write(line);
+        writer.write(u"\r\n");
     }
-    return true;
+    return writer.commit(error);
 }
 
 } // namespace TextFile

@@ -3,8 +3,10 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <memory>
@@ -13,7 +15,7 @@ namespace TextFile {
 
 // Encodes to the ANSI code page (932), mapping look-alike characters the way Windows does and
 // writing "?" for anything the code page cannot hold.
-QByteArray encode(const QString &text);
+QByteArray encode(QStringView text);
 
 // The first character of text that the ANSI code page cannot hold (encode writes "?" or another
 // character for it), or "" when it holds them all. Look-alikes that encode maps count as held.
@@ -77,8 +79,25 @@ private:
 // Reads a whole file as lines. Returns false when the file cannot be opened or read.
 [[nodiscard]] bool readLines(const QString &path, QStringList &lines);
 
-// Writes every line followed by CR LF through a temporary file that replaces path only when
-// everything was written, so a failed write leaves the previous file intact.
+// A text file written piece by piece, each piece encoded as encode does, into a temporary file that replaces path
+// only when everything was written, so a failed write leaves the previous file intact.
+class Writer
+{
+public:
+    explicit Writer(const QString &path);
+    // Encodes text and writes it; after a write has failed nothing more is written.
+    void write(QStringView text);
+    // Puts the file in place when every write went through; otherwise the temporary file is discarded and
+    // error tells why.
+    [[nodiscard]] bool commit(QString *error = nullptr);
+
+private:
+    QSaveFile m_file;
+    QStringEncoder m_encoder;
+    bool m_ok = false;
+};
+
+// Writes every line followed by CR LF through a Writer.
 [[nodiscard]] bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 } // namespace TextFile
