@@ -19,6 +19,48 @@ inline constexpr int MaxTags = 1000;
 // GNAME, BFILE, PNAME, EXP, URL, TAG.
 using Fields = std::array<QString, 6>;
 
+// Cuts texts into items by the comma-text rule (see parseLine) without a string of its own per item: each item is a
+// view into the text, or into the splitter's own text for an item whose doubled quotes it made single. The views
+// are valid until the next split.
+class ItemSplitter
+{
+public:
+    const QList<QStringView> &split(QStringView text, int capacity);
+
+private:
+    // Where an item lies: in the text, or in m_unquoted.
+    struct Piece {
+        bool unquoted;
+        qsizetype start;
+        qsizetype size;
+    };
+    Piece quotedPiece(QStringView text, qsizetype &i);
+
+    QList<Piece> m_pieces;
+    QString m_unquoted;
+    QList<QStringView> m_items;
+};
+
+// Reads import lines one after another: a line's six fields and its tags as parseTransform and parseTags give them,
+// but as views into the line or into the parser's own text, valid until the next line. Reading a line makes no
+// string of its own per field or tag.
+class LineParser
+{
+public:
+    // False for an empty line or one of fewer than six items.
+    bool parse(QStringView line);
+    const std::array<QStringView, 6> &fields() const { return m_fields; }
+    // The tags of the last line's tag field.
+    const QList<QStringView> &tags();
+
+private:
+    ItemSplitter m_items;
+    ItemSplitter m_tagItems;
+    QString m_cleaned; // the fields that lost characters to cleaning
+    std::array<QStringView, 6> m_fields;
+    QList<QStringView> m_tags;
+};
+
 // Cuts a line into items by the comma-text rule: blanks and control characters separate items as a comma
 // does, except inside double quotes; a doubled double quote stands for one. At most MaxItems items.
 QStringList parseLine(QStringView line);

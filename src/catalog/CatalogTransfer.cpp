@@ -18,6 +18,8 @@ namespace {
 using Failure = ImportReport::Failure;
 using Statement = CatalogBulk::Statement;
 using Query = CatalogBulk::Query;
+using Fields = std::array<QStringView, 6>; // GNAME, BFILE, PNAME, EXP, URL, TAG
+using Tags = QList<QStringView>;
 
 // Runs work and adds the milliseconds it took to ms.
 template <typename Work> auto timed(double &ms, Work &&work)
@@ -48,17 +50,17 @@ public:
     // Whether the tables have numbers left for a line with tagCount tags.
     bool numbersLeft(qsizetype tagCount) const;
     // Writes one line's author, tags and transform; the first statement refused ends it.
-    [[nodiscard]] CatalogStatus addLine(const CatalogText::Fields &f, const QStringList &tags, ImportReport &report);
+    [[nodiscard]] CatalogStatus addLine(const Fields &f, const Tags &tags, ImportReport &report);
     [[nodiscard]] CatalogStatus commit();
 
 private:
     [[nodiscard]] CatalogStatus loadNames(Query query, NameSet &names);
     [[nodiscard]] CatalogStatus loadPairs();
     [[nodiscard]] CatalogStatus loadNumbers();
-    [[nodiscard]] CatalogStatus registerAuthor(const QString &p);
-    [[nodiscard]] CatalogStatus registerTags(const QStringList &tags);
-    [[nodiscard]] CatalogStatus insertTransform(const CatalogText::Fields &f, ImportReport &report);
-    [[nodiscard]] CatalogStatus updateTransforms(const CatalogText::Fields &f, ImportReport &report);
+    [[nodiscard]] CatalogStatus registerAuthor(QStringView p);
+    [[nodiscard]] CatalogStatus registerTags(const Tags &tags);
+    [[nodiscard]] CatalogStatus insertTransform(const Fields &f, ImportReport &report);
+    [[nodiscard]] CatalogStatus updateTransforms(const Fields &f, ImportReport &report);
 
     Catalog::Write m_write; // first member: it ends after the statements below
     Catalog &m_catalog;
@@ -116,7 +118,7 @@ bool Importer::numbersLeft(qsizetype tagCount) const
     return m_maker < INT_MAX && m_tag + tagCount <= INT_MAX && m_gaihen < INT_MAX;
 }
 
-CatalogStatus Importer::addLine(const CatalogText::Fields &f, const QStringList &tags, ImportReport &report)
+CatalogStatus Importer::addLine(const Fields &f, const Tags &tags, ImportReport &report)
 {
     CatalogStatus status = registerAuthor(f[2]);
     if (status)
@@ -131,7 +133,7 @@ CatalogStatus Importer::addLine(const CatalogText::Fields &f, const QStringList 
     return {};
 }
 
-CatalogStatus Importer::registerAuthor(const QString &p)
+CatalogStatus Importer::registerAuthor(QStringView p)
 {
     if (p.isEmpty() || m_authors.contains(p))
         return {};
@@ -143,9 +145,9 @@ CatalogStatus Importer::registerAuthor(const QString &p)
     return {};
 }
 
-CatalogStatus Importer::registerTags(const QStringList &tags)
+CatalogStatus Importer::registerTags(const Tags &tags)
 {
-    for (const QString &x : tags) {
+    for (const QStringView x : tags) {
         if (m_tags.contains(x))
             continue;
         CatalogStatus status = m_bulk->run(Statement::InsertTag, {m_tag + 1, x});
@@ -157,7 +159,7 @@ CatalogStatus Importer::registerTags(const QStringList &tags)
     return {};
 }
 
-CatalogStatus Importer::insertTransform(const CatalogText::Fields &f, ImportReport &report)
+CatalogStatus Importer::insertTransform(const Fields &f, ImportReport &report)
 {
     using V = BulkValue;
     CatalogStatus status =
@@ -172,7 +174,7 @@ CatalogStatus Importer::insertTransform(const CatalogText::Fields &f, ImportRepo
     return {};
 }
 
-CatalogStatus Importer::updateTransforms(const CatalogText::Fields &f, ImportReport &report)
+CatalogStatus Importer::updateTransforms(const Fields &f, ImportReport &report)
 {
     using V = BulkValue;
     CatalogStatus status = m_bulk->run(
@@ -188,44 +190,46 @@ CatalogStatus Importer::commit()
     return m_write.commit();
 }
 
-// One line of the file, read: its fields and tags, or why it holds no transform.
-struct ParsedLine {
-    std::optional<CatalogText::Fields> fields;
-    QStringList tags;
-    bool blank = false; // no item at all (not counted as skipped)
+// Adds the time since the last lap to a phase.
+class PhaseClock
+{
+public:
+    PhaseClock() { m_clock.start(); }
+    void lap(double &phase)
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        phase += double(now - m_last) / 1e6;
+        m_last = now;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
 };
 
-QVector<ParsedLine> parseLines(const QList<QStringView> &lines)
+// Adds the lines to the import; a line the numbers do not reach stops it (report says so). Reading a line counts
+// as decoding, its statements as inserts.
+CatalogStatus importLines(Importer &importer, CatalogText::LineParser &parser, const QList<QStringView> &lines,
+                          ImportReport &report)
 {
-    QVector<ParsedLine> parsed;
-    parsed.reserve(lines.size());
+    PhaseClock clock;
     for (const QStringView line : lines) {
-        ParsedLine p;
-        p.fields = CatalogText::parseTransform(line);
-        if (p.fields)
-            p.tags = CatalogText::parseTags((*p.fields)[5]);
-        else
-            p.blank = CatalogText::parseLine(line).isEmpty();
-        parsed.append(std::move(p));
-    }
-    return parsed;
-}
-
-// Adds the lines to the import; a line the numbers do not reach stops it (report says so).
-CatalogStatus importLines(Importer &importer, const QVector<ParsedLine> &lines, ImportReport &report)
-{
-    for (const ParsedLine &line : lines) {
-        if (!line.fields) {
-            if (!line.blank)
+        if (!parser.parse(line)) {
+            if (!CatalogText::parseLine(line).isEmpty())
                 ++report.skipped;
             ++report.linesDone;
+            clock.lap(report.phases.decode);
             continue;
         }
-        if (!importer.numbersLeft(line.tags.size())) {
+        const Tags &tags = parser.tags();
+        clock.lap(report.phases.decode);
+        if (!importer.numbersLeft(tags.size())) {
             report.failure = Failure::NumbersUsedUp;
             return {};
         }
-        if (CatalogStatus status = importer.addLine(*line.fields, line.tags, report); !status)
+        const CatalogStatus status = importer.addLine(parser.fields(), tags, report);
+        clock.lap(report.phases.inserts);
+        if (!status)
             return status;
         ++report.linesDone;
     }
@@ -297,14 +301,13 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
         return refused(status);
     if (CatalogStatus status = timed(report.phases.existing, [&] { return importer.loadExisting(); }); !status)
         return refused(status);
+    CatalogText::LineParser parser;
     for (bool more = true; more && report.failure != Failure::NumbersUsedUp;) {
         more = timed(report.phases.read, [&] { return reader.readPiece(); });
         QList<QStringView> lines = timed(report.phases.decode, [&] { return reader.takeLines(); });
         if (!more)
             checkTheEnd(reader, path, lines, report);
-        const QVector<ParsedLine> parsed = timed(report.phases.decode, [&] { return parseLines(lines); });
-        if (CatalogStatus status = timed(report.phases.inserts, [&] { return importLines(importer, parsed, report); });
-            !status)
+        if (const CatalogStatus status = importLines(importer, parser, lines, report); !status)
             return refused(status);
     }
     if (CatalogStatus status = timed(report.phases.commit, [&] { return importer.commit(); }); !status)

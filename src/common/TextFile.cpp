@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,8 +155,8 @@ public:
     void add(QByteArrayView piece)
     {
         m_holdsNul = m_holdsNul || piece.contains('\0');
-        if (m_head.size() < 3)
-            m_head.append(piece.first(std::min<qsizetype>(3 - m_head.size(), piece.size())));
+        if (m_head.size() < 6)
+            m_head.append(piece.first(std::min<qsizetype>(6 - m_head.size(), piece.size())));
         if (!m_valid)
             return;
         m_long = m_long || hasLongUtf8Sequence(piece);
@@ -164,7 +166,15 @@ public:
         m_valid = QByteArrayView(m_tail).first(complete).isValidUtf8();
         m_tail.remove(0, complete);
     }
-    bool startsWithBom() const { return m_head == utf8Bom(); }
+    bool startsWithBom() const { return m_head.startsWith(utf8Bom()); }
+    // The bytes at the start that are no part of the first line: the byte-order mark, and a second one after it,
+    // which QString::fromUtf8 skips as decode reads the rest.
+    qsizetype bomBytes() const
+    {
+        if (!startsWithBom())
+            return 0;
+        return m_head.sliced(3).startsWith(utf8Bom()) ? 6 : 3;
+    }
     // At the end: a sequence left incomplete makes the file invalid UTF-8.
     bool isUtf8() const { return startsWithBom() || (m_valid && m_tail.isEmpty() && m_long); }
     bool holdsNul() const { return m_holdsNul; }
@@ -202,6 +212,24 @@ qsizetype appendLines(QStringView text, QList<QStringView> &lines, bool &pending
     return start;
 }
 
+// The decoder of a file's lines. UTF-8 is decoded line by line as QString::fromUtf8 decodes a whole file: every
+// U+FEFF kept, a sequence that the end of the file cuts short read as a replacement character.
+QStringDecoder lineDecoder(bool utf8)
+{
+    if (!utf8)
+        return makeDecoder();
+    return QStringDecoder(QStringConverter::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+}
+
+std::unique_ptr<QIODevice> readOnlyBuffer(const QByteArray &bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
 // Where the bytes after the last CR or LF at or after from start; 0 when there is none.
 qsizetype endOfLastLine(QByteArrayView bytes, qsizetype from)
 {
@@ -214,7 +242,7 @@ qsizetype endOfLastLine(QByteArrayView bytes, qsizetype from)
 }
 
 // encode's work with an encoder made once: it keeps no state between calls, as no surrogate reaches it.
-QByteArray encodedWith(QStringEncoder &encoder, QStringView text)
+QByteArray encodedByEncoder(QStringEncoder &encoder, QStringView text)
 {
     // The text is copied only when it holds a character to map.
     const bool toMap = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsMapping(c); });
@@ -225,6 +253,80 @@ QByteArray encodedWith(QStringEncoder &encoder, QStringView text)
 #else
     return replaceUnmapped(bytes);
 #endif
+}
+
+// What encodedByEncoder gives for each character of the Basic Multilingual Plane on its own. Code page 932 encodes
+// every character apart from its neighbours, so a text is encoded by looking its characters up; the table is made
+// once, by the encoder itself, and leaves to the encoder what it cannot say in one or two bytes, and surrogates.
+class EncodingTable
+{
+public:
+    EncodingTable() : m_bytes(0x10000, kNone)
+    {
+        QStringEncoder encoder = makeEncoder();
+        fill(encoder);
+        const QByteArray lineEnd = encodedByEncoder(encoder, u"\n");
+        if (lineEnd.size() == 1)
+            m_bytes[u'\n'] = quint8(lineEnd.at(0));
+    }
+    // The text's bytes, or nothing when it holds a character the table leaves to the encoder.
+    std::optional<QByteArray> encode(QStringView text) const
+    {
+        QByteArray out(text.size() * 2, Qt::Uninitialized);
+        char *p = out.data();
+        for (const QChar c : text) {
+            const quint16 bytes = m_bytes[c.unicode()];
+            if (bytes == kNone)
+                return std::nullopt;
+            if (bytes > 0xFF)
+                *p++ = char(bytes >> 8);
+            *p++ = char(bytes & 0xFF);
+        }
+        out.truncate(p - out.constData());
+        return out;
+    }
+
+private:
+    // The characters (but LF, the separator) each followed by LF, encoded at once: LF is one byte never found
+    // inside a longer character, so the bytes part at each LF.
+    void fill(QStringEncoder &encoder)
+    {
+        QString probe;
+        probe.reserve(2 * 0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (!QChar::isSurrogate(c) && c != u'\n') {
+                probe += QChar(c);
+                probe += u'\n';
+            }
+        }
+        const QByteArray bytes = encodedByEncoder(encoder, probe);
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < probe.size(); i += 2) {
+            const qsizetype end = bytes.indexOf('\n', at);
+            if (end < 0)
+                return;
+            m_bytes[probe.at(i).unicode()] = packed(QByteArrayView(bytes).sliced(at, end - at));
+            at = end + 1;
+        }
+    }
+    static quint16 packed(QByteArrayView bytes)
+    {
+        if (bytes.size() == 1)
+            return quint8(bytes.at(0));
+        if (bytes.size() == 2 && bytes.at(0) != 0 && (quint8(bytes.at(0)) != 0xFF || quint8(bytes.at(1)) != 0xFF))
+            return quint16(quint8(bytes.at(0)) << 8 | quint8(bytes.at(1)));
+        return kNone;
+    }
+
+    static constexpr quint16 kNone = 0xFFFF;
+    std::vector<quint16> m_bytes; // one byte, or two with the first in the high byte
+};
+
+QByteArray encodedWith(QStringEncoder &encoder, QStringView text)
+{
+    static const EncodingTable table;
+    std::optional<QByteArray> bytes = table.encode(text);
+    return bytes ? std::move(*bytes) : encodedByEncoder(encoder, text);
 }
 
 } // namespace
@@ -296,7 +398,8 @@ bool LineReader::open()
     Classifier classifier;
     QByteArray piece(m_pieceSize, Qt::Uninitialized);
     qint64 got = 0;
-    while ((got = m_file.read(piece.data(), m_pieceSize)) > 0) {
+    // A file that holds NUL is no text file: the reading ends there (a device may never end).
+    while (!classifier.holdsNul() && (got = m_file.read(piece.data(), m_pieceSize)) > 0) {
         const QByteArrayView bytes(piece.constData(), got);
         classifier.add(bytes);
         m_size += got;
@@ -305,20 +408,10 @@ bool LineReader::open()
     }
     m_failed = got < 0;
     m_holdsNul = classifier.holdsNul();
-    // UTF-8 is decoded line by line as QString::fromUtf8 decodes the whole file: every U+FEFF kept, a sequence that
-    // the end of the file cuts short read as a replacement character.
-    m_decoder = classifier.isUtf8()
-                    ? QStringDecoder(QStringConverter::Utf8,
-                                     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
-                    : makeDecoder();
-    if (m_file.isSequential()) {
-        auto buffer = std::make_unique<QBuffer>();
-        buffer->setData(held);
-        buffer->open(QIODevice::ReadOnly);
-        m_held = std::move(buffer);
-    }
-    // The byte-order mark is no part of the first line.
-    m_read = classifier.startsWithBom() ? 3 : 0;
+    m_decoder = lineDecoder(classifier.isUtf8());
+    if (m_file.isSequential())
+        m_held = readOnlyBuffer(held);
+    m_read = classifier.bomBytes();
     if (!source().seek(m_read))
         m_failed = true;
     return true;

@@ -41,7 +41,7 @@ public:
     LineReader &operator=(const LineReader &) = delete;
 
     // Opens the file and reads it through once, to learn its encoding by decode's rule and whether it holds NUL
-    // bytes; false when it cannot be opened.
+    // bytes (the reading stops at the first); false when it cannot be opened.
     [[nodiscard]] bool open();
     bool holdsNul() const { return m_holdsNul; }
     // Reads the next piece; false when the file is read to its end or reading failed (failed() tells which).
