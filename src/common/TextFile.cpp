@@ -451,8 +451,10 @@ void LineReader::appendDecoded(QByteArrayView bytes)
 
 QList<QStringView> LineReader::takeLines()
 {
-    m_text.truncate(0);
-    // Whole lines are decoded: CR and LF are never part of a longer character in code page 932 or UTF-8.
+    // What the last call decoded after its last line end stays, to begin the next line.
+    m_text.remove(0, m_taken);
+    // Whole lines are decoded: CR and LF are never part of a longer character in code page 932 or UTF-8. (A
+    // decoder may still take a line end into a broken character: its text then waits for the next line end.)
     const qsizetype end = endOfLastLine(m_pending, m_scanned);
     if (end > 0) {
         appendDecoded(QByteArrayView(m_pending).first(end));
@@ -461,17 +463,19 @@ QList<QStringView> LineReader::takeLines()
         m_pending.resize(rest);
     }
     m_scanned = m_pending.size();
-    const qsizetype whole = m_text.size();
-    if (m_over && !m_pending.isEmpty()) {
-        if (!m_failed)
-            appendDecoded(m_pending);
+    // After a read error the line under way is dropped: only lines read to their end count.
+    if (m_over && !m_failed)
+        appendDecoded(m_pending);
+    if (m_over)
         m_pending.clear();
-    }
     QList<QStringView> lines;
-    appendLines(QStringView(m_text).first(whole), lines, m_pendingCr);
-    m_lastLineUnended = m_text.size() > whole;
-    if (m_lastLineUnended)
-        lines.append(QStringView(m_text).sliced(whole));
+    m_taken = appendLines(m_text, lines, m_pendingCr);
+    if (m_over) {
+        m_lastLineUnended = !m_failed && m_taken < m_text.size();
+        if (m_lastLineUnended)
+            lines.append(QStringView(m_text).sliced(m_taken));
+        m_taken = m_text.size();
+    }
     return lines;
 }
 

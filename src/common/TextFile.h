@@ -73,7 +73,8 @@ private:
     QStringDecoder m_decoder;
     QByteArray m_pending;    // bytes read and not yet decoded; the buffer keeps its size from piece to piece
     qsizetype m_scanned = 0; // leading bytes of m_pending known to hold no line end
-    QString m_text;          // the lines last taken
+    QString m_text;          // the lines last taken, and the text after them
+    qsizetype m_taken = 0;   // characters of m_text given out as lines
 };
 
 // Reads a whole file as lines. Returns false when the file cannot be opened or read.
