@@ -1,13 +1,16 @@
-// Benchmark: importing and exporting 100,000 transforms, beside the sqlite3 shell doing the same in one run.
+// Benchmark: importing and exporting 100,000 transforms beside the sqlite3 shell doing the same in one run, each
+// import phase, the Qt SQL path that serves when the program cannot share SQLite with Qt's driver, and the time
+// and memory of a 1,000,000-line import.
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
+#include "catalog/SqliteLink.h"
 #include "common/TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -16,7 +19,9 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr int kRuns = 3;
+constexpr int kLargeRows = 1000000;
+constexpr int kRuns = 5;
+constexpr int kLargeRuns = 2;
 
 QStringList transform(int i)
 {
@@ -28,36 +33,37 @@ QStringList transform(int i)
             QStringLiteral("建築,寸法%1").arg(i % 20)};
 }
 
-// A catalog holding transforms 0 to kRows - 1, with their authors and tags.
-bool makeCatalog(const QString &file)
+// rows lines; with halfKnown every other one names transform i of a catalog of rows (a duplicate), the rest new.
+bool writeTransforms(const QString &file, int rows, bool halfKnown)
 {
+    TextFile::Writer writer(file);
+    QString text;
+    for (int i = 0; i < rows; ++i) {
+        QStringList fields = transform(!halfKnown || i % 2 == 0 ? i : rows + i);
+        for (QString &f : fields)
+            f = u'"' + f + u'"';
+        text += fields.join(u',') + QStringLiteral("\r\n");
+        if (text.size() > 1 << 20) {
+            writer.write(text);
+            text.clear();
+        }
+    }
+    writer.write(text);
+    return writer.commit();
+}
+
+// A catalog of transforms 0 to rows - 1 with their authors and tags, numbered from 1, made by importing them.
+bool makeCatalog(const QString &file, int rows, const QString &scratch)
+{
+    if (!writeTransforms(scratch, rows, false))
+        return false;
     Catalog c(QStringLiteral("bench-seed"));
     if (!c.open(file))
         return false;
     c.MakeDataTable();
-    QVector<SqlStatement> rows;
-    rows.reserve(kRows + 80);
-    for (int i = 0; i < 50; ++i)
-        rows.append(Catalog::insertMaker(i + 1, QStringLiteral("作者%1").arg(i), {}));
-    for (int i = 0; i < 20; ++i)
-        rows.append(Catalog::insertTag(i + 1, QStringLiteral("寸法%1").arg(i)));
-    for (int i = 0; i < kRows; ++i)
-        rows.append(Catalog::insertGaihen(i + 1, transform(i)));
-    return c.execAll(rows).ok();
-}
-
-// kRows lines: every other one names a registered transform (a duplicate), the rest are new.
-bool makeImportFile(const QString &file)
-{
-    QStringList lines;
-    lines.reserve(kRows);
-    for (int i = 0; i < kRows; ++i) {
-        QStringList fields = transform(i % 2 == 0 ? i : kRows + i);
-        for (QString &f : fields)
-            f = u'"' + f + u'"';
-        lines.append(fields.join(u','));
-    }
-    return TextFile::writeLines(file, {lines.join(QStringLiteral("\r\n"))});
+    const ImportReport r = importCatalogFile(c, scratch, DuplicateRule::Add);
+    QFile::remove(scratch);
+    return r.failure == ImportReport::Failure::None && r.added == rows;
 }
 
 bool copyFile(const QString &from, const QString &to)
@@ -79,12 +85,76 @@ double shell(const QString &db, const QString &commands)
         std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
         return -1;
     }
-    return t.nsecsElapsed() / 1e6;
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
-double best(QVector<double> v)
+struct Import {
+    double ms = -1;
+    ImportPhases phases;
+};
+
+// One import of input into a fresh copy of base; ms stays -1 when it goes wrong.
+Import importOnce(const QString &base, const QString &work, const QString &input, int expectedAdded)
 {
-    return *std::min_element(v.cbegin(), v.cend());
+    Import result;
+    if (!copyFile(base, work))
+        return result;
+    Catalog c(QStringLiteral("bench"));
+    if (!c.open(work))
+        return result;
+    QElapsedTimer t;
+    t.start();
+    const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
+    if (r.failure != ImportReport::Failure::None || r.added != expectedAdded) {
+        std::fprintf(stderr, "import went wrong: %d added\n", r.added);
+        return result;
+    }
+    result.ms = double(t.nsecsElapsed()) / 1e6;
+    result.phases = r.phases;
+    return result;
+}
+
+double exportOnce(const QString &base, const QString &output)
+{
+    Catalog c(QStringLiteral("bench"));
+    if (!c.open(base))
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    if (!exportCatalogFile(c, output, CatalogText::Format::Comma))
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Figures {
+    Import import;           // the fastest import
+    double exportMs = 1e300; // the fastest export
+    double shellImport = 1e300;
+    double shellExport = 1e300;
+};
+
+bool measure(const QTemporaryDir &dir, const QString &base, const QString &input, bool withShell, Figures &f)
+{
+    const QString work = dir.filePath(QStringLiteral("work.s3db"));
+    for (int run = 0; run < kRuns; ++run) {
+        const Import i = importOnce(base, work, input, kRows / 2);
+        const double e = exportOnce(base, dir.filePath(QStringLiteral("out.csv")));
+        if (i.ms < 0 || e < 0)
+            return false;
+        if (i.ms < f.import.ms || f.import.ms < 0)
+            f.import = i;
+        f.exportMs = std::min(f.exportMs, e);
+        if (!withShell || !copyFile(base, work))
+            continue;
+        f.shellImport = std::min(f.shellImport, shell(work, QStringLiteral("CREATE TABLE t (GNAME, BFILE, PNAME, EXP, "
+                                                                           "URL, TAG);\n.import --csv ") +
+                                                                input + QStringLiteral(" t\n")));
+        f.shellExport =
+            std::min(f.shellExport,
+                     shell(base, QStringLiteral(".mode csv\n.once ") + dir.filePath(QStringLiteral("out2.csv")) +
+                                     QStringLiteral("\nSELECT GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen;\n")));
+    }
+    return true;
 }
 
 void report(const char *what, double ours, double theirs, double goal)
@@ -93,58 +163,112 @@ void report(const char *what, double ours, double theirs, double goal)
                 ours / theirs, goal);
 }
 
+void reportPhases(const ImportPhases &p)
+{
+    std::printf("         read %.1f ms, decode %.1f ms, existence sets %.1f ms, inserts %.1f ms, commit %.1f ms\n",
+                p.read, p.decode, p.existing, p.inserts, p.commit);
+}
+
+long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// In a process of its own, so that its peak memory is the import's: prints "milliseconds kilobytes".
+int importChild(const QString &base, const QString &work, const QString &input)
+{
+    if (!copyFile(base, work))
+        return 1;
+    Catalog c(QStringLiteral("bench"));
+    if (!c.open(work))
+        return 1;
+    const long before = statusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
+    const qint64 ms = t.elapsed();
+    if (r.failure != ImportReport::Failure::None || r.added != kLargeRows / 2)
+        return 1;
+    std::printf("%lld %ld\n", static_cast<long long>(ms), statusKb("VmHWM:") - before);
+    return 0;
+}
+
+// The 1,000,000-line import: the fastest time, and the most memory, of kLargeRuns child processes.
+bool measureLarge(const QTemporaryDir &dir, double &ms, long &kb, qint64 &fileBytes)
+{
+    const QString base = dir.filePath(QStringLiteral("large.s3db"));
+    const QString input = dir.filePath(QStringLiteral("large.csv"));
+    if (!makeCatalog(base, kLargeRows, dir.filePath(QStringLiteral("seed.csv"))) ||
+        !writeTransforms(input, kLargeRows, true))
+        return false;
+    fileBytes = QFileInfo(input).size();
+    ms = 1e300;
+    kb = 0;
+    for (int run = 0; run < kLargeRuns; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--import"), base, dir.filePath(QStringLiteral("large-work.s3db")), input});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0)
+            return false;
+        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+        ms = std::min(ms, parts.value(0).toDouble());
+        kb = std::max(kb, parts.value(1).toLong());
+    }
+    QFile::remove(base);
+    return true;
+}
+
+int compare()
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("base.s3db"));
+    const QString input = dir.filePath(QStringLiteral("in.csv"));
+    if (!makeCatalog(base, kRows, dir.filePath(QStringLiteral("seed.csv"))) || !writeTransforms(input, kRows, true)) {
+        std::fprintf(stderr, "cannot prepare the data\n");
+        return 1;
+    }
+    Figures direct;
+    Figures viaQt;
+    SqliteLink::allowDirect(false);
+    const bool qtMeasured = measure(dir, base, input, false, viaQt);
+    SqliteLink::allowDirect(true);
+    if (!qtMeasured || !measure(dir, base, input, true, direct))
+        return 1;
+    std::printf("%d lines into %d transforms (half duplicates, rule 0); export of %d transforms; best of %d runs\n",
+                kRows, kRows, kRows, kRuns);
+    report("import", direct.import.ms, direct.shellImport, 2.0);
+    reportPhases(direct.import.phases);
+    report("export", direct.exportMs, direct.shellExport, 1.5);
+    std::printf("Qt SQL path (when the program cannot share SQLite with Qt's driver): import %.1f ms, export %.1f ms\n",
+                viaQt.import.ms, viaQt.exportMs);
+    reportPhases(viaQt.import.phases);
+    double largeMs = 0;
+    long largeKb = 0;
+    qint64 fileBytes = 0;
+    if (!measureLarge(dir, largeMs, largeKb, fileBytes)) {
+        std::fprintf(stderr, "the 1,000,000-line import went wrong\n");
+        return 1;
+    }
+    std::printf("%d lines into %d transforms: %.0f ms, %.1f times %d lines (goal 12); memory %.1f MB for a file of "
+                "%.1f MB: %.2f times (goal 2)\n",
+                kLargeRows, kLargeRows, largeMs, largeMs / direct.import.ms, kRows, double(largeKb) / 1024,
+                double(fileBytes) / (1 << 20), double(largeKb) * 1024 / double(fileBytes));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString base = dir.filePath(QStringLiteral("base.s3db"));
-    const QString work = dir.filePath(QStringLiteral("work.s3db"));
-    const QString input = dir.filePath(QStringLiteral("in.csv"));
-    if (!makeCatalog(base) || !makeImportFile(input)) {
-        std::fprintf(stderr, "cannot prepare the data\n");
-        return 1;
-    }
-    QVector<double> ourImport, shellImport, ourExport, shellExport;
-    for (int run = 0; run < kRuns; ++run) {
-        if (!copyFile(base, work))
-            return 1;
-        {
-            Catalog c(QStringLiteral("bench"));
-            if (!c.open(work))
-                return 1;
-            QElapsedTimer t;
-            t.start();
-            const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
-            ourImport.append(t.nsecsElapsed() / 1e6);
-            if (r.failure != ImportReport::Failure::None || r.added != kRows / 2) {
-                std::fprintf(stderr, "import went wrong: %d added\n", r.added);
-                return 1;
-            }
-        }
-        {
-            Catalog c(QStringLiteral("bench"));
-            if (!c.open(base))
-                return 1;
-            QElapsedTimer t;
-            t.start();
-            if (!exportCatalogFile(c, dir.filePath(QStringLiteral("out.csv")), CatalogText::Format::Comma))
-                return 1;
-            ourExport.append(t.nsecsElapsed() / 1e6);
-        }
-        if (!copyFile(base, work))
-            return 1;
-        shellImport.append(shell(work, QStringLiteral("CREATE TABLE t (GNAME, BFILE, PNAME, EXP, URL, TAG);\n"
-                                                      ".import --csv ") +
-                                           input + QStringLiteral(" t\n")));
-        shellExport.append(
-            shell(base, QStringLiteral(".mode csv\n.once ") + dir.filePath(QStringLiteral("out2.csv")) +
-                            QStringLiteral("\nSELECT GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen;\n")));
-    }
-    std::printf("%d lines into %d transforms (half duplicates, rule 0); export of %d transforms; best of %d runs\n",
-                kRows, kRows, kRows, kRuns);
-    report("import", best(ourImport), best(shellImport), 2.0);
-    report("export", best(ourExport), best(shellExport), 1.5);
-    return 0;
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 5 && args.at(1) == u"--import")
+        return importChild(args.at(2), args.at(3), args.at(4));
+    return compare();
 }

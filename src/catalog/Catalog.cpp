@@ -2,6 +2,7 @@
 #include "catalog/Catalog.h"
 
 #include "catalog/Log.h"
+#include "catalog/SqliteLink.h"
 #include "common/UnitFunc.h"
 
 #include <QSqlError>
@@ -126,6 +127,8 @@ CatalogStatus Catalog::open(const QString &file)
         // SQLite opens any file lazily; reading the schema proves that it is a database.
         QSqlQuery probe(db);
         status = start(probe, {QStringLiteral("SELECT count(*) FROM sqlite_master;"), {}}, Busy::Wait);
+        if (status)
+            SqliteLink::check(db);
     }
     if (!status)
         close();
@@ -292,33 +295,25 @@ CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringL
     return status ? write.commit() : status;
 }
 
-std::optional<QSqlQuery> Catalog::prepare(const QString &text) const
+CatalogStatus Catalog::retry(Busy busy, const std::function<CatalogStatus()> &attempt)
 {
-    if (!isOpen())
-        return std::nullopt;
-    QSqlQuery query(database());
-    if (!query.prepare(text))
-        return std::nullopt;
-    return query;
+    BusyWaiter waiter;
+    for (;;) {
+        CatalogStatus status = attempt();
+        if (status.fault() != CatalogFault::Busy || busy == Busy::Fail || !waiter.keepWaiting())
+            return status;
+    }
 }
 
-CatalogStatus Catalog::run(QSqlQuery &query, const QVariantList &values)
+CatalogStatus Catalog::whileBusy(const std::function<CatalogStatus()> &attempt) const
 {
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(static_cast<int>(i), values.at(i));
-    return query.exec() ? CatalogStatus() : CatalogStatus::of(query.lastError());
+    return retry(m_writing ? Busy::Fail : Busy::Wait, attempt);
 }
 
 CatalogStatus Catalog::start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const
 {
-    BusyWaiter waiter;
-    for (;;) {
-        if (prepareAndRun(query, statement))
-            return {};
-        CatalogStatus status = CatalogStatus::of(query.lastError());
-        if (status.fault() != CatalogFault::Busy || busy == Busy::Fail || !waiter.keepWaiting())
-            return status;
-    }
+    return retry(
+        busy, [&] { return prepareAndRun(query, statement) ? CatalogStatus() : CatalogStatus::of(query.lastError()); });
 }
 
 CatalogStatus Catalog::exec(const SqlStatement &statement)

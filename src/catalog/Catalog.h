@@ -11,7 +11,6 @@
 #include <QVector>
 
 #include <functional>
-#include <optional>
 
 class Catalog
 {
@@ -89,10 +88,9 @@ public:
     // the editor was given; on any failure the table keeps its old rows.
     CatalogStatus rewriteTable(const QString &table, const QVector<QStringList> &rows,
                                const QVector<QStringList> &asRead);
-    // A statement prepared once and run many times with new values (Catalog::run); nothing when the
-    // connection is closed or the statement is invalid.
-    std::optional<QSqlQuery> prepare(const QString &text) const;
-    static CatalogStatus run(QSqlQuery &query, const QVariantList &values);
+    // Runs attempt again while it fails because another program holds the catalog, waiting through the program's
+    // busy wait between the tries; inside a write it fails at once (there only COMMIT waits).
+    CatalogStatus whileBusy(const std::function<CatalogStatus()> &attempt) const;
 
     static const QStringList &createStatements();
     // The row writer: "INSERT INTO <table> ( ...) VALUES (" + values + ");" with N and every
@@ -105,6 +103,8 @@ public:
 
 private:
     enum class Busy { Wait, Fail };
+    // Runs attempt again while it fails as busy and busy says to wait.
+    static CatalogStatus retry(Busy busy, const std::function<CatalogStatus()> &attempt);
     // Prepares and runs statement on query; while another program holds the catalog it waits through the
     // program's busy wait when busy says so.
     CatalogStatus start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const;

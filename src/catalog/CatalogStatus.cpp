@@ -36,6 +36,11 @@ CatalogStatus CatalogStatus::of(const QSqlError &error)
     return {numeric ? faultOfCode(code) : CatalogFault::Failed, detail};
 }
 
+CatalogStatus CatalogStatus::ofCode(int code, const QString &detail)
+{
+    return {faultOfCode(code), detail.isEmpty() ? QStringLiteral("unknown database error") : detail};
+}
+
 QString CatalogStatus::reason() const
 {
     switch (m_fault) {

@@ -27,6 +27,8 @@ public:
     CatalogStatus(CatalogFault fault, QString detail) : m_fault(fault), m_detail(std::move(detail)) {}
     // The fault a database error stands for, by SQLite's result code.
     static CatalogStatus of(const QSqlError &error);
+    // The same for SQLite's own (extended) result code and message.
+    static CatalogStatus ofCode(int code, const QString &detail);
 
     bool ok() const { return m_fault == CatalogFault::None; }
     explicit operator bool() const { return ok(); }

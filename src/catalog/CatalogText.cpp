@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace CatalogText {
 
@@ -16,72 +17,33 @@ bool isBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 0x20;
 }
 
-// The quoted item that starts after the opening quote at i; i ends after the closing quote.
-QString quotedItem(const QString &line, qsizetype &i)
+qsizetype plainItemEnd(QStringView line, qsizetype i)
 {
-    const qsizetype n = line.size();
-    qsizetype close = line.indexOf(u'"', i);
-    if (close < 0 || close + 1 >= n || line.at(close + 1) != u'"') {
-        // The usual case, no doubled quote inside: one piece of the line.
-        const qsizetype end = close < 0 ? n : close;
-        QString item = line.mid(i, end - i);
-        i = close < 0 ? n : close + 1;
-        return item;
-    }
-    QString item;
-    while (i < n) {
-        if (line.at(i) == u'"') {
-            if (i + 1 < n && line.at(i + 1) == u'"') {
-                item.append(u'"');
-                i += 2;
-                continue;
-            }
-            ++i;
-            break;
-        }
-        item.append(line.at(i));
-        ++i;
-    }
-    return item;
-}
-
-QString plainItem(const QString &line, qsizetype &i)
-{
-    const qsizetype start = i;
     while (i < line.size() && line.at(i) != u',' && !isBlank(line.at(i)))
         ++i;
-    return line.mid(start, i - start);
+    return i;
 }
 
-void skipBlanks(const QString &line, qsizetype &i)
+void skipBlanks(QStringView line, qsizetype &i)
 {
     while (i < line.size() && isBlank(line.at(i)))
         ++i;
 }
 
-// Cuts s into at most capacity items (see parseLine); pieces are taken whole, not built character by character.
-QStringList splitItems(const QString &s, int capacity)
+QStringList toStrings(const QList<QStringView> &views)
 {
-    QStringList items;
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    skipBlanks(s, i);
-    while (i < n && items.size() < capacity) {
-        if (s.at(i) == u'"') {
-            ++i;
-            items.append(quotedItem(s, i));
-        } else {
-            items.append(plainItem(s, i));
-        }
-        skipBlanks(s, i);
-        if (i < n && s.at(i) == u',') {
-            ++i;
-            if (i == n && items.size() < capacity)
-                items.append(QString());
-            skipBlanks(s, i);
-        }
-    }
-    return items;
+    QStringList strings;
+    strings.reserve(views.size());
+    for (const QStringView view : views)
+        strings.append(view.toString());
+    return strings;
+}
+
+void appendNonEmpty(const QList<QStringView> &items, QList<QStringView> &out)
+{
+    for (const QStringView item : items)
+        if (!item.isEmpty())
+            out.append(item);
 }
 
 // The field that holds the batch file's path. An apostrophe is a legal character of a file name, and every
@@ -93,51 +55,139 @@ bool isRemoved(QChar c, bool keepApostrophe)
     return c.unicode() < 0x20 || c == u'"' || (c == u'\'' && !keepApostrophe);
 }
 
-// StrNoQuote (or, with keepApostrophe, StrNoQuote that keeps apostrophes) without a copy when there is
-// nothing to remove.
-QString cleaned(const QString &s, bool keepApostrophe)
+bool needsCleaning(QStringView s, bool keepApostrophe)
 {
-    if (std::none_of(s.cbegin(), s.cend(), [&](QChar c) { return isRemoved(c, keepApostrophe); }))
-        return s;
-    if (!keepApostrophe)
-        return StrNoQuote(s);
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s)
-        if (!isRemoved(c, true))
-            out.append(c);
-    return out;
+    return std::any_of(s.cbegin(), s.cend(), [&](QChar c) { return isRemoved(c, keepApostrophe); });
 }
 
-QString cleanedField(const QString &s, qsizetype field)
+// Field number field of a line, cleaned: double quotes and control characters removed, and apostrophes too except
+// in the batch-file field; copied to out, which has room for all of s. Returns where the copy ends.
+QChar *copyCleanedField(QChar *out, QStringView s, qsizetype field)
 {
-    return cleaned(s, field == kBatchField);
+    const bool keepApostrophe = field == kBatchField;
+    if (!needsCleaning(s, keepApostrophe))
+        return std::copy(s.cbegin(), s.cend(), out);
+    return std::copy_if(s.cbegin(), s.cend(), out, [&](QChar c) { return !isRemoved(c, keepApostrophe); });
 }
 } // namespace
 
-QStringList parseLine(const QString &line)
+const QList<QStringView> &ItemSplitter::split(QStringView text, int capacity)
 {
-    return splitItems(line, MaxItems);
+    m_pieces.clear();
+    m_unquoted.truncate(0);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    skipBlanks(text, i);
+    while (i < n && m_pieces.size() < capacity) {
+        if (text.at(i) == u'"') {
+            ++i;
+            m_pieces.append(quotedPiece(text, i));
+        } else {
+            const qsizetype start = i;
+            i = plainItemEnd(text, i);
+            m_pieces.append({false, start, i - start});
+        }
+        skipBlanks(text, i);
+        if (i < n && text.at(i) == u',') {
+            ++i;
+            if (i == n && m_pieces.size() < capacity)
+                m_pieces.append({false, n, 0});
+            skipBlanks(text, i);
+        }
+    }
+    // The views are made last: m_unquoted may have moved while it grew.
+    m_items.clear();
+    for (const Piece &p : m_pieces)
+        m_items.append((p.unquoted ? QStringView(m_unquoted) : text).sliced(p.start, p.size));
+    return m_items;
 }
 
-std::optional<Fields> parseTransform(const QString &line)
+// The quoted item that starts after the opening quote at i; i ends after the closing quote.
+ItemSplitter::Piece ItemSplitter::quotedPiece(QStringView text, qsizetype &i)
+{
+    const qsizetype n = text.size();
+    qsizetype close = text.indexOf(u'"', i);
+    if (close < 0 || close + 1 >= n || text.at(close + 1) != u'"') {
+        // The usual case, no doubled quote inside: one piece of the text.
+        const qsizetype end = close < 0 ? n : close;
+        const Piece piece{false, i, end - i};
+        i = close < 0 ? n : close + 1;
+        return piece;
+    }
+    const qsizetype start = m_unquoted.size();
+    while (i < n) {
+        if (text.at(i) == u'"') {
+            if (i + 1 < n && text.at(i + 1) == u'"') {
+                m_unquoted.append(u'"');
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        m_unquoted.append(text.at(i));
+        ++i;
+    }
+    return {true, start, m_unquoted.size() - start};
+}
+
+bool LineParser::parse(QStringView line)
 {
     if (line.isEmpty())
-        return std::nullopt;
-    const QStringList items = parseLine(line);
+        return false;
+    // Only the first six items are used: the line is cut no further.
+    const QList<QStringView> &items = m_items.split(line, 6);
     if (items.size() < 6)
+        return false;
+    m_cleaned.truncate(0);
+    std::array<bool, 6> cleaned{};
+    std::array<qsizetype, 7> cleanedEnds{};
+    for (qsizetype i = 0; i < 6; ++i) {
+        cleaned[i] = needsCleaning(items.at(i), i == kBatchField);
+        if (cleaned[i]) {
+            const qsizetype start = m_cleaned.size();
+            m_cleaned.resize(start + items.at(i).size());
+            m_cleaned.truncate(copyCleanedField(m_cleaned.data() + start, items.at(i), i) - m_cleaned.constData());
+        }
+        cleanedEnds[i + 1] = m_cleaned.size();
+    }
+    // The views are made last: m_cleaned may have moved while it grew.
+    for (qsizetype i = 0; i < 6; ++i)
+        m_fields[i] = cleaned[i] ? QStringView(m_cleaned).sliced(cleanedEnds[i], cleanedEnds[i + 1] - cleanedEnds[i])
+                                 : items.at(i);
+    return true;
+}
+
+const QList<QStringView> &LineParser::tags()
+{
+    m_tags.clear();
+    appendNonEmpty(m_tagItems.split(m_fields[5], MaxTags), m_tags);
+    return m_tags;
+}
+
+QStringList parseLine(QStringView line)
+{
+    ItemSplitter splitter;
+    return toStrings(splitter.split(line, MaxItems));
+}
+
+std::optional<Fields> parseTransform(QStringView line)
+{
+    LineParser parser;
+    if (!parser.parse(line))
         return std::nullopt;
     Fields fields;
-    for (int i = 0; i < 6; ++i)
-        fields[i] = cleanedField(items.at(i), i);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = parser.fields()[i].toString();
     return fields;
 }
 
-QStringList parseTags(const QString &tagField)
+QStringList parseTags(QStringView tagField)
 {
-    QStringList tags = splitItems(tagField, MaxTags);
-    tags.removeAll(QString());
-    return tags;
+    ItemSplitter splitter;
+    QList<QStringView> tags;
+    appendNonEmpty(splitter.split(tagField, MaxTags), tags);
+    return toStrings(tags);
 }
 
 Format formatOf(const QString &path)
@@ -157,22 +207,31 @@ QString withDefaultExtension(const QString &path, bool firstFilter)
     return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
 }
 
-void appendExportLine(QString &out, const QStringList &texts, Format format)
+void appendExportLine(QString &out, std::span<const QStringView> texts, Format format)
 {
+    // The line is written into room made for it at once; cleaning may leave some of the room unused.
+    qsizetype room = qsizetype(texts.size()) * 3;
+    for (const QStringView text : texts)
+        room += text.size();
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    QChar *p = out.data() + start;
     const QChar separator = format == Format::Comma ? u',' : u'\t';
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
-            out += separator;
-        out += u'"';
-        out += cleanedField(texts.at(i), i);
-        out += u'"';
+            *p++ = separator;
+        *p++ = u'"';
+        p = copyCleanedField(p, texts[i], static_cast<qsizetype>(i));
+        *p++ = u'"';
     }
+    out.truncate(p - out.constData());
 }
 
 QString exportLine(const QStringList &texts, Format format)
 {
+    const std::vector<QStringView> views(texts.cbegin(), texts.cend());
     QString line;
-    appendExportLine(line, texts, format);
+    appendExportLine(line, views, format);
     return line;
 }
 

@@ -2,24 +2,33 @@
 #include "catalog/CatalogTransfer.h"
 
 #include "catalog/Catalog.h"
+#include "catalog/CatalogBulk.h"
 #include "catalog/Log.h"
+#include "catalog/NameSet.h"
 #include "common/TextFile.h"
 
-#include <QFile>
-#include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QElapsedTimer>
 
+#include <array>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace {
 using Failure = ImportReport::Failure;
+using Statement = CatalogBulk::Statement;
+using Query = CatalogBulk::Query;
+using Fields = std::array<QStringView, 6>; // GNAME, BFILE, PNAME, EXP, URL, TAG
+using Tags = QList<QStringView>;
 
-QVariant valueOf(const QString &text)
+// Runs work and adds the milliseconds it took to ms.
+template <typename Work> auto timed(double &ms, Work &&work)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    QElapsedTimer timer;
+    timer.start();
+    auto result = work();
+    ms += double(timer.nsecsElapsed()) / 1e6;
+    return result;
 }
 
 // The one write of an import: the write lock first, then the existence sets and the highest numbers, then one
@@ -27,81 +36,68 @@ QVariant valueOf(const QString &text)
 class Importer
 {
 public:
-    Importer(Catalog &catalog, DuplicateRule rule) : m_write(catalog), m_catalog(catalog), m_rule(rule) {}
+    Importer(Catalog &catalog, DuplicateRule rule) : m_write(catalog), m_catalog(catalog), m_rule(rule)
+    {
+        m_bulk.emplace(catalog);
+        m_direct = m_bulk->direct();
+    }
 
-    [[nodiscard]] CatalogStatus begin();
+    // Whether the statements run through SQLite's own interface.
+    bool direct() const { return m_direct; }
+    [[nodiscard]] CatalogStatus lock() { return m_write.begin(); }
+    // The registered authors, tags and (author, name) pairs, and the highest numbers.
+    [[nodiscard]] CatalogStatus loadExisting();
     // Whether the tables have numbers left for a line with tagCount tags.
     bool numbersLeft(qsizetype tagCount) const;
     // Writes one line's author, tags and transform; the first statement refused ends it.
-    [[nodiscard]] CatalogStatus addLine(const CatalogText::Fields &f, const QStringList &tags, ImportReport &report);
+    [[nodiscard]] CatalogStatus addLine(const Fields &f, const Tags &tags, ImportReport &report);
     [[nodiscard]] CatalogStatus commit();
 
 private:
-    [[nodiscard]] CatalogStatus loadNames(const QString &table, const QString &column, QSet<QString> &names);
-    // The (PNAME, GNAME) pairs of the registered transforms.
+    [[nodiscard]] CatalogStatus loadNames(Query query, NameSet &names);
     [[nodiscard]] CatalogStatus loadPairs();
     [[nodiscard]] CatalogStatus loadNumbers();
-    [[nodiscard]] CatalogStatus prepareStatements();
-    [[nodiscard]] CatalogStatus registerAuthor(const QString &p);
-    [[nodiscard]] CatalogStatus registerTags(const QStringList &tags);
-    [[nodiscard]] CatalogStatus insertTransform(const CatalogText::Fields &f, ImportReport &report);
-    [[nodiscard]] CatalogStatus updateTransforms(const CatalogText::Fields &f, ImportReport &report);
+    [[nodiscard]] CatalogStatus registerAuthor(QStringView p);
+    [[nodiscard]] CatalogStatus registerTags(const Tags &tags);
+    [[nodiscard]] CatalogStatus insertTransform(const Fields &f, ImportReport &report);
+    [[nodiscard]] CatalogStatus updateTransforms(const Fields &f, ImportReport &report);
 
     Catalog::Write m_write; // first member: it ends after the statements below
     Catalog &m_catalog;
+    std::optional<CatalogBulk> m_bulk;
     DuplicateRule m_rule;
-    QSet<QString> m_authors;
-    QSet<QString> m_tags;
-    QSet<std::pair<QString, QString>> m_pairs; // (PNAME, GNAME) of every transform that has both
-    qint64 m_maker = 0;                        // highest numbers so far
+    bool m_direct = false;
+    NameSet m_authors;
+    NameSet m_tags;
+    NameSet m_pairs;    // (PNAME, GNAME) of every transform that has both
+    qint64 m_maker = 0; // highest numbers so far
     qint64 m_tag = 0;
     qint64 m_gaihen = 0;
-    std::optional<QSqlQuery> m_insertMaker;
-    std::optional<QSqlQuery> m_insertTag;
-    std::optional<QSqlQuery> m_insertGaihen;
-    std::optional<QSqlQuery> m_update;
 };
 
-CatalogStatus Importer::begin()
+CatalogStatus Importer::loadExisting()
 {
-    CatalogStatus status = m_write.begin();
+    CatalogStatus status = loadNames(Query::AuthorNames, m_authors);
     if (status)
-        status = loadNames(QStringLiteral("maker"), QStringLiteral("PNAME"), m_authors);
-    if (status)
-        status = loadNames(QStringLiteral("tags"), QStringLiteral("T"), m_tags);
+        status = loadNames(Query::TagNames, m_tags);
     if (status)
         status = loadPairs();
     if (status)
         status = loadNumbers();
-    if (status)
-        status = prepareStatements();
     return status;
 }
 
-CatalogStatus Importer::loadNames(const QString &table, const QString &column, QSet<QString> &names)
+CatalogStatus Importer::loadNames(Query query, NameSet &names)
 {
-    // The table name is one of two constants, never outside input.
-    const CatalogResult<QStringList> read =
-        m_catalog.column({QStringLiteral("SELECT * FROM ") + table + u';', {}}, column);
-    if (!read.ok())
-        return read.status();
-    names = QSet<QString>(read.value().cbegin(), read.value().cend());
-    return {};
+    return m_bulk->read(query, [&](CatalogBulk::Row row) { names.insert(row[0]); });
 }
 
 CatalogStatus Importer::loadPairs()
 {
-    CatalogResult<QSqlQuery> found = m_catalog.select({QStringLiteral("SELECT PNAME, GNAME FROM gaihen;"), {}});
-    if (!found.ok())
-        return found.status();
-    QSqlQuery query = std::move(found).value();
-    while (query.next()) {
-        const QString p = query.value(0).toString();
-        const QString g = query.value(1).toString();
-        if (!p.isEmpty() && !g.isEmpty())
-            m_pairs.insert({p, g});
-    }
-    return query.lastError().isValid() ? CatalogStatus::of(query.lastError()) : CatalogStatus();
+    return m_bulk->read(Query::TransformPairs, [&](CatalogBulk::Row row) {
+        if (!row[0].isEmpty() && !row[1].isEmpty())
+            m_pairs.insert(row[0], row[1]);
+    });
 }
 
 CatalogStatus Importer::loadNumbers()
@@ -117,32 +113,19 @@ CatalogStatus Importer::loadNumbers()
     return {};
 }
 
-CatalogStatus Importer::prepareStatements()
-{
-    m_insertMaker = m_catalog.prepare(QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"));
-    m_insertTag = m_catalog.prepare(QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?);"));
-    m_insertGaihen = m_catalog.prepare(
-        QStringLiteral("INSERT INTO gaihen ( N, GNAME, BFILE, PNAME, EXP, URL, TAG) VALUES (?,?,?,?,?,?,?);"));
-    m_update = m_catalog.prepare(
-        QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE PNAME = ? AND GNAME = ?;"));
-    if (!m_insertMaker || !m_insertTag || !m_insertGaihen || !m_update)
-        return {CatalogFault::Failed, QStringLiteral("the import statements cannot be prepared")};
-    return {};
-}
-
 bool Importer::numbersLeft(qsizetype tagCount) const
 {
     return m_maker < INT_MAX && m_tag + tagCount <= INT_MAX && m_gaihen < INT_MAX;
 }
 
-CatalogStatus Importer::addLine(const CatalogText::Fields &f, const QStringList &tags, ImportReport &report)
+CatalogStatus Importer::addLine(const Fields &f, const Tags &tags, ImportReport &report)
 {
     CatalogStatus status = registerAuthor(f[2]);
     if (status)
         status = registerTags(tags);
     if (!status)
         return status;
-    const bool duplicate = !f[2].isEmpty() && !f[0].isEmpty() && m_pairs.contains({f[2], f[0]});
+    const bool duplicate = !f[2].isEmpty() && !f[0].isEmpty() && m_pairs.contains(f[2], f[0]);
     if (!duplicate || m_rule == DuplicateRule::Add)
         return insertTransform(f, report);
     if (m_rule == DuplicateRule::Update)
@@ -150,11 +133,11 @@ CatalogStatus Importer::addLine(const CatalogText::Fields &f, const QStringList 
     return {};
 }
 
-CatalogStatus Importer::registerAuthor(const QString &p)
+CatalogStatus Importer::registerAuthor(QStringView p)
 {
     if (p.isEmpty() || m_authors.contains(p))
         return {};
-    CatalogStatus status = Catalog::run(*m_insertMaker, {m_maker + 1, p});
+    CatalogStatus status = m_bulk->run(Statement::InsertAuthor, {m_maker + 1, p});
     if (!status)
         return status;
     ++m_maker;
@@ -162,12 +145,12 @@ CatalogStatus Importer::registerAuthor(const QString &p)
     return {};
 }
 
-CatalogStatus Importer::registerTags(const QStringList &tags)
+CatalogStatus Importer::registerTags(const Tags &tags)
 {
-    for (const QString &x : tags) {
+    for (const QStringView x : tags) {
         if (m_tags.contains(x))
             continue;
-        CatalogStatus status = Catalog::run(*m_insertTag, {m_tag + 1, x});
+        CatalogStatus status = m_bulk->run(Statement::InsertTag, {m_tag + 1, x});
         if (!status)
             return status;
         ++m_tag;
@@ -176,25 +159,26 @@ CatalogStatus Importer::registerTags(const QStringList &tags)
     return {};
 }
 
-CatalogStatus Importer::insertTransform(const CatalogText::Fields &f, ImportReport &report)
+CatalogStatus Importer::insertTransform(const Fields &f, ImportReport &report)
 {
-    QVariantList values{m_gaihen + 1};
-    for (const QString &text : f)
-        values.append(valueOf(text));
-    CatalogStatus status = Catalog::run(*m_insertGaihen, values);
+    using V = BulkValue;
+    CatalogStatus status =
+        m_bulk->run(Statement::InsertTransform, {m_gaihen + 1, V::orNull(f[0]), V::orNull(f[1]), V::orNull(f[2]),
+                                                 V::orNull(f[3]), V::orNull(f[4]), V::orNull(f[5])});
     if (!status)
         return status;
     ++m_gaihen;
     ++report.added;
     if (!f[2].isEmpty() && !f[0].isEmpty())
-        m_pairs.insert({f[2], f[0]});
+        m_pairs.insert(f[2], f[0]);
     return {};
 }
 
-CatalogStatus Importer::updateTransforms(const CatalogText::Fields &f, ImportReport &report)
+CatalogStatus Importer::updateTransforms(const Fields &f, ImportReport &report)
 {
-    CatalogStatus status =
-        Catalog::run(*m_update, {valueOf(f[1]), valueOf(f[3]), valueOf(f[4]), valueOf(f[5]), f[2], f[0]});
+    using V = BulkValue;
+    CatalogStatus status = m_bulk->run(
+        Statement::UpdateTransforms, {V::orNull(f[1]), V::orNull(f[3]), V::orNull(f[4]), V::orNull(f[5]), f[2], f[0]});
     if (status)
         ++report.updated;
     return status;
@@ -202,36 +186,74 @@ CatalogStatus Importer::updateTransforms(const CatalogText::Fields &f, ImportRep
 
 CatalogStatus Importer::commit()
 {
-    m_insertMaker.reset();
-    m_insertTag.reset();
-    m_insertGaihen.reset();
-    m_update.reset();
+    m_bulk.reset();
     return m_write.commit();
 }
 
-// The file's bytes; failure says whether it could not be opened or not be read to its end.
-QByteArray readAllBytes(const QString &path, Failure &failure)
+// Adds the time since the last lap to a phase.
+class PhaseClock
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = Failure::Open;
-        return {};
+public:
+    PhaseClock() { m_clock.start(); }
+    void lap(double &phase)
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        phase += double(now - m_last) / 1e6;
+        m_last = now;
     }
-    const qint64 expected = file.size();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || (!file.isSequential() && bytes.size() < expected)) {
-        qCWarning(lcCatalog) << "import read stopped:" << path << file.errorString();
-        failure = Failure::Read;
-        // The last line read may be cut short: only whole lines count.
-        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+};
+
+// Adds the lines to the import; a line the numbers do not reach stops it (report says so). Reading a line counts
+// as decoding, its statements as inserts.
+CatalogStatus importLines(Importer &importer, CatalogText::LineParser &parser, const QList<QStringView> &lines,
+                          ImportReport &report)
+{
+    PhaseClock clock;
+    for (const QStringView line : lines) {
+        if (!parser.parse(line)) {
+            if (!CatalogText::parseLine(line).isEmpty())
+                ++report.skipped;
+            ++report.linesDone;
+            clock.lap(report.phases.decode);
+            continue;
+        }
+        const Tags &tags = parser.tags();
+        clock.lap(report.phases.decode);
+        if (!importer.numbersLeft(tags.size())) {
+            report.failure = Failure::NumbersUsedUp;
+            return {};
+        }
+        const CatalogStatus status = importer.addLine(parser.fields(), tags, report);
+        clock.lap(report.phases.inserts);
+        if (!status)
+            return status;
+        ++report.linesDone;
     }
-    return bytes;
+    return {};
 }
 
 // A last line without its line end whose field or item list breaks off.
-bool isCutShort(const QString &line)
+bool isCutShort(QStringView line)
 {
     return line.count(u'"') % 2 != 0 || !CatalogText::parseTransform(line);
+}
+
+// The lines of the last piece: a read error, or a last line that breaks off in the middle, is noted in report
+// (and such a line left out).
+void checkTheEnd(const TextFile::LineReader &reader, const QString &path, QList<QStringView> &lines,
+                 ImportReport &report)
+{
+    if (reader.failed()) {
+        qCWarning(lcCatalog) << "import read stopped:" << path << reader.errorString();
+        report.failure = Failure::Read;
+    } else if (reader.lastLineUnended() && isCutShort(lines.constLast())) {
+        lines.removeLast();
+        report.failure = Failure::Truncated;
+    }
 }
 
 ImportReport refused(const CatalogStatus &status)
@@ -243,16 +265,12 @@ ImportReport refused(const CatalogStatus &status)
     return report;
 }
 
-// The file's lines, without a last line that breaks off in the middle (report says so).
-QStringList wholeLines(const QByteArray &bytes, ImportReport &report)
+void logPhases(const ImportReport &r, bool direct)
 {
-    QStringList lines = TextFile::splitLines(bytes);
-    const bool lineEnded = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
-    if (!lineEnded && !lines.isEmpty() && isCutShort(lines.constLast())) {
-        lines.removeLast();
-        report.failure = Failure::Truncated;
-    }
-    return lines;
+    qCDebug(lcCatalog).nospace() << "import of " << r.linesDone << " lines through "
+                                 << (direct ? "SQLite's own interface" : "Qt SQL") << ": read " << r.phases.read
+                                 << " ms, decode " << r.phases.decode << " ms, existence sets " << r.phases.existing
+                                 << " ms, inserts " << r.phases.inserts << " ms, commit " << r.phases.commit << " ms";
 }
 } // namespace
 
@@ -268,66 +286,61 @@ DuplicateRule duplicateRuleOf(int JwSw1)
 ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateRule rule)
 {
     ImportReport report;
-    QByteArray bytes = readAllBytes(path, report.failure);
-    if (report.failure == Failure::Open)
+    TextFile::LineReader reader(path);
+    if (!timed(report.phases.read, [&] { return reader.open(); })) {
+        report.failure = Failure::Open;
         return report;
-    if (bytes.contains('\0')) {
+    }
+    if (reader.holdsNul()) {
         qCWarning(lcCatalog) << "import refused, not a text file:" << path;
         report.failure = Failure::NotText;
         return report;
     }
-    const QStringList lines = wholeLines(bytes, report);
-    bytes.clear();
     Importer importer(catalog, rule);
-    if (CatalogStatus status = importer.begin(); !status)
+    if (CatalogStatus status = importer.lock(); !status)
         return refused(status);
-    for (const QString &line : lines) {
-        const std::optional<CatalogText::Fields> fields = CatalogText::parseTransform(line);
-        if (!fields) {
-            if (!CatalogText::parseLine(line).isEmpty())
-                ++report.skipped;
-            ++report.linesDone;
-            continue;
-        }
-        const QStringList tags = CatalogText::parseTags((*fields)[5]);
-        if (!importer.numbersLeft(tags.size())) {
-            report.failure = Failure::NumbersUsedUp;
-            break;
-        }
-        if (CatalogStatus status = importer.addLine(*fields, tags, report); !status)
+    if (CatalogStatus status = timed(report.phases.existing, [&] { return importer.loadExisting(); }); !status)
+        return refused(status);
+    CatalogText::LineParser parser;
+    for (bool more = true; more && report.failure != Failure::NumbersUsedUp;) {
+        more = timed(report.phases.read, [&] { return reader.readPiece(); });
+        QList<QStringView> lines = timed(report.phases.decode, [&] { return reader.takeLines(); });
+        if (!more)
+            checkTheEnd(reader, path, lines, report);
+        if (const CatalogStatus status = importLines(importer, parser, lines, report); !status)
             return refused(status);
-        ++report.linesDone;
     }
-    if (CatalogStatus status = importer.commit(); !status)
+    if (CatalogStatus status = timed(report.phases.commit, [&] { return importer.commit(); }); !status)
         return refused(status);
+    logPhases(report, importer.direct());
     return report;
 }
 
 bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format, QString *error)
 {
-    // Rows are turned into lines as they are read, and the whole text is encoded at once: the code page
-    // converter is set up once, not once per line.
-    CatalogResult<QSqlQuery> found = catalog.select({QStringLiteral("SELECT * FROM gaihen;"), {}});
-    if (!found.ok()) {
-        if (error)
-            *error = found.status().detail();
-        return false;
-    }
-    QSqlQuery query = std::move(found).value();
+    // Rows are turned into lines as they are read and written in pieces of many lines: the code page converter
+    // is called once a piece, and the whole text is never held.
+    constexpr qsizetype kPieceChars = 1 << 19;
+    TextFile::Writer writer(path, TextFile::Writer::Unheld::QuestionMark);
     QString text;
-    QStringList fields;
-    while (query.next()) {
-        fields.clear();
-        for (int c = 1; c <= 6; ++c)
-            fields.append(query.value(c).toString());
+    CatalogBulk bulk(catalog);
+    const CatalogStatus status = bulk.read(Query::Transforms, [&](CatalogBulk::Row row) {
+        // The columns after N; a table edited by hand may have fewer.
+        std::array<QStringView, 6> fields;
+        for (std::size_t c = 0; c < fields.size() && c + 1 < row.size(); ++c)
+            fields[c] = row[c + 1];
         CatalogText::appendExportLine(text, fields, format);
         text += u"\r\n";
-    }
-    if (query.lastError().isValid()) {
+        if (text.size() >= kPieceChars) {
+            writer.write(text);
+            text.truncate(0);
+        }
+    });
+    if (!status) {
         if (error)
-            *error = query.lastError().text();
+            *error = status.detail();
         return false;
     }
-    text.chop(2);
-    return TextFile::writeLines(path, text.isEmpty() ? QStringList() : QStringList{text}, error);
+    writer.write(text);
+    return writer.commit(error);
 }

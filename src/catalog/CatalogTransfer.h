@@ -14,6 +14,15 @@ enum class DuplicateRule { Skip = 0, Add = 1, Update = 2 };
 // a duplicate, as 0 does.
 DuplicateRule duplicateRuleOf(int JwSw1);
 
+// Milliseconds an import spent in each of its phases, for the benchmark and the log.
+struct ImportPhases {
+    double read = 0;     // reading the file (twice: its encoding is learnt from the whole file)
+    double decode = 0;   // turning its bytes into lines and the lines into fields
+    double existing = 0; // reading the registered names and the highest numbers, once the write lock is held
+    double inserts = 0;  // each line's statements
+    double commit = 0;
+};
+
 struct ImportReport {
     enum class Failure {
         None,
@@ -30,12 +39,13 @@ struct ImportReport {
     int added = 0;          // transforms added
     int updated = 0;        // transforms updated
     int skipped = 0;        // lines not imported because they hold fewer than six items (empty lines aside)
+    ImportPhases phases;
 };
 
 // Reads every line of path into the catalog in one write: the write lock first, then the registered authors,
 // tags and transforms and the highest numbers; for each line its author and tags, then the transform by the
 // duplicate rule. The first statement the catalog refuses ends the import and nothing of it is kept; the
-// lines before a read error or a cut-off last line are kept.
+// lines before a read error or a cut-off last line are kept. The file is read piece by piece, never held whole.
 [[nodiscard]] ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateRule rule);
 
 // Writes every transform (GNAME to TAG) in stored order to path through a temporary file; on failure the

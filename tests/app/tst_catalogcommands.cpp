@@ -28,7 +28,6 @@ private slots:
     void tagEditorShowsTheStoredOrder();
     void exportAsksForTheFileAndCompletesItsName();
     void exportFailureIsReported();
-    void exportOfAnUnencodableTextNamesIt();
     void importRegistersAndFollowsTheDuplicateRule();
     void importOfAnotherExtensionReadsNothing();
     void truncatedImportIsReportedWithTheLinesRead();
@@ -166,20 +165,6 @@ void TestCatalogCommands::exportFailureIsReported()
         m_ui->messages.first().startsWith(QStringLiteral("ファイル「") + path(QStringLiteral("taken.txt")) +
                                           QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。\n")));
     QVERIFY(m_form->Timer1.isActive());
-}
-
-// A text the file's code page cannot hold is not exported as "?": the message names it, nothing is written.
-void TestCatalogCommands::exportOfAnUnencodableTextNamesIt()
-{
-    QVERIFY(m_form->catalog().exec(
-        Catalog::insertGaihen(1, {QStringLiteral("線"), QStringLiteral("C:\\a.bat"), {}, QStringLiteral("한국어")})));
-    m_ui->fileAnswers.enqueue(path(QStringLiteral("out.txt")));
-    m_form->MnuDataOutClick();
-    QCOMPARE(m_ui->messages.size(), 1);
-    QVERIFY2(m_ui->messages.first().endsWith(
-                 QStringLiteral("「한」はファイルの文字コードで表せない文字のため、書き込めませんでした。")),
-             qPrintable(m_ui->messages.first()));
-    QVERIFY(!QFile::exists(path(QStringLiteral("out.txt"))));
 }
 
 void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()

@@ -3,7 +3,9 @@
 // processes, and counts the rows that were kept.
 #include "CatalogFixture.h"
 #include "EditorFixture.h"
+#include "catalog/CatalogBulk.h"
 #include "catalog/CatalogTransfer.h"
+#include "catalog/SqliteLink.h"
 #include "catalog/TForm8.h"
 #include "catalog/TForm8s.h"
 #include "common/TextFile.h"
@@ -56,6 +58,8 @@ private slots:
     void fullDiskKeepsNothingOfTheImport();
     void importWaitsForTheCatalogBeforeReading_data();
     void importWaitsForTheCatalogBeforeReading();
+    void exportWaitsForTheCatalog_data();
+    void exportWaitsForTheCatalog();
     void twoImportsAtOnceKeepBothAndRegisterEachNameOnce();
     void updateNeverErasesAnotherProgramsRows();
     void readOnlyCatalogRefusesTheImport();
@@ -76,6 +80,7 @@ void TestCatalogWrites::init()
 void TestCatalogWrites::cleanup()
 {
     Catalog::setBusyWait({});
+    SqliteLink::allowDirect(true);
     delete m_fx;
 }
 
@@ -147,6 +152,46 @@ void TestCatalogWrites::importWaitsForTheCatalogBeforeReading()
     QCOMPARE(count(m_fx->db, QStringLiteral("gaihen")), release ? 20 : 0);
     QCOMPARE(count(m_fx->db, QStringLiteral("maker")), 5);
     QCOMPARE(count(m_fx->db, QStringLiteral("tags")), 6);
+}
+
+void TestCatalogWrites::exportWaitsForTheCatalog_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<bool>("release");
+    QTest::newRow("SQLite's own interface, the other program ends") << true << true;
+    QTest::newRow("SQLite's own interface, the user stops waiting") << true << false;
+    QTest::newRow("Qt SQL, the other program ends") << false << true;
+    QTest::newRow("Qt SQL, the user stops waiting") << false << false;
+}
+
+void TestCatalogWrites::exportWaitsForTheCatalog()
+{
+    QFETCH(bool, direct);
+    QFETCH(bool, release);
+    m_fx->addGaihen(1, {QStringLiteral("一")});
+    m_fx->addGaihen(2, {QStringLiteral("二")});
+    const QString file = writeLines(QStringLiteral("out.csv"), {QStringLiteral("old")});
+    SqliteLink::allowDirect(direct);
+    QCOMPARE(CatalogBulk(m_fx->db).direct(), direct);
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_fx->file));
+    int waits = 0;
+    Catalog::setBusyWait({[&] {
+                              ++waits;
+                              return release && other.release();
+                          },
+                          {}});
+
+    QString error;
+    const bool exported = exportCatalogFile(m_fx->db, file, CatalogText::Format::Comma, &error);
+    QVERIFY(waits > 0);
+    QCOMPARE(exported, release);
+    QStringList lines;
+    QVERIFY(TextFile::readLines(file, lines));
+    const QStringList written{QStringLiteral("\"一\",\"\",\"\",\"\",\"\",\"\""),
+                              QStringLiteral("\"二\",\"\",\"\",\"\",\"\",\"\"")};
+    QCOMPARE(lines, release ? written : QStringList{QStringLiteral("old")});
+    QCOMPARE(error.isEmpty(), release);
 }
 
 void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()

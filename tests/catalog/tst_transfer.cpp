@@ -1,8 +1,11 @@
 // Tests of catalog text files: the line reader and writer, import by the duplicate rule, export, and the
 // failures that must not pass as success.
 #include "CatalogFixture.h"
+#include "catalog/CatalogBulk.h"
 #include "catalog/CatalogText.h"
 #include "catalog/CatalogTransfer.h"
+#include "catalog/NameSet.h"
+#include "catalog/SqliteLink.h"
 #include "common/TextFile.h"
 #include "common/UnitFunc.h"
 
@@ -44,6 +47,10 @@ private slots:
     void shortLinesAreCountedAsSkipped();
     void readOnlyTargetKeepsTheOldFile();
     void failedWriteKeepsTheOldFile();
+    void programAndDriverShareOneSqlite();
+    void bothPathsStoreAndWriteTheSameRows_data();
+    void bothPathsStoreAndWriteTheSameRows();
+    void nameSetTellsKeysApart();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -432,6 +439,172 @@ void TestTransfer::failedWriteKeepsTheOldFile()
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
     QCOMPARE(QDir(m_fx->dir.path()).entryList(QDir::Files).size(), 2); // the catalog and the old file only
 #endif
+}
+
+void TestTransfer::programAndDriverShareOneSqlite()
+{
+    // Debian's Qt driver and the program both use the system's libsqlite3, so the bulk statements take SQLite's
+    // own interface; a build that linked another SQLite would fall back to Qt SQL.
+    const CatalogBulk bulk(m_fx->db);
+    QVERIFY2(bulk.direct(), "the program and Qt's SQLite driver do not use one SQLite library");
+}
+
+namespace {
+// A catalog edited by hand: untyped columns, so that values keep the type they were given (integers, reals, blobs),
+// and texts that are not valid UTF-8 or hold a lone surrogate; and enough transforms that an export is written in
+// more than one piece.
+void writeHandEditedCatalog(const QString &file)
+{
+    Catalog db(QStringLiteral("hand-edited"));
+    if (!db.open(file))
+        qFatal("cannot create %s", qPrintable(file));
+    const QByteArray notUtf8("\xE6\xFF\x41\xC0\x80\xF8\x88\x80\x80\x80");
+    QVector<SqlStatement> rows = {
+        {QStringLiteral("CREATE TABLE maker ( N INTEGER NOT NULL UNIQUE, PNAME, URL );"), {}},
+        {QStringLiteral("CREATE TABLE tags ( N INTEGER NOT NULL UNIQUE, T );"), {}},
+        {QStringLiteral("CREATE TABLE gaihen ( N INTEGER NOT NULL UNIQUE, GNAME, BFILE, PNAME, EXP, URL, TAG );"), {}},
+        {QStringLiteral("INSERT INTO maker ( N, PNAME) VALUES (?,?),(?,?),(?,?),(?,CAST(? AS TEXT));"),
+         {1, QStringLiteral("作者A"), 2, qint64(7), 3, QStringLiteral("作者B").toUtf8(), 4, notUtf8}},
+        {QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?),(?,?);"), {1, QStringLiteral("a"), 2, 1.5}},
+        Catalog::insertGaihen(1, {QStringLiteral("g1"),
+                                  QStringLiteral("C:\\it's.bat"),
+                                  QStringLiteral("作者A"),
+                                  QStringLiteral("say \"q\""),
+                                  {},
+                                  QStringLiteral("a,b")}),
+        {QStringLiteral("INSERT INTO gaihen VALUES (?,?,?,?,?,?,?);"),
+         {2, 1.5, qint64(42), qint64(7), 1e100, 0.1, QStringLiteral("作").toUtf8()}},
+        {QStringLiteral("INSERT INTO gaihen VALUES (?,CAST(? AS TEXT),?,?,?,NULL,NULL);"),
+         {3, notUtf8, QStringLiteral("a") + QChar(0xD800) + u'b', QStringLiteral("作者B").toUtf8(),
+          QStringLiteral("\uFEFFbom")}},
+    };
+    for (int n = 4; n < 14000; ++n)
+        rows.append(Catalog::insertGaihen(n, {QStringLiteral("追加%1").arg(n),
+                                              QStringLiteral("C:\\jww\\g.bat"),
+                                              QStringLiteral("作者A"),
+                                              QStringLiteral("線を引く"),
+                                              {},
+                                              {}}));
+    if (!db.execAll(rows))
+        qFatal("cannot seed %s", qPrintable(file));
+}
+
+struct PathResult {
+    ImportReport report;
+    QVector<QVector<QStringList>> tables; // every value as an SQL literal, so that types count too
+    QByteArray txt;
+    QByteArray csv;
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+PathResult importAndExport(const QString &file, const QString &lines, DuplicateRule rule, bool direct)
+{
+    SqliteLink::allowDirect(direct);
+    PathResult result;
+    {
+        Catalog db(QStringLiteral("path"));
+        if (!db.open(file))
+            qFatal("cannot open %s", qPrintable(file));
+        if (CatalogBulk(db).direct() != direct)
+            qFatal("the bulk statements do not take the path asked for");
+        result.report = importCatalogFile(db, lines, rule);
+        for (const char *select : {"SELECT quote(N), quote(PNAME), quote(URL) FROM maker ORDER BY rowid;",
+                                   "SELECT quote(N), quote(T) FROM tags ORDER BY rowid;",
+                                   "SELECT quote(N), quote(GNAME), quote(BFILE), quote(PNAME), quote(EXP), quote(URL), "
+                                   "quote(TAG) FROM gaihen ORDER BY rowid;"})
+            result.tables.append(db.read({QString::fromLatin1(select), {}}).value());
+        if (!exportCatalogFile(db, file + QStringLiteral(".txt"), CatalogText::Format::Tab) ||
+            !exportCatalogFile(db, file + QStringLiteral(".csv"), CatalogText::Format::Comma))
+            qFatal("export failed");
+    }
+    SqliteLink::allowDirect(true);
+    result.txt = bytesOf(file + QStringLiteral(".txt"));
+    result.csv = bytesOf(file + QStringLiteral(".csv"));
+    return result;
+}
+} // namespace
+
+void TestTransfer::bothPathsStoreAndWriteTheSameRows_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("updated");
+    QTest::newRow("0 skips") << 0 << 4 << 0;
+    QTest::newRow("1 adds") << 1 << 6 << 0;
+    QTest::newRow("2 updates") << 2 << 4 << 2;
+}
+
+void TestTransfer::bothPathsStoreAndWriteTheSameRows()
+{
+    QFETCH(int, rule);
+    QFETCH(int, added);
+    QFETCH(int, updated);
+    const QString seed = m_fx->dir.filePath(QStringLiteral("seed.s3db"));
+    writeHandEditedCatalog(seed);
+    // A UTF-8 file, so that a field may start with U+FEFF. The second line names the author stored as the integer
+    // 7 and the name stored as the real 1.5: a duplicate. The author stored as a blob is registered already.
+    const QString lines =
+        writeFile(QStringLiteral("in.txt"), "\xEF\xBB\xBF" + QStringLiteral("g1,new.bat,作者A,e,u,a\r\n"
+                                                                            "1.5,x.bat,7,e,u,1.5\r\n"
+                                                                            "\"外部 変形\",b,作者B,e,u,\"x y\"\r\n"
+                                                                            "new,b,作者C,\"say \"\"hi\"\"\",u,t\r\n"
+                                                                            "\uFEFFbom,b,作者A,e,u,a\r\n"
+                                                                            "five,items,only,here,x\r\n"
+                                                                            "\r\n"
+                                                                            "ｱｲ,b,作者A,e,u,a")
+                                                                 .toUtf8());
+    QVector<PathResult> results;
+    for (const bool direct : {true, false}) {
+        const QString file = m_fx->dir.filePath(direct ? QStringLiteral("direct.s3db") : QStringLiteral("qt.s3db"));
+        QVERIFY(QFile::copy(seed, file));
+        results.append(importAndExport(file, lines, static_cast<DuplicateRule>(rule), direct));
+    }
+    const PathResult &direct = results.at(0);
+    const PathResult &viaQt = results.at(1);
+    QCOMPARE(direct.report.failure, ImportReport::Failure::None);
+    QCOMPARE(direct.report.added, added);
+    QCOMPARE(direct.report.updated, updated);
+    QCOMPARE(direct.report.skipped, 1);
+    QCOMPARE(direct.tables.at(0).size(), 5); // 作者C is the one new author
+    QCOMPARE(direct.tables.at(1).size(), 5); // and x, y, t the new tags
+    QCOMPARE(viaQt.report.added, added);
+    QCOMPARE(viaQt.report.updated, updated);
+    QCOMPARE(viaQt.report.linesDone, direct.report.linesDone);
+    QCOMPARE(viaQt.tables, direct.tables);
+    QCOMPARE(viaQt.txt, direct.txt);
+    QCOMPARE(viaQt.csv, direct.csv);
+    QVERIFY(TextFile::decode(direct.txt).size() > 1 << 19); // the export was written in several pieces
+}
+
+void TestTransfer::nameSetTellsKeysApart()
+{
+    NameSet pairs;
+    pairs.insert(u"ab", u"c");
+    pairs.insert(u"", u"x");
+    pairs.insert(u"ab", u"c");
+    QCOMPARE(pairs.size(), 2);
+    QVERIFY(pairs.contains(u"ab", u"c"));
+    QVERIFY(!pairs.contains(u"a", u"bc"));
+    QVERIFY(!pairs.contains(u"abc"));
+    QVERIFY(pairs.contains(u"", u"x"));
+    QVERIFY(!pairs.contains(u"x", u""));
+
+    NameSet names;
+    const QString longer(3 << 20, u'長'); // longer than a block of keys
+    names.insert(longer);
+    for (int i = 0; i < 100000; ++i)
+        names.insert(QStringLiteral("名前%1").arg(i));
+    QCOMPARE(names.size(), 100001);
+    QVERIFY(names.contains(longer));
+    QVERIFY(!names.contains(longer.chopped(1)));
+    for (int i = 0; i < 100000; i += 997)
+        QVERIFY(names.contains(QStringLiteral("名前%1").arg(i)));
+    QVERIFY(!names.contains(u"名前100000"));
 }
 
 QTEST_GUILESS_MAIN(TestTransfer)

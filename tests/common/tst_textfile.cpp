@@ -2,8 +2,47 @@
 #include "common/TextFile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+
+#include <thread>
+#endif
+
+namespace {
+struct ReadLines {
+    QStringList lines;
+    bool lastLineUnended = false;
+};
+
+// Every line of path through a LineReader that reads pieces of pieceSize bytes.
+ReadLines readByPieces(const QString &path, qsizetype pieceSize)
+{
+    TextFile::LineReader reader(path, pieceSize);
+    if (!reader.open())
+        qFatal("cannot open %s", qPrintable(path));
+    ReadLines read;
+    for (bool more = true; more;) {
+        more = reader.readPiece();
+        for (const QStringView line : reader.takeLines())
+            read.lines.append(line.toString());
+    }
+    read.lastLineUnended = reader.lastLineUnended();
+    return read;
+}
+
+QString writeBytes(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+} // namespace
 
 class TestTextFile : public QObject
 {
@@ -17,6 +56,14 @@ private slots:
     void decode();
     void splitLines_data();
     void splitLines();
+    void lineReaderGivesTheLinesOfSplitLines_data();
+    void lineReaderGivesTheLinesOfSplitLines();
+    void lineReaderAgreesWithSplitLinesOnAnyBytes();
+    void lineReaderFindsNul();
+#ifdef Q_OS_UNIX
+    void lineReaderReadsAPipe();
+#endif
+    void encodeAgreesWithTheEncoderOnEveryCharacter();
     void writeThenRead();
     void unencodableTextIsNotWritten_data();
     void unencodableTextIsNotWritten();
@@ -111,6 +158,109 @@ void TestTextFile::splitLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     QCOMPARE(TextFile::splitLines(bytes), lines);
+}
+
+void TestTextFile::lineReaderGivesTheLinesOfSplitLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lastLineUnended");
+    QTest::newRow("crlf") << QByteArray("ab\r\ncd\r\n") << false;
+    QTest::newRow("cr at a piece end, lf after it") << QByteArray("a\r\nb\r\n") << false;
+    QTest::newRow("no final line end") << QByteArray("a\r\nbc") << true;
+    QTest::newRow("cr only") << QByteArray("a\rb\r\rc\r") << false;
+    QTest::newRow("line ends only") << QByteArray("\r\n\n\r\r\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("cp932 with a backslash trail byte") << QByteArray("\x95\xB6\x8E\x9A\r\n\x95\x5C\x95\x5C") << true;
+    QTest::newRow("cp932 lead byte before cr") << QByteArray("a\x81\r\nb\r\n") << false;
+    QTest::newRow("cp932 lead byte ends the file") << QByteArray("a\r\n\x81") << false;
+    QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF\xE6\x96\x87\r\n\xE5\xAD\x97") << true;
+    QTest::newRow("utf-8 with bom cut short") << QByteArray("\xEF\xBB\xBF"
+                                                            "a\r\n\xE6\x96")
+                                              << true;
+    QTest::newRow("utf-8, U+FEFF starts a line") << QByteArray("\xE6\x96\x87\r\n\xEF\xBB\xBFx\r\n") << false;
+    QTest::newRow("utf-8 but the last byte") << QByteArray("\xE6\x96\x87\r\n\x95\xB6") << true;
+    QTest::newRow("half-width kana, valid two-byte utf-8") << QByteArray("\xC3\xBD\r\n\xC2\xA9") << true;
+}
+
+void TestTextFile::lineReaderGivesTheLinesOfSplitLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lastLineUnended);
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, bytes);
+    for (const qsizetype pieceSize : {1, 2, 3, 5, 1 << 20}) {
+        const ReadLines read = readByPieces(path, pieceSize);
+        QCOMPARE(read.lines, TextFile::splitLines(bytes));
+        QCOMPARE(read.lastLineUnended, lastLineUnended);
+    }
+}
+
+void TestTextFile::lineReaderAgreesWithSplitLinesOnAnyBytes()
+{
+    // Bytes that matter to decoding and to line ends, in code page 932 and UTF-8; and texts written as UTF-8.
+    const QByteArray bytes("a\r\n\x81\x40\x95\x5C\xB6\xA0\xFD\xE6\x96\x87\xEF\xBB\xBF\xC3\xBD\xF0\x9F");
+    const QString characters = QStringLiteral("a\r\n文\uFEFF\U0001F600ｱ");
+    QTemporaryDir dir;
+    QRandomGenerator random(18);
+    for (int n = 0; n < 600; ++n) {
+        QByteArray file;
+        const int length = static_cast<int>(random.bounded(24));
+        if (n % 2 == 0) {
+            for (int i = 0; i < length; ++i)
+                file += bytes.at(static_cast<int>(random.bounded(bytes.size())));
+        } else {
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += characters.at(static_cast<int>(random.bounded(characters.size())));
+            file = (n % 4 == 1 ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+        }
+        const QString path = writeBytes(dir, file);
+        for (const qsizetype pieceSize : {1, 2, 3, 7})
+            QCOMPARE(readByPieces(path, pieceSize).lines, TextFile::splitLines(file));
+    }
+}
+
+void TestTextFile::lineReaderFindsNul()
+{
+    QTemporaryDir dir;
+    for (const QByteArray &bytes : {QByteArray("a\r\nb\0c\r\n", 9), QByteArray("abc\r\n")}) {
+        TextFile::LineReader reader(writeBytes(dir, bytes), 2);
+        QVERIFY(reader.open());
+        QCOMPARE(reader.holdsNul(), bytes.contains('\0'));
+    }
+    TextFile::LineReader missing(dir.filePath(QStringLiteral("none.txt")));
+    QVERIFY(!missing.open());
+}
+
+#ifdef Q_OS_UNIX
+void TestTextFile::lineReaderReadsAPipe()
+{
+    // A pipe cannot be read twice: the reader keeps what its first reading got.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    const QByteArray bytes("\x95\xB6\r\n\x8E\x9A\r\nend");
+    std::thread writer([&] {
+        QFile pipe(path);
+        if (pipe.open(QIODevice::WriteOnly))
+            pipe.write(bytes);
+    });
+    const ReadLines read = readByPieces(path, 3);
+    writer.join();
+    QCOMPARE(read.lines, (QStringList{"文", "字", "end"}));
+    QVERIFY(read.lastLineUnended);
+}
+#endif
+
+void TestTextFile::encodeAgreesWithTheEncoderOnEveryCharacter()
+{
+    // A character outside the Basic Multilingual Plane sends the whole text to the code page encoder; without one
+    // the text is encoded character by character from what that encoder gave for each.
+    QString all;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            all += QChar(c);
+    QCOMPARE(TextFile::encode(all + QStringLiteral("\U0001F600")), TextFile::encode(all) + '?');
 }
 
 void TestTextFile::writeThenRead()

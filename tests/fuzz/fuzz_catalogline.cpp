@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (items.size() > CatalogText::MaxItems)
         std::abort();
     if (const auto fields = CatalogText::parseTransform(line)) {
-        for (const QString &f : *fields)
-            if (f.contains(u'\'') || f.contains(u'"'))
-                std::abort(); // stripped before they reach the catalog
+        for (std::size_t i = 0; i < fields->size(); ++i)
+            if (fields->at(i).contains(u'"') || (i != 1 && fields->at(i).contains(u'\'')))
+                std::abort(); // stripped before they reach the catalog; the batch file's path keeps apostrophes
         if (CatalogText::parseTags(fields->at(5)).size() > CatalogText::MaxTags)
             std::abort();
         (void)CatalogText::exportLine(QStringList(fields->begin(), fields->end()), CatalogText::Format::Comma);

@@ -1,0 +1,328 @@
+// The bulk statements of import and export, in one place: run through SQLite's own interface on the handle behind
+// Qt's driver when the program and the driver share one SQLite library (SqliteLink), else through Qt SQL.
+#include "catalog/CatalogBulk.h"
+
+#include "catalog/Catalog.h"
+#include "catalog/Log.h"
+#include "catalog/SqliteLink.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringDecoder>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+using Statement = CatalogBulk::Statement;
+using Query = CatalogBulk::Query;
+using Row = CatalogBulk::Row;
+
+class CatalogBulk::Engine
+{
+public:
+    virtual ~Engine() = default;
+    virtual bool direct() const = 0;
+    virtual CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) = 0;
+    virtual CatalogStatus read(Query query, const std::function<void(Row)> &row) = 0;
+};
+
+namespace {
+
+QString statementText(Statement statement)
+{
+    switch (statement) {
+    case Statement::InsertAuthor: return QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);");
+    case Statement::InsertTag: return QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?);");
+    case Statement::InsertTransform:
+        return QStringLiteral("INSERT INTO gaihen ( N, GNAME, BFILE, PNAME, EXP, URL, TAG) VALUES (?,?,?,?,?,?,?);");
+    case Statement::UpdateTransforms:
+        return QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE PNAME = ? AND GNAME = ?;");
+    }
+    return {};
+}
+
+QString queryText(Query query)
+{
+    switch (query) {
+    case Query::AuthorNames: return QStringLiteral("SELECT PNAME FROM maker;");
+    case Query::TagNames: return QStringLiteral("SELECT T FROM tags;");
+    case Query::TransformPairs: return QStringLiteral("SELECT PNAME, GNAME FROM gaihen;");
+    case Query::Transforms: return QStringLiteral("SELECT * FROM gaihen;");
+    }
+    return {};
+}
+
+// SQLite's own interface on the connection's handle.
+class DirectEngine final : public CatalogBulk::Engine
+{
+public:
+    DirectEngine(Catalog &catalog, sqlite3 *db) : m_catalog(catalog), m_db(db) {}
+    ~DirectEngine() override
+    {
+        for (sqlite3_stmt *statement : m_statements)
+            sqlite3_finalize(statement);
+    }
+    bool direct() const override { return true; }
+    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+
+private:
+    CatalogStatus failure() const;
+    CatalogStatus prepare(const QString &text, sqlite3_stmt *&statement) const;
+    CatalogStatus bind(sqlite3_stmt *statement, std::initializer_list<BulkValue> values) const;
+    // The first step of a read: waits while another program holds the catalog (outside a write).
+    CatalogStatus start(const QString &text, sqlite3_stmt *&statement, int &result) const;
+
+    Catalog &m_catalog;
+    sqlite3 *m_db;
+    std::array<sqlite3_stmt *, CatalogBulk::StatementCount> m_statements{};
+};
+
+CatalogStatus DirectEngine::failure() const
+{
+    return CatalogStatus::ofCode(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+CatalogStatus DirectEngine::prepare(const QString &text, sqlite3_stmt *&statement) const
+{
+    const int result = sqlite3_prepare16_v3(m_db, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                            SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    return result == SQLITE_OK ? CatalogStatus() : failure();
+}
+
+CatalogStatus DirectEngine::bind(sqlite3_stmt *statement, std::initializer_list<BulkValue> values) const
+{
+    int i = 0;
+    for (const BulkValue &value : values) {
+        ++i;
+        int result = SQLITE_OK;
+        switch (value.kind()) {
+        case BulkValue::Kind::Null: result = sqlite3_bind_null(statement, i); break;
+        case BulkValue::Kind::Number: result = sqlite3_bind_int64(statement, i, value.number()); break;
+        case BulkValue::Kind::Text: {
+            // The text lives until the statement has run; an empty text is an empty text, not NULL.
+            const QStringView text = value.text();
+            const void *units = text.isNull() ? static_cast<const void *>(u"") : text.utf16();
+            result = sqlite3_bind_text64(statement, i, static_cast<const char *>(units),
+                                         sqlite3_uint64(text.size()) * sizeof(char16_t), SQLITE_STATIC, SQLITE_UTF16);
+            break;
+        }
+        }
+        if (result != SQLITE_OK)
+            return failure();
+    }
+    return {};
+}
+
+CatalogStatus DirectEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+{
+    sqlite3_stmt *&prepared = m_statements[static_cast<std::size_t>(statement)];
+    if (!prepared) {
+        if (CatalogStatus status = prepare(statementText(statement), prepared); !status)
+            return status;
+    }
+    CatalogStatus status = bind(prepared, values);
+    if (status && sqlite3_step(prepared) != SQLITE_DONE)
+        status = failure();
+    sqlite3_reset(prepared);
+    sqlite3_clear_bindings(prepared);
+    return status;
+}
+
+// The current row of a statement as texts, as Qt's driver gives its columns and QVariant::toString turns them to
+// text: NULL as "", numbers as Qt writes them, a blob as UTF-8. A text that is valid UTF-8 is decoded by Qt's
+// decoder, which is faster than SQLite's conversion to UTF-16 and decodes valid UTF-8 alike; any other text takes
+// SQLite's conversion, as Qt's driver does.
+class RowTexts
+{
+public:
+    explicit RowTexts(int columns)
+        : m_ends(columns), m_texts(columns),
+          m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
+    Row read(sqlite3_stmt *statement);
+
+private:
+    void appendColumn(sqlite3_stmt *statement, int column);
+    void appendText(sqlite3_stmt *statement, int column);
+
+    QString m_buffer; // every column of the row, one after another
+    std::vector<qsizetype> m_ends;
+    std::vector<QStringView> m_texts;
+    QStringDecoder m_utf8;
+};
+
+Row RowTexts::read(sqlite3_stmt *statement)
+{
+    m_buffer.truncate(0);
+    for (std::size_t c = 0; c < m_ends.size(); ++c) {
+        appendColumn(statement, int(c));
+        m_ends[c] = m_buffer.size();
+    }
+    qsizetype start = 0;
+    for (std::size_t c = 0; c < m_ends.size(); ++c) {
+        m_texts[c] = QStringView(m_buffer).sliced(start, m_ends[c] - start);
+        start = m_ends[c];
+    }
+    return m_texts;
+}
+
+void RowTexts::appendColumn(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return;
+    case SQLITE_FLOAT:
+        m_buffer += QString::number(sqlite3_column_double(statement, column), 'g', QLocale::FloatingPointShortest);
+        return;
+    case SQLITE_BLOB:
+        m_buffer += QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                      sqlite3_column_bytes(statement, column));
+        return;
+    default: appendText(statement, column); // texts, and integers, which SQLite writes in decimal as Qt does
+    }
+}
+
+void RowTexts::appendText(sqlite3_stmt *statement, int column)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const qsizetype size = sqlite3_column_bytes(statement, column);
+    const qsizetype old = m_buffer.size();
+    // A UTF-8 text never has more UTF-16 units than bytes.
+    m_buffer.resize(old + size);
+    const QChar *end = m_utf8.appendToBuffer(m_buffer.data() + old, QByteArrayView(bytes, size));
+    m_buffer.truncate(end - m_buffer.constData());
+    // The decoder keeps nothing between texts (it is stateless), and its error mark is cleared after each error.
+    if (!m_utf8.hasError())
+        return;
+    m_utf8.resetState();
+    m_buffer.truncate(old);
+    const void *units = sqlite3_column_text16(statement, column);
+    m_buffer.append(static_cast<const QChar *>(units), sqlite3_column_bytes16(statement, column) / 2);
+}
+
+CatalogStatus DirectEngine::start(const QString &text, sqlite3_stmt *&statement, int &result) const
+{
+    return m_catalog.whileBusy([&] {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        if (CatalogStatus status = prepare(text, statement); !status)
+            return status;
+        result = sqlite3_step(statement);
+        return result == SQLITE_ROW || result == SQLITE_DONE ? CatalogStatus() : failure();
+    });
+}
+
+CatalogStatus DirectEngine::read(Query query, const std::function<void(Row)> &row)
+{
+    sqlite3_stmt *statement = nullptr;
+    int result = SQLITE_OK;
+    CatalogStatus status = start(queryText(query), statement, result);
+    if (status) {
+        RowTexts texts(sqlite3_column_count(statement));
+        while (result == SQLITE_ROW) {
+            row(texts.read(statement));
+            result = sqlite3_step(statement);
+        }
+        if (result != SQLITE_DONE)
+            status = failure();
+    }
+    sqlite3_finalize(statement);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "query failed:" << queryText(query) << status.detail();
+    return status;
+}
+
+// Qt SQL, when the program cannot share SQLite with Qt's driver.
+class QtEngine final : public CatalogBulk::Engine
+{
+public:
+    explicit QtEngine(Catalog &catalog) : m_catalog(catalog) {}
+    bool direct() const override { return false; }
+    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+
+private:
+    Catalog &m_catalog;
+    std::array<std::optional<QSqlQuery>, CatalogBulk::StatementCount> m_statements;
+};
+
+QVariant variantOf(const BulkValue &value)
+{
+    switch (value.kind()) {
+    case BulkValue::Kind::Null: return {};
+    case BulkValue::Kind::Number: return value.number();
+    case BulkValue::Kind::Text: return value.text().toString();
+    }
+    return {};
+}
+
+CatalogStatus QtEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+{
+    std::optional<QSqlQuery> &prepared = m_statements[static_cast<std::size_t>(statement)];
+    if (!prepared) {
+        QSqlQuery query(m_catalog.database());
+        if (!query.prepare(statementText(statement)))
+            return CatalogStatus::of(query.lastError());
+        prepared = std::move(query);
+    }
+    int i = 0;
+    for (const BulkValue &value : values)
+        prepared->bindValue(i++, variantOf(value));
+    return prepared->exec() ? CatalogStatus() : CatalogStatus::of(prepared->lastError());
+}
+
+CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
+{
+    CatalogResult<QSqlQuery> found = m_catalog.select({queryText(query), {}});
+    if (!found.ok())
+        return found.status();
+    QSqlQuery rows = std::move(found).value();
+    const int columns = rows.record().count();
+    std::vector<QString> values(columns);
+    std::vector<QStringView> texts(columns);
+    while (rows.next()) {
+        for (int c = 0; c < columns; ++c) {
+            values[c] = rows.value(c).toString();
+            texts[c] = values[c];
+        }
+        row(texts);
+    }
+    if (!rows.lastError().isValid())
+        return {};
+    qCWarning(lcCatalog).noquote() << "reading stopped:" << queryText(query) << rows.lastError().text();
+    return CatalogStatus::of(rows.lastError());
+}
+
+std::unique_ptr<CatalogBulk::Engine> engineFor(Catalog &catalog)
+{
+    if (sqlite3 *db = SqliteLink::handle(catalog.database()))
+        return std::make_unique<DirectEngine>(catalog, db);
+    return std::make_unique<QtEngine>(catalog);
+}
+
+} // namespace
+
+CatalogBulk::CatalogBulk(Catalog &catalog) : m_engine(engineFor(catalog)) {}
+
+CatalogBulk::~CatalogBulk() = default;
+
+bool CatalogBulk::direct() const
+{
+    return m_engine->direct();
+}
+
+CatalogStatus CatalogBulk::run(Statement statement, std::initializer_list<BulkValue> values)
+{
+    return m_engine->run(statement, values);
+}
+
+CatalogStatus CatalogBulk::read(Query query, const std::function<void(Row)> &row)
+{
+    return m_engine->read(query, row);
+}

@@ -1,0 +1,70 @@
+// The bulk statements of import and export, in one place: run through SQLite's own interface on the handle behind
+// Qt's driver when the program and the driver share one SQLite library (SqliteLink), else through Qt SQL.
+#pragma once
+
+#include "catalog/CatalogStatus.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+
+class Catalog;
+
+// A value bound to a statement: a number, a text or NULL. A text is not copied: it must outlive the run.
+class BulkValue
+{
+public:
+    enum class Kind { Null, Number, Text };
+    BulkValue(qint64 number) : m_kind(Kind::Number), m_number(number) {}
+    BulkValue(QStringView text) : m_kind(Kind::Text), m_text(text) {}
+    BulkValue(const QString &text) : BulkValue(QStringView(text)) {}
+    // NULL for an empty text, as the catalog stores an empty field.
+    static BulkValue orNull(QStringView text) { return text.isEmpty() ? BulkValue() : BulkValue(text); }
+
+    Kind kind() const { return m_kind; }
+    qint64 number() const { return m_number; }
+    QStringView text() const { return m_text; }
+
+private:
+    BulkValue() = default;
+    Kind m_kind = Kind::Null;
+    qint64 m_number = 0;
+    QStringView m_text;
+};
+
+class CatalogBulk
+{
+public:
+    // The writes, each prepared once and run many times with new values.
+    enum class Statement {
+        InsertAuthor,     // N, PNAME
+        InsertTag,        // N, T
+        InsertTransform,  // N, GNAME, BFILE, PNAME, EXP, URL, TAG
+        UpdateTransforms, // BFILE, EXP, URL, TAG of the rows of PNAME and GNAME
+    };
+    static constexpr int StatementCount = 4;
+    // The reads: every author's PNAME, every tag's T, every transform's PNAME and GNAME, every transform whole.
+    enum class Query { AuthorNames, TagNames, TransformPairs, Transforms };
+    // One row of a read: its columns as text as Qt SQL gives them (NULL as ""), valid during the call that gets it.
+    using Row = std::span<const QStringView>;
+
+    explicit CatalogBulk(Catalog &catalog);
+    ~CatalogBulk();
+    CatalogBulk(const CatalogBulk &) = delete;
+    CatalogBulk &operator=(const CatalogBulk &) = delete;
+
+    // Whether the statements run through SQLite's own interface.
+    bool direct() const;
+    [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
+    // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
+    [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);
+
+    class Engine;
+
+private:
+    std::unique_ptr<Engine> m_engine;
+};
