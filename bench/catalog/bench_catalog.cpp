@@ -21,7 +21,7 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kLargeRows = 1000000;
 constexpr int kRuns = 5;
-constexpr int kLargeRuns = 2;
+constexpr int kChildRuns = 3;
 
 QStringList transform(int i)
 {
@@ -180,8 +180,9 @@ long statusKb(const char *field)
     return -1;
 }
 
-// In a process of its own, so that its peak memory is the import's: prints "milliseconds kilobytes".
-int importChild(const QString &base, const QString &work, const QString &input)
+// In a process of its own, so that its peak memory is the import's: prints the milliseconds, the kilobytes held at
+// the peak above those held before, and the phases.
+int importChild(const QString &base, const QString &work, const QString &input, int rows)
 {
     if (!copyFile(base, work))
         return 1;
@@ -192,35 +193,60 @@ int importChild(const QString &base, const QString &work, const QString &input)
     QElapsedTimer t;
     t.start();
     const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
-    const qint64 ms = t.elapsed();
-    if (r.failure != ImportReport::Failure::None || r.added != kLargeRows / 2)
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (r.failure != ImportReport::Failure::None || r.added != rows / 2)
         return 1;
-    std::printf("%lld %ld\n", static_cast<long long>(ms), statusKb("VmHWM:") - before);
+    const ImportPhases &p = r.phases;
+    std::printf("%f %ld %f %f %f %f %f\n", ms, statusKb("VmHWM:") - before, p.read, p.decode, p.existing, p.inserts,
+                p.commit);
     return 0;
 }
 
-// The 1,000,000-line import: the fastest time, and the most memory, of kLargeRuns child processes.
-bool measureLarge(const QTemporaryDir &dir, double &ms, long &kb, qint64 &fileBytes)
+struct ChildImport {
+    Import import; // the fastest
+    long kb = 0;   // the most memory
+};
+
+// kChildRuns imports of input (rows lines) into copies of base, each in a process of its own.
+bool importInChildren(const QTemporaryDir &dir, const QString &base, const QString &input, int rows, ChildImport &best)
 {
-    const QString base = dir.filePath(QStringLiteral("large.s3db"));
-    const QString input = dir.filePath(QStringLiteral("large.csv"));
-    if (!makeCatalog(base, kLargeRows, dir.filePath(QStringLiteral("seed.csv"))) ||
-        !writeTransforms(input, kLargeRows, true))
-        return false;
-    fileBytes = QFileInfo(input).size();
-    ms = 1e300;
-    kb = 0;
-    for (int run = 0; run < kLargeRuns; ++run) {
+    for (int run = 0; run < kChildRuns; ++run) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--import"), base, dir.filePath(QStringLiteral("large-work.s3db")), input});
+                    {QStringLiteral("--import"), base, dir.filePath(QStringLiteral("child-work.s3db")), input,
+                     QString::number(rows)});
         if (!child.waitForFinished(600000) || child.exitCode() != 0)
             return false;
-        const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
-        ms = std::min(ms, parts.value(0).toDouble());
-        kb = std::max(kb, parts.value(1).toLong());
+        const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
+        const Import i{v.value(0).toDouble(),
+                       {v.value(2).toDouble(), v.value(3).toDouble(), v.value(4).toDouble(), v.value(5).toDouble(),
+                        v.value(6).toDouble()}};
+        if (best.import.ms < 0 || i.ms < best.import.ms)
+            best.import = i;
+        best.kb = std::max(best.kb, v.value(1).toLong());
     }
-    QFile::remove(base);
+    return true;
+}
+
+// The 1,000,000-line import beside the 100,000-line one, each in processes of their own.
+bool measureLarge(const QTemporaryDir &dir, const QString &base, const QString &input)
+{
+    const QString largeBase = dir.filePath(QStringLiteral("large.s3db"));
+    const QString largeInput = dir.filePath(QStringLiteral("large.csv"));
+    ChildImport small;
+    ChildImport large;
+    if (!importInChildren(dir, base, input, kRows, small) ||
+        !makeCatalog(largeBase, kLargeRows, dir.filePath(QStringLiteral("seed.csv"))) ||
+        !writeTransforms(largeInput, kLargeRows, true) ||
+        !importInChildren(dir, largeBase, largeInput, kLargeRows, large))
+        return false;
+    const double fileBytes = double(QFileInfo(largeInput).size());
+    std::printf("Each import in a process of its own, best of %d: %d lines %.1f ms, %d lines %.1f ms: %.1f times "
+                "(goal 12)\n",
+                kChildRuns, kRows, small.import.ms, kLargeRows, large.import.ms, large.import.ms / small.import.ms);
+    reportPhases(large.import.phases);
+    std::printf("Memory of the %d-line import %.1f MB for a file of %.1f MB: %.2f times (goal 2)\n", kLargeRows,
+                double(large.kb) / 1024, fileBytes / (1 << 20), double(large.kb) * 1024 / fileBytes);
     return true;
 }
 
@@ -248,17 +274,10 @@ int compare()
     std::printf("Qt SQL path (when the program cannot share SQLite with Qt's driver): import %.1f ms, export %.1f ms\n",
                 viaQt.import.ms, viaQt.exportMs);
     reportPhases(viaQt.import.phases);
-    double largeMs = 0;
-    long largeKb = 0;
-    qint64 fileBytes = 0;
-    if (!measureLarge(dir, largeMs, largeKb, fileBytes)) {
+    if (!measureLarge(dir, base, input)) {
         std::fprintf(stderr, "the 1,000,000-line import went wrong\n");
         return 1;
     }
-    std::printf("%d lines into %d transforms: %.0f ms, %.1f times %d lines (goal 12); memory %.1f MB for a file of "
-                "%.1f MB: %.2f times (goal 2)\n",
-                kLargeRows, kLargeRows, largeMs, largeMs / direct.import.ms, kRows, double(largeKb) / 1024,
-                double(fileBytes) / (1 << 20), double(largeKb) * 1024 / double(fileBytes));
     return 0;
 }
 
@@ -268,7 +287,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 5 && args.at(1) == u"--import")
-        return importChild(args.at(2), args.at(3), args.at(4));
+    if (args.size() == 6 && args.at(1) == u"--import")
+        return importChild(args.at(2), args.at(3), args.at(4), args.at(5).toInt());
     return compare();
 }

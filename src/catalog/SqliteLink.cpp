@@ -1,5 +1,6 @@
 // Whether the program may use SQLite's own interface on the handle behind Qt's SQLite driver: only when the
-// program and the driver use one SQLite library (the same version and source id), checked once per process.
+// program and the driver use one SQLite library (the same version, source id and build options), checked once per
+// process.
 #include "catalog/SqliteLink.h"
 
 #include "catalog/Log.h"
@@ -8,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -29,15 +31,22 @@ bool &directAllowed()
     return allowed;
 }
 
+// A SQLite library as it describes itself. The options it was built with count too: two copies of one version
+// built differently lay out their connections differently.
 struct Library {
     QString version;
     QString sourceId;
+    QStringList options;
     bool operator==(const Library &) const = default;
 };
 
 Library programLibrary()
 {
-    return {QString::fromLatin1(sqlite3_libversion()), QString::fromLatin1(sqlite3_sourceid())};
+    QStringList options;
+    for (int i = 0; const char *option = sqlite3_compileoption_get(i); ++i)
+        options.append(QString::fromLatin1(option));
+    options.sort();
+    return {QString::fromLatin1(sqlite3_libversion()), QString::fromLatin1(sqlite3_sourceid()), options};
 }
 
 std::optional<Library> driverLibrary(const QSqlDatabase &db)
@@ -47,7 +56,15 @@ std::optional<Library> driverLibrary(const QSqlDatabase &db)
         qCWarning(lcCatalog).noquote() << "the driver's SQLite version cannot be read:" << query.lastError().text();
         return std::nullopt;
     }
-    return Library{query.value(0).toString(), query.value(1).toString()};
+    Library library{query.value(0).toString(), query.value(1).toString(), {}};
+    if (!query.exec(QStringLiteral("PRAGMA compile_options;"))) {
+        qCWarning(lcCatalog).noquote() << "the driver's SQLite options cannot be read:" << query.lastError().text();
+        return std::nullopt;
+    }
+    while (query.next())
+        library.options.append(query.value(0).toString());
+    library.options.sort();
+    return library;
 }
 
 sqlite3 *handleOf(const QSqlDatabase &db)

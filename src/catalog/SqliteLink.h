@@ -1,5 +1,6 @@
 // Whether the program may use SQLite's own interface on the handle behind Qt's SQLite driver: only when the
-// program and the driver use one SQLite library (the same version and source id), checked once per process.
+// program and the driver use one SQLite library (the same version, source id and build options), checked once per
+// process.
 #pragma once
 
 class QSqlDatabase;
