@@ -25,14 +25,7 @@ QString packageFile(const QString &folder, const QString &suffix)
 // Waits until the file exists (or, with exists false, until it no longer does).
 bool waitForFile(const QString &path, bool exists, int timeoutMs)
 {
-    QElapsedTimer t;
-    t.start();
-    while (QFileInfo::exists(path) != exists) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
+    return QTest::qWaitFor([&] { return QFileInfo::exists(path) == exists; }, timeoutMs);
 }
 
 // The menu: the marker panel and one button bound to transform 1.
