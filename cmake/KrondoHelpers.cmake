@@ -25,3 +25,18 @@ function(add_unit_test)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# Registers a second run of a catalog test program, named <name>_pg, with every catalog on the throwaway
+# PostgreSQL cluster (label "pg"; the cluster is the "pg" fixture of tests/CMakeLists.txt).
+function(add_server_run NAME)
+  get_test_property(${NAME} ENVIRONMENT env)
+  get_test_property(${NAME} LABELS labels)
+  get_test_property(${NAME} TIMEOUT timeout)
+  if(NOT labels)
+    set(labels "")
+  endif()
+  add_test(NAME ${NAME}_pg COMMAND ${NAME})
+  set_tests_properties(${NAME}_pg PROPERTIES
+    ENVIRONMENT "${env};KRONDO_CATALOG_ENGINE=QPSQL;KRONDO_PG_CLUSTER=${KRONDO_PG_CLUSTER}"
+    LABELS "${labels};pg" TIMEOUT ${timeout} FIXTURES_REQUIRED pg)
+endfunction()

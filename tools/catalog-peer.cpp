@@ -3,6 +3,7 @@
 //
 //   krondo-catalog-peer CATALOG FILE JWSW1
 //
+// CATALOG is a catalog file, or a settings file (*.ini) whose [DB] section names the catalog server.
 // The first time it has to wait for the catalog it prints "waiting" on standard output (flushed at once);
 // at the end it prints "added A updated U skipped S failure F fault C" (the import report's counts and the
 // numbers of its failure and catalog fault) and exits with 0 when the import stored everything, else 1.
@@ -10,6 +11,7 @@
 // behind.
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
+#include "common/IniDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +45,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     waitForTheCatalog();
+    if (args.at(1).endsWith(QStringLiteral(".ini"))) {
+        IniDocument settings;
+        if (!settings.load(args.at(1))) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(1)));
+            return 2;
+        }
+        Catalog::useServer(CatalogServer::read(settings));
+    }
     Catalog catalog(QStringLiteral("peer"));
     ImportReport report;
     if (const CatalogStatus opened = catalog.openForUse(args.at(1)); !opened) {

@@ -1,7 +1,9 @@
-// The transform catalog: one named SQLite connection, the three tables, and the shared statements.
+// The transform catalog: one named connection to the SQLite file or the catalog server, the three tables, and
+// the shared statements.
 #include "catalog/Catalog.h"
 
 #include "catalog/Log.h"
+#include "catalog/PostgresLink.h"
 #include "catalog/SqliteLink.h"
 #include "common/UnitFunc.h"
 
@@ -17,11 +19,21 @@ namespace {
 constexpr int kBusySliceMs = 250;
 // The highest number SQLite stores; every text sorts above it.
 constexpr qlonglong kHighestStoredNumber = std::numeric_limits<qlonglong>::max();
+// How long a server's lock is waited for between two calls of the program's busy wait.
+const QString kServerLockSlice = QStringLiteral("250ms");
+// How long a connection to the catalog server is waited for, in seconds.
+constexpr int kServerConnectSeconds = 10;
 
 Catalog::BusyWait &busyWait()
 {
     static Catalog::BusyWait wait;
     return wait;
+}
+
+CatalogServer &programServer()
+{
+    static CatalogServer server;
+    return server;
 }
 
 // One wait for a busy catalog: it asks the program's busy wait whether to go on, and tells it when the wait
@@ -60,6 +72,10 @@ CatalogStatus readFailed(const SqlStatement &statement, const QSqlQuery &query)
 
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
 {
+    // A server prepares only statements that read or change rows (not BEGIN, LOCK or CREATE TABLE); a
+    // statement without values needs no preparing.
+    if (statement.values.isEmpty())
+        return query.exec(statement.text);
     if (!query.prepare(statement.text))
         return false;
     for (qsizetype i = 0; i < statement.values.size(); ++i)
@@ -112,9 +128,39 @@ void Catalog::setBusyWait(BusyWait wait)
     busyWait() = std::move(wait);
 }
 
+void Catalog::useServer(const CatalogServer &server)
+{
+    programServer() = server;
+}
+
+const CatalogServer &Catalog::server()
+{
+    return programServer();
+}
+
+Catalog::Engine Catalog::programEngine()
+{
+    return server().isServer() ? Engine::Postgres : Engine::Sqlite;
+}
+
+Catalog::Engine Catalog::engine() const
+{
+    return isOpen() && database().driverName() == CatalogServer::postgresDriver() ? Engine::Postgres : Engine::Sqlite;
+}
+
 CatalogStatus Catalog::open(const QString &file)
 {
+    m_forUse = false;
+    return openOnce(file);
+}
+
+CatalogStatus Catalog::openOnce(const QString &file)
+{
     close();
+    m_file = file;
+    m_onServer = server().isServer();
+    if (m_onServer)
+        return openServer(server());
     CatalogStatus status;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -135,10 +181,44 @@ CatalogStatus Catalog::open(const QString &file)
     return status;
 }
 
+CatalogStatus Catalog::openServer(const CatalogServer &server)
+{
+    CatalogStatus status;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), m_name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(kServerConnectSeconds) +
+                             QStringLiteral(";application_name=k-rondo"));
+        if (db.open()) {
+            // A statement that meets another program's lock gives up after a short while, as SQLite's busy
+            // timeout does, and the program's busy wait takes over; this also proves the connection works.
+            QSqlQuery probe(db);
+            status =
+                start(probe, {QStringLiteral("SET lock_timeout = '") + kServerLockSlice + QStringLiteral("';"), {}},
+                      Busy::Fail);
+        } else {
+            // Qt's driver gives libpq's words only; asking once more tells a refused login from a server
+            // that is not there.
+            status = PostgresLink::diagnose(server);
+            if (status)
+                status = CatalogStatus::of(db.lastError());
+        }
+    }
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe() << "not opened:" << status.detail();
+        close();
+    }
+    return status;
+}
+
 CatalogStatus Catalog::openForUse(const QString &file)
 {
-    CatalogStatus status = open(file);
-    if (status)
+    m_forUse = true;
+    CatalogStatus status = openOnce(file);
+    if (status && engine() == Engine::Sqlite)
         status = checkQuickly();
     if (!status) {
         qCWarning(lcCatalog).noquote() << "catalog unusable:" << file << status.detail();
@@ -151,7 +231,8 @@ CatalogStatus Catalog::openForUse(const QString &file)
         return tables.status();
     }
     const QStringList &names = tables.value();
-    const bool foreign = !names.isEmpty() && !names.contains(QStringLiteral("maker")) &&
+    // A server's database is named in the settings on purpose; a file may be any file.
+    const bool foreign = engine() == Engine::Sqlite && !names.isEmpty() && !names.contains(QStringLiteral("maker")) &&
                          !names.contains(QStringLiteral("tags")) && !names.contains(QStringLiteral("gaihen"));
     if (foreign) {
         qCWarning(lcCatalog) << "file holds other tables, not a catalog:" << file;
@@ -160,6 +241,13 @@ CatalogStatus Catalog::openForUse(const QString &file)
     }
     MakeDataTable();
     status = probeCatalogTables();
+    if (!status && engine() == Engine::Postgres && status.fault() != CatalogFault::Lost) {
+        const CatalogResult<QStringList> made = tableNames();
+        const QStringList catalogTables = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
+        if (made.ok() && !std::all_of(catalogTables.begin(), catalogTables.end(),
+                                      [&](const QString &t) { return made.value().contains(t); }))
+            status = {CatalogFault::NoTables, status.detail()};
+    }
     if (!status) {
         qCWarning(lcCatalog).noquote() << "catalog tables missing or unusable:" << file << status.detail();
         close();
@@ -179,6 +267,10 @@ CatalogStatus Catalog::checkQuickly()
 
 CatalogResult<QStringList> Catalog::tableNames()
 {
+    if (engine() == Engine::Postgres)
+        return column(
+            {QStringLiteral("SELECT tablename AS name FROM pg_tables WHERE schemaname = current_schema();"), {}},
+            QStringLiteral("name"));
     return column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';"), {}}, QStringLiteral("name"));
 }
 
@@ -208,6 +300,23 @@ void Catalog::close()
     }
     QSqlDatabase::removeDatabase(m_name);
     m_writing = false;
+}
+
+CatalogStatus Catalog::ready()
+{
+    if (isOpen() && !PostgresLink::lost(database()))
+        return {};
+    if (!m_onServer || m_writing)
+        return isOpen() ? CatalogStatus{CatalogFault::Lost, QStringLiteral("the connection broke")} : notOpen();
+    qCInfo(lcCatalog).noquote() << "connecting to the catalog server again:" << server().describe();
+    return m_forUse ? openForUse(m_file) : open(m_file);
+}
+
+CatalogStatus Catalog::failure(const QSqlError &error) const
+{
+    if (PostgresLink::lost(database()))
+        return {CatalogFault::Lost, error.text()};
+    return CatalogStatus::of(error);
 }
 
 bool Catalog::isOpen() const
@@ -262,9 +371,11 @@ CatalogResult<int> Catalog::highestNumber(const QString &table)
     static const QStringList known = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
     if (!known.contains(table))
         return CatalogStatus{CatalogFault::Failed, QStringLiteral("unknown table ") + table};
-    // Every number sorts below every text, so the bound keeps out an N that holds a text.
-    CatalogResult<QSqlQuery> max = select(
-        {QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(" WHERE N <= ?;"), {kHighestStoredNumber}});
+    // Every number sorts below every text, so the bound keeps out an N that holds a text. A server's N is
+    // an integer column, which holds nothing above the highest int.
+    const qlonglong bound = engine() == Engine::Postgres ? std::numeric_limits<int>::max() : kHighestStoredNumber;
+    CatalogResult<QSqlQuery> max =
+        select({QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(" WHERE N <= ?;"), {bound}});
     if (!max.ok())
         return max.status();
     QSqlQuery query = std::move(max).value();
@@ -312,14 +423,13 @@ CatalogStatus Catalog::whileBusy(const std::function<CatalogStatus()> &attempt) 
 
 CatalogStatus Catalog::start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const
 {
-    return retry(
-        busy, [&] { return prepareAndRun(query, statement) ? CatalogStatus() : CatalogStatus::of(query.lastError()); });
+    return retry(busy, [&] { return prepareAndRun(query, statement) ? CatalogStatus() : failure(query.lastError()); });
 }
 
 CatalogStatus Catalog::exec(const SqlStatement &statement)
 {
-    if (!isOpen())
-        return notOpen();
+    if (CatalogStatus status = ready(); !status)
+        return status;
     QSqlQuery query(database());
     // Inside a write only COMMIT waits: any other statement that finds the catalog busy ends the write.
     CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
@@ -330,8 +440,8 @@ CatalogStatus Catalog::exec(const SqlStatement &statement)
 
 CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
 {
-    if (!isOpen())
-        return notOpen();
+    if (CatalogStatus status = ready(); !status)
+        return status;
     QSqlQuery query(database());
     query.setForwardOnly(true);
     CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
@@ -388,6 +498,46 @@ CatalogStatus Catalog::execAll(const QVector<SqlStatement> &statements)
     return status ? write.commit() : status;
 }
 
+CatalogStatus Catalog::tryExec(const SqlStatement &statement)
+{
+    if (engine() != Engine::Postgres || !m_writing)
+        return exec(statement);
+    CatalogStatus status = exec({QStringLiteral("SAVEPOINT attempt;"), {}});
+    if (!status)
+        return status;
+    status = exec(statement);
+    const CatalogStatus ended = exec(
+        {status ? QStringLiteral("RELEASE SAVEPOINT attempt;") : QStringLiteral("ROLLBACK TO SAVEPOINT attempt;"), {}});
+    return ended ? status : ended;
+}
+
+CatalogStatus Catalog::lockForWriting()
+{
+    QSqlQuery query(database());
+    if (engine() == Engine::Sqlite) {
+        // SQLite's way of taking the write lock first: other programs may still read, but none can write
+        // until this write has ended.
+        return start(query, {QStringLiteral("BEGIN IMMEDIATE;"), {}}, Busy::Wait);
+    }
+    // Every writer of the server's catalog takes this lock first, in one order, so writers never deadlock
+    // and a write's reads see every write committed before it. Readers are not held up. The lock is waited
+    // for in slices (the connection's lock_timeout), so that the program's busy wait shows and can give up.
+    return retry(Busy::Wait, [&] {
+        const QStringList steps = {
+            QStringLiteral("BEGIN;"),
+            QStringLiteral("LOCK TABLE maker, tags, gaihen IN SHARE ROW EXCLUSIVE MODE;"),
+        };
+        for (const QString &step : steps) {
+            if (!prepareAndRun(query, {step, {}})) {
+                const CatalogStatus status = failure(query.lastError());
+                QSqlQuery(database()).exec(QStringLiteral("ROLLBACK;"));
+                return status;
+            }
+        }
+        return CatalogStatus();
+    });
+}
+
 Catalog::Write::~Write()
 {
     if (m_open)
@@ -396,12 +546,9 @@ Catalog::Write::~Write()
 
 CatalogStatus Catalog::Write::begin()
 {
-    if (!m_catalog.isOpen())
-        return notOpen();
-    QSqlQuery query(m_catalog.database());
-    // SQLite's way of taking the write lock first: other programs may still read, but none can write until
-    // this write has ended.
-    CatalogStatus status = m_catalog.start(query, {QStringLiteral("BEGIN IMMEDIATE;"), {}}, Busy::Wait);
+    CatalogStatus status = m_catalog.ready();
+    if (status)
+        status = m_catalog.lockForWriting();
     m_open = m_catalog.m_writing = status.ok();
     return status;
 }
@@ -412,7 +559,7 @@ CatalogStatus Catalog::Write::commit()
         return {CatalogFault::Failed, QStringLiteral("no write begun")};
     QSqlQuery query(m_catalog.database());
     // Readers of other programs may still hold the file: COMMIT is the one statement SQLite lets a
-    // writer retry.
+    // writer retry. A server's COMMIT never waits for a lock.
     CatalogStatus status = m_catalog.start(query, {QStringLiteral("COMMIT;"), {}}, Busy::Wait);
     if (status)
         m_open = m_catalog.m_writing = false;
@@ -446,8 +593,13 @@ SqlStatement Catalog::insertGaihen(int n, const QStringList &texts)
     return insertRow(QStringLiteral("INSERT INTO gaihen ( N, GNAME, BFILE, PNAME, EXP, URL, TAG) VALUES ("), n, six);
 }
 
-SqlStatement Catalog::searchQuery(const QString &author, const QString &tags)
+SqlStatement Catalog::searchQuery(const QString &author, const QString &tags, Engine engine)
 {
+    // On a server, SQLite's LIKE is written out: folding through the C collation changes ASCII letters only,
+    // and ESCAPE '' keeps a backslash an ordinary character.
+    const QString tagLike = engine == Engine::Postgres
+                                ? QStringLiteral(" (lower(TAG COLLATE \"C\") LIKE lower(? COLLATE \"C\") ESCAPE '')")
+                                : QStringLiteral(" (TAG LIKE ?)");
     SqlStatement s;
     QString condition;
     QVariantList tagValues;
@@ -457,7 +609,7 @@ SqlStatement Catalog::searchQuery(const QString &author, const QString &tags)
             continue;
         if (!condition.isEmpty())
             condition += QStringLiteral("OR");
-        condition += QStringLiteral(" (TAG LIKE ?)");
+        condition += tagLike;
         tagValues.append(QStringLiteral("%") + p + QStringLiteral("%"));
     }
     QString where;

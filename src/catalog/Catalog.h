@@ -1,6 +1,8 @@
-// The transform catalog: one named SQLite connection, the three tables, and the shared statements.
+// The transform catalog: one named connection to the SQLite file or the catalog server, the three tables, and
+// the shared statements.
 #pragma once
 
+#include "catalog/CatalogServer.h"
 #include "catalog/CatalogStatus.h"
 #include "catalog/SqlStatement.h"
 
@@ -24,9 +26,20 @@ public:
     };
     static void setBusyWait(BusyWait wait);
 
+    // The program's catalog server, from the settings file: while it names one, every catalog opens that server
+    // in place of the file it is given. The default is the SQLite file.
+    static void useServer(const CatalogServer &server);
+    static const CatalogServer &server();
+
+    enum class Engine { Sqlite, Postgres };
+    // The engine of the open connection (SQLite when closed).
+    Engine engine() const;
+
     // A write by the one rule for every catalog write: begin() takes the write lock, waiting while another
     // program holds the catalog; the reads the write depends on come after it; every statement is checked;
-    // commit() keeps everything, and a Write that ends uncommitted keeps nothing.
+    // commit() keeps everything, and a Write that ends uncommitted keeps nothing. On SQLite the lock is the
+    // file's write lock; on a server it is a lock on the three tables that only writers take (readers go on),
+    // so the numbers and rows a write reads stay as read until it commits.
     class Write
     {
     public:
@@ -50,12 +63,14 @@ public:
     Catalog &operator=(const Catalog &) = delete;
 
     // Opens (and creates, when missing) the database file for reading and writing; fails when the file
-    // cannot be opened or is not a database.
+    // cannot be opened or is not a database. With a catalog server set, connects to it instead and fails with
+    // the reason a connection cannot be made.
     CatalogStatus open(const QString &file);
     // Opens the catalog for the program's use: the file must pass SQLite's quick integrity check and must
     // not be a database of something else (tables, none of them the catalog's); then the missing tables are
     // created and all three must be there with their columns. A failure leaves the connection closed and
-    // writes nothing into a file that holds other tables.
+    // writes nothing into a file that holds other tables. On a server the database is the one the settings
+    // name: the missing tables are created when the user may (else NoTables).
     CatalogStatus openForUse(const QString &file);
     void close();
     bool isOpen() const;
@@ -82,6 +97,10 @@ public:
     CatalogResult<QStringList> column(const SqlStatement &statement, const QString &name);
     // Runs every statement in one write; on any failure nothing of it is kept.
     CatalogStatus execAll(const QVector<SqlStatement> &statements);
+    // Inside a write: runs a statement whose failure the caller handles (a number found taken), leaving the
+    // write able to go on. A server ends a whole transaction on a failed statement unless it ran under a
+    // savepoint; SQLite undoes just the statement.
+    CatalogStatus tryExec(const SqlStatement &statement);
 
     // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
     // in one write. Refused (fault Changed, nothing written) when the table no longer holds asRead, the rows
@@ -99,7 +118,11 @@ public:
     static SqlStatement insertTag(int n, const QString &t);
     static SqlStatement insertGaihen(int n, const QStringList &texts); // GNAME, BFILE, PNAME, EXP, URL, TAG
     // The catalog search: author "" (or the "all" entry) means every author; tags is the comma list typed.
-    static SqlStatement searchQuery(const QString &author, const QString &tags);
+    // A tag matches as SQLite's LIKE matches on every engine: ASCII letters in either case, every other
+    // character as it stands, % and _ as wildcards, no escape character.
+    static SqlStatement searchQuery(const QString &author, const QString &tags, Engine engine = programEngine());
+    // The engine the program's catalog uses: the server's when one is set.
+    static Engine programEngine();
 
 private:
     enum class Busy { Wait, Fail };
@@ -108,12 +131,22 @@ private:
     // Prepares and runs statement on query; while another program holds the catalog it waits through the
     // program's busy wait when busy says so.
     CatalogStatus start(QSqlQuery &query, const SqlStatement &statement, Busy busy) const;
+    CatalogStatus openServer(const CatalogServer &server);
+    CatalogStatus openOnce(const QString &file);
+    // Whether statements can run: on a server, a connection that broke is made again.
+    CatalogStatus ready();
+    // A failure's status; on a server, a broken connection reads as Lost whatever the error said.
+    CatalogStatus failure(const QSqlError &error) const;
     CatalogStatus checkQuickly();
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
+    CatalogStatus lockForWriting();
 
     QString m_name;
-    bool m_writing = false; // between Write::begin and its end
+    QString m_file;          // as last opened
+    bool m_forUse = false;   // last opened by openForUse
+    bool m_onServer = false; // last opened on the catalog server (also when that failed)
+    bool m_writing = false;  // between Write::begin and its end
 };
 
 // The first entry of every author list: all authors.

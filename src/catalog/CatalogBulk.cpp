@@ -1,9 +1,11 @@
 // The bulk statements of import and export, in one place: run through SQLite's own interface on the handle behind
-// Qt's driver when the program and the driver share one SQLite library (SqliteLink), else through Qt SQL.
+// Qt's driver when the program and the driver share one SQLite library (SqliteLink), through libpq's COPY on a
+// catalog server, else through Qt SQL.
 #include "catalog/CatalogBulk.h"
 
 #include "catalog/Catalog.h"
 #include "catalog/Log.h"
+#include "catalog/PostgresLink.h"
 #include "catalog/SqliteLink.h"
 
 #include <QLocale>
@@ -12,6 +14,7 @@
 #include <QSqlRecord>
 #include <QStringDecoder>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -29,6 +32,7 @@ public:
     virtual bool direct() const = 0;
     virtual CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) = 0;
     virtual CatalogStatus read(Query query, const std::function<void(Row)> &row) = 0;
+    virtual CatalogStatus finish() { return {}; }
 };
 
 namespace {
@@ -46,13 +50,17 @@ QString statementText(Statement statement)
     return {};
 }
 
-QString queryText(Query query)
+QString queryText(Query query, Catalog::Engine engine = Catalog::Engine::Sqlite)
 {
     switch (query) {
     case Query::AuthorNames: return QStringLiteral("SELECT PNAME FROM maker;");
     case Query::TagNames: return QStringLiteral("SELECT T FROM tags;");
     case Query::TransformPairs: return QStringLiteral("SELECT PNAME, GNAME FROM gaihen;");
-    case Query::Transforms: return QStringLiteral("SELECT * FROM gaihen;");
+    case Query::Transforms:
+        // SQLite gives the rows in the order they were stored; a server keeps no such order, and its rows come
+        // by number, the order in which an import stores them.
+        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT * FROM gaihen ORDER BY N;")
+                                                   : QStringLiteral("SELECT * FROM gaihen;");
     }
     return {};
 }
@@ -277,9 +285,10 @@ CatalogStatus QtEngine::run(Statement statement, std::initializer_list<BulkValue
     return prepared->exec() ? CatalogStatus() : CatalogStatus::of(prepared->lastError());
 }
 
-CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
+// Calls row for every row of a query run through Qt SQL.
+CatalogStatus readThroughQt(Catalog &catalog, Query query, const std::function<void(Row)> &row)
 {
-    CatalogResult<QSqlQuery> found = m_catalog.select({queryText(query), {}});
+    CatalogResult<QSqlQuery> found = catalog.select({queryText(query, catalog.engine()), {}});
     if (!found.ok())
         return found.status();
     QSqlQuery rows = std::move(found).value();
@@ -299,8 +308,181 @@ CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
     return CatalogStatus::of(rows.lastError());
 }
 
+CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
+{
+    return readThroughQt(m_catalog, query, row);
+}
+
+// libpq on the connection behind Qt's PostgreSQL driver, inside the same transaction. New rows wait in one COPY
+// text stream per table and go to the server in one COPY each: before an update or a read (which must see them),
+// when a stream grows large, and at finish(). The update runs as a statement with its values sent apart.
+class PostgresEngine final : public CatalogBulk::Engine
+{
+public:
+    PostgresEngine(Catalog &catalog, PGconn *conn) : m_catalog(catalog), m_conn(conn) {}
+    bool direct() const override { return true; }
+    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+    CatalogStatus finish() override { return flushAll(); }
+
+private:
+    // A stream sent when it reaches this many bytes, so that a large import needs little memory.
+    static constexpr qsizetype kStreamBytes = 4 << 20;
+    static constexpr std::size_t kTables = 3;
+
+    CatalogStatus flushAll();
+    CatalogStatus flush(std::size_t table);
+    CatalogStatus update(std::initializer_list<BulkValue> values);
+    CatalogStatus failure(PGresult *result) const;
+    static void appendField(QByteArray &stream, const BulkValue &value);
+
+    Catalog &m_catalog;
+    PGconn *m_conn;
+    std::array<QByteArray, kTables> m_streams; // maker, tags, gaihen
+};
+
+// A statement's text with libpq's placeholders: the first ? as $1, the next as $2, and so on.
+QByteArray numberedPlaceholders(const QString &text)
+{
+    QByteArray out;
+    int n = 0;
+    for (const char c : text.toUtf8()) {
+        if (c == '?')
+            out += '$' + QByteArray::number(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+constexpr std::array<const char *, 3> kCopyStatements = {
+    "COPY maker (N, PNAME, URL) FROM STDIN",
+    "COPY tags (N, T) FROM STDIN",
+    "COPY gaihen (N, GNAME, BFILE, PNAME, EXP, URL, TAG) FROM STDIN",
+};
+
+CatalogStatus PostgresEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+{
+    std::size_t table = 0;
+    switch (statement) {
+    case Statement::InsertAuthor: table = 0; break;
+    case Statement::InsertTag: table = 1; break;
+    case Statement::InsertTransform: table = 2; break;
+    case Statement::UpdateTransforms: return update(values);
+    }
+    QByteArray &stream = m_streams[table];
+    bool first = true;
+    for (const BulkValue &value : values) {
+        if (!first)
+            stream += '\t';
+        first = false;
+        appendField(stream, value);
+    }
+    // The author's URL, which an import leaves empty.
+    if (statement == Statement::InsertAuthor)
+        stream += "\t\\N";
+    stream += '\n';
+    return stream.size() >= kStreamBytes ? flush(table) : CatalogStatus();
+}
+
+// COPY's text format: NULL as \N, and backslash, tab, line feed and carriage return escaped. These are ASCII and
+// never part of a longer UTF-8 sequence, so the text is scanned byte by byte.
+void PostgresEngine::appendField(QByteArray &stream, const BulkValue &value)
+{
+    switch (value.kind()) {
+    case BulkValue::Kind::Null: stream += "\\N"; return;
+    case BulkValue::Kind::Number: stream += QByteArray::number(value.number()); return;
+    case BulkValue::Kind::Text: break;
+    }
+    for (const char c : value.text().toUtf8()) {
+        switch (c) {
+        case '\\': stream += "\\\\"; break;
+        case '\t': stream += "\\t"; break;
+        case '\n': stream += "\\n"; break;
+        case '\r': stream += "\\r"; break;
+        default: stream += c;
+        }
+    }
+}
+
+CatalogStatus PostgresEngine::failure(PGresult *result) const
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn)).trimmed();
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        return {CatalogFault::Lost, message};
+    return CatalogStatus::ofState(QString::fromLatin1(state ? state : ""), message);
+}
+
+CatalogStatus PostgresEngine::flushAll()
+{
+    for (std::size_t table = 0; table < kTables; ++table)
+        if (CatalogStatus status = flush(table); !status)
+            return status;
+    return {};
+}
+
+CatalogStatus PostgresEngine::flush(std::size_t table)
+{
+    QByteArray &stream = m_streams[table];
+    if (stream.isEmpty())
+        return {};
+    PGresult *result = PQexec(m_conn, kCopyStatements[table]);
+    CatalogStatus status;
+    if (PQresultStatus(result) != PGRES_COPY_IN) {
+        status = failure(result);
+    } else if (PQputCopyData(m_conn, stream.constData(), int(stream.size())) != 1 ||
+               PQputCopyEnd(m_conn, nullptr) != 1) {
+        status = failure(nullptr);
+    }
+    PQclear(result);
+    // The COPY's own result, then the end of the results.
+    while ((result = PQgetResult(m_conn))) {
+        if (status && PQresultStatus(result) != PGRES_COMMAND_OK)
+            status = failure(result);
+        PQclear(result);
+    }
+    stream.truncate(0);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "copy failed:" << kCopyStatements[table] << status.detail();
+    return status;
+}
+
+CatalogStatus PostgresEngine::update(std::initializer_list<BulkValue> values)
+{
+    if (CatalogStatus status = flushAll(); !status)
+        return status;
+    std::vector<QByteArray> texts;
+    std::vector<const char *> params;
+    texts.reserve(values.size());
+    for (const BulkValue &value : values) {
+        if (value.kind() == BulkValue::Kind::Null) {
+            params.push_back(nullptr);
+            continue;
+        }
+        texts.push_back(value.kind() == BulkValue::Kind::Number ? QByteArray::number(value.number())
+                                                                : value.text().toUtf8());
+        params.push_back(texts.back().constData());
+    }
+    static const QByteArray text = numberedPlaceholders(statementText(Statement::UpdateTransforms));
+    PGresult *result =
+        PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
+    const CatalogStatus status = PQresultStatus(result) == PGRES_COMMAND_OK ? CatalogStatus() : failure(result);
+    PQclear(result);
+    return status;
+}
+
+CatalogStatus PostgresEngine::read(Query query, const std::function<void(Row)> &row)
+{
+    if (CatalogStatus status = flushAll(); !status)
+        return status;
+    return readThroughQt(m_catalog, query, row);
+}
+
 std::unique_ptr<CatalogBulk::Engine> engineFor(Catalog &catalog)
 {
+    if (PGconn *conn = PostgresLink::handle(catalog.database()))
+        return std::make_unique<PostgresEngine>(catalog, conn);
     if (sqlite3 *db = SqliteLink::handle(catalog.database()))
         return std::make_unique<DirectEngine>(catalog, db);
     return std::make_unique<QtEngine>(catalog);
@@ -325,4 +507,9 @@ CatalogStatus CatalogBulk::run(Statement statement, std::initializer_list<BulkVa
 CatalogStatus CatalogBulk::read(Query query, const std::function<void(Row)> &row)
 {
     return m_engine->read(query, row);
+}
+
+CatalogStatus CatalogBulk::finish()
+{
+    return m_engine->finish();
 }

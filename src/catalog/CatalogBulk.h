@@ -1,5 +1,6 @@
 // The bulk statements of import and export, in one place: run through SQLite's own interface on the handle behind
-// Qt's driver when the program and the driver share one SQLite library (SqliteLink), else through Qt SQL.
+// Qt's driver when the program and the driver share one SQLite library (SqliteLink), through libpq's COPY on a
+// catalog server, else through Qt SQL.
 #pragma once
 
 #include "catalog/CatalogStatus.h"
@@ -57,11 +58,15 @@ public:
     CatalogBulk(const CatalogBulk &) = delete;
     CatalogBulk &operator=(const CatalogBulk &) = delete;
 
-    // Whether the statements run through SQLite's own interface.
+    // Whether the statements run through the database's own interface (SQLite's, or libpq's on a server).
     bool direct() const;
+    // A statement's rows may reach the database only at the next read, update or finish(): a failure can show
+    // there.
     [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
     // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
     [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);
+    // Sends every row still held back; call it before the write commits.
+    [[nodiscard]] CatalogStatus finish();
 
     class Engine;
 

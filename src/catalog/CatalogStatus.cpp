@@ -1,7 +1,8 @@
-// Whether a catalog operation completed and, when not, why: busy, disk full, read-only, changed meanwhile or
-// refused.
+// Whether a catalog operation completed and, when not, why: busy, disk full, read-only, changed meanwhile,
+// refused, or not reachable.
 #include "catalog/CatalogStatus.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace {
@@ -26,19 +27,55 @@ CatalogFault faultOfCode(int code)
     default: return CatalogFault::Failed;
     }
 }
+
+// PostgreSQL's SQLSTATEs that the program tells apart; the first two characters are the class.
+CatalogFault faultOfState(const QString &state)
+{
+    static const QHash<QString, CatalogFault> faults = {
+        {QStringLiteral("23505"), CatalogFault::Taken},        // unique_violation
+        {QStringLiteral("55P03"), CatalogFault::Busy},         // lock_not_available
+        {QStringLiteral("40001"), CatalogFault::Busy},         // serialization_failure
+        {QStringLiteral("40P01"), CatalogFault::Busy},         // deadlock_detected
+        {QStringLiteral("53100"), CatalogFault::Full},         // disk_full
+        {QStringLiteral("25006"), CatalogFault::ReadOnly},     // read_only_sql_transaction
+        {QStringLiteral("42501"), CatalogFault::Denied},       // insufficient_privilege
+        {QStringLiteral("57P01"), CatalogFault::Lost},         // admin_shutdown
+        {QStringLiteral("57P02"), CatalogFault::Lost},         // crash_shutdown
+        {QStringLiteral("57P03"), CatalogFault::Lost},         // cannot_connect_now
+        {QStringLiteral("28P01"), CatalogFault::LoginRefused}, // invalid_password
+        {QStringLiteral("28000"), CatalogFault::LoginRefused}, // invalid_authorization_specification
+        {QStringLiteral("3D000"), CatalogFault::NoDatabase},   // invalid_catalog_name
+    };
+    if (state.startsWith(QStringLiteral("08"))) // connection_exception
+        return CatalogFault::Lost;
+    return faults.value(state, CatalogFault::Failed);
+}
+
+QString detailOr(const QString &detail)
+{
+    return detail.isEmpty() ? QStringLiteral("unknown database error") : detail;
+}
 } // namespace
 
 CatalogStatus CatalogStatus::of(const QSqlError &error)
 {
+    const QString native = error.nativeErrorCode();
+    // A SQLSTATE has five characters; SQLite's extended result codes all stay below 10000.
+    if (native.size() == 5)
+        return ofState(native, error.text());
     bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    const QString detail = error.text().isEmpty() ? QStringLiteral("unknown database error") : error.text();
-    return {numeric ? faultOfCode(code) : CatalogFault::Failed, detail};
+    const int code = native.toInt(&numeric);
+    return {numeric ? faultOfCode(code) : CatalogFault::Failed, detailOr(error.text())};
 }
 
 CatalogStatus CatalogStatus::ofCode(int code, const QString &detail)
 {
-    return {faultOfCode(code), detail.isEmpty() ? QStringLiteral("unknown database error") : detail};
+    return {faultOfCode(code), detailOr(detail)};
+}
+
+CatalogStatus CatalogStatus::ofState(const QString &state, const QString &detail)
+{
+    return {faultOfState(state), detailOr(detail)};
 }
 
 QString CatalogStatus::reason() const
@@ -50,6 +87,21 @@ QString CatalogStatus::reason() const
     case CatalogFault::ReadOnly: return QStringLiteral("カタログのファイルは読み取り専用です。");
     case CatalogFault::Changed: return QStringLiteral("他のプログラムがカタログを変更しました。");
     case CatalogFault::Taken: return QStringLiteral("同じ番号が既に使われています。");
+    case CatalogFault::Denied:
+        return QStringLiteral("データベースのユーザーにカタログの表を変更する権限がありません。");
+    case CatalogFault::Lost:
+        return QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。");
+    case CatalogFault::Unreachable:
+        return QStringLiteral(
+            "データベースサーバーが応答しません。ホスト名とポート番号、サーバーが動いているかを確認して下さい。");
+    case CatalogFault::NoPassword:
+        return QStringLiteral("データベースサーバーがパスワードを求めていますが、パスワードが見つかりません。"
+                              "パスワードファイル（pgpass）か環境変数 PGPASSWORD に設定して下さい。");
+    case CatalogFault::LoginRefused:
+        return QStringLiteral("データベースサーバーがユーザー名かパスワードを受け付けませんでした。");
+    case CatalogFault::NoDatabase: return QStringLiteral("データベースサーバーに指定のデータベースがありません。");
+    case CatalogFault::NoTables:
+        return QStringLiteral("データベースにカタログの表がなく、このユーザーには表を作る権限がありません。");
     case CatalogFault::Failed: return QStringLiteral("データベースがエラーを返しました。");
     }
     return {};

@@ -1,5 +1,6 @@
-// Whether a catalog operation completed and, when not, why: busy, disk full, read-only, changed meanwhile or
-// refused; and the result of a read, which holds either the rows or that reason.
+// Whether a catalog operation completed and, when not, why: busy, disk full, read-only, changed meanwhile,
+// refused, or (with a catalog server) not reachable or lost; and the result of a read, which holds either the
+// rows or that reason.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,15 @@ enum class CatalogFault {
     ReadOnly, // the catalog file cannot be written
     Changed,  // the rows a rewrite replaces were changed by another program since they were read
     Taken,    // a row's number is in use already (the table's UNIQUE rule)
-    Failed,   // any other refusal; the database's own words are in detail()
+    Denied,   // the server's user may not write (or create) the catalog's tables
+    Lost,     // the connection to the catalog server broke; the next operation connects again
+    // Opening a catalog server:
+    Unreachable,  // no server answered at the host and port
+    NoPassword,   // the server wants a password and none was found (pgpass file, PGPASSWORD)
+    LoginRefused, // the server refused the user or the password
+    NoDatabase,   // the server has no database of that name
+    NoTables,     // the database lacks the catalog's tables and the user may not create them
+    Failed,       // any other refusal; the database's own words are in detail()
 };
 
 class [[nodiscard]] CatalogStatus
@@ -25,8 +34,10 @@ class [[nodiscard]] CatalogStatus
 public:
     CatalogStatus() = default;
     CatalogStatus(CatalogFault fault, QString detail) : m_fault(fault), m_detail(std::move(detail)) {}
-    // The fault a database error stands for, by SQLite's result code.
+    // The fault a database error stands for, by SQLite's result code or PostgreSQL's SQLSTATE.
     static CatalogStatus of(const QSqlError &error);
+    // The same for a PostgreSQL SQLSTATE (five characters) and message.
+    static CatalogStatus ofState(const QString &state, const QString &detail);
     // The same for SQLite's own (extended) result code and message.
     static CatalogStatus ofCode(int code, const QString &detail);
 

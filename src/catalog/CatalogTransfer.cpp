@@ -186,8 +186,9 @@ CatalogStatus Importer::updateTransforms(const Fields &f, ImportReport &report)
 
 CatalogStatus Importer::commit()
 {
+    const CatalogStatus status = m_bulk->finish();
     m_bulk.reset();
-    return m_write.commit();
+    return status ? m_write.commit() : status;
 }
 
 // Adds the time since the last lap to a phase.
@@ -268,7 +269,7 @@ ImportReport refused(const CatalogStatus &status)
 void logPhases(const ImportReport &r, bool direct)
 {
     qCDebug(lcCatalog).nospace() << "import of " << r.linesDone << " lines through "
-                                 << (direct ? "SQLite's own interface" : "Qt SQL") << ": read " << r.phases.read
+                                 << (direct ? "the database's own interface" : "Qt SQL") << ": read " << r.phases.read
                                  << " ms, decode " << r.phases.decode << " ms, existence sets " << r.phases.existing
                                  << " ms, inserts " << r.phases.inserts << " ms, commit " << r.phases.commit << " ms";
 }

@@ -304,7 +304,7 @@ bool TForm4::NewNo(int &n, int count)
 CatalogStatus TForm4::writeRow(int r)
 {
     const QStringList texts = sixTexts(m_model->row(r));
-    CatalogStatus status = m_catalog.exec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts));
+    CatalogStatus status = m_catalog.tryExec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts));
     if (status.fault() != CatalogFault::Taken)
         return status;
     // The number is taken (by a row outside the view or an earlier grid row): take a fresh one.

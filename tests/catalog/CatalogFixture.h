@@ -1,7 +1,9 @@
-// A catalog file in a temporary folder with a connection of the test's own, for seeding and checking rows.
+// A catalog file in a temporary folder (or, in the server runs, the test program's database on the test cluster)
+// with a connection of the test's own, for seeding and checking rows.
 #pragma once
 
 #include "catalog/Catalog.h"
+#include "support/TestEngine.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@ struct CatalogFixture {
 
     CatalogFixture()
     {
+        TestEngine::reset();
         if (!db.open(file))
             qFatal("cannot open the test catalog");
         db.MakeDataTable();

@@ -7,6 +7,7 @@
 #include "catalog/TForm6.h"
 #include "catalog/TFormN1.h"
 #include "support/FakeUi.h"
+#include "support/TestEngine.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ struct EditorFixture {
 
     EditorFixture()
     {
+        TestEngine::reset();
         if (!seed.open(file))
             qFatal("cannot create the test catalog");
         seed.MakeDataTable();

@@ -1,5 +1,6 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
 #include "catalog/Catalog.h"
+#include "support/TestEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,11 @@ private slots:
     void olderCatalogGetsItsMissingTables();
     void highestNumberIsClamped_data();
     void highestNumberIsClamped();
+    void tagSearchMatchesAsSqliteLikeDoes_data();
+    void tagSearchMatchesAsSqliteLikeDoes();
+    void serverRefusalsAreToldApart_data();
+    void serverRefusalsAreToldApart();
+    void lostConnectionIsToldAndTheNextActionReconnects();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -45,6 +51,7 @@ private:
 
 void TestCatalog::init()
 {
+    TestEngine::reset();
     m_dir = new QTemporaryDir;
     m_file = m_dir->filePath(QStringLiteral("k-rondo.s3db"));
     m_catalog = new Catalog(QStringLiteral("test"));
@@ -62,6 +69,17 @@ void TestCatalog::createsThreeTablesOnce()
 {
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
     m_catalog->MakeDataTable(); // existing tables stay as they are
+    if (TestEngine::onServer()) {
+        QCOMPARE(m_catalog
+                     ->column({QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+                                              "ORDER BY tablename;"),
+                               {}},
+                              QStringLiteral("tablename"))
+                     .value(),
+                 (QStringList{"gaihen", "maker", "tags"}));
+        QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+        return;
+    }
     const QVector<QStringList> tables =
         m_catalog
             ->read({QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"), {}})
@@ -76,6 +94,7 @@ void TestCatalog::createsThreeTablesOnce()
 
 void TestCatalog::notADatabaseFailsToOpen()
 {
+    SKIP_ON_SERVER("the server opens no file");
     const QString junk = m_dir->filePath(QStringLiteral("junk.s3db"));
     QFile f(junk);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -172,10 +191,10 @@ void TestCatalog::searchQuery()
     QFETCH(QString, tags);
     QFETCH(QString, text);
     QFETCH(QVariantList, values);
-    const SqlStatement s = Catalog::searchQuery(author, tags);
+    const SqlStatement s = Catalog::searchQuery(author, tags, Catalog::Engine::Sqlite);
     QCOMPARE(s.text, text);
     QCOMPARE(s.values, values);
-    QVERIFY(m_catalog->read(s).ok());
+    QVERIFY(m_catalog->read(Catalog::searchQuery(author, tags)).ok());
 }
 
 void TestCatalog::searchFindsBySubstringAndAuthor()
@@ -204,7 +223,7 @@ void TestCatalog::rewriteKeepsOldRowsWhenAStatementFails()
                                            Catalog::insertTag(1, QStringLiteral("duplicate number"))};
     const CatalogStatus status = m_catalog->execAll(rewrite);
     QCOMPARE(status.fault(), CatalogFault::Taken);
-    QVERIFY(status.detail().contains(QStringLiteral("UNIQUE")));
+    QVERIFY(status.detail().contains(QStringLiteral("unique"), Qt::CaseInsensitive));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T")).value(),
              QStringList{"old"});
     QVERIFY(
@@ -238,10 +257,11 @@ QStringList tablesIn(const QString &file)
     Catalog c(QStringLiteral("look"));
     if (!c.open(file))
         return {};
-    return c
-        .column({QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"), {}},
-                QStringLiteral("name"))
-        .value();
+    const QString query = c.engine() == Catalog::Engine::Postgres
+                              ? QStringLiteral("SELECT tablename AS name FROM pg_tables WHERE schemaname = "
+                                               "current_schema() ORDER BY name;")
+                              : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;");
+    return c.column({query, {}}, QStringLiteral("name")).value();
 }
 } // namespace
 
@@ -258,6 +278,8 @@ void TestCatalog::unusableCatalogIsRefused_data()
 void TestCatalog::unusableCatalogIsRefused()
 {
     QFETCH(QString, damage);
+    if (damage != QLatin1String("columns"))
+        SKIP_ON_SERVER("the server opens no file");
     const QString file = m_dir->filePath(QStringLiteral("bad.s3db"));
     if (damage == QLatin1String("random")) {
         QByteArray bytes(8192, 0);
@@ -268,6 +290,7 @@ void TestCatalog::unusableCatalogIsRefused()
     } else if (damage == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(file));
     } else if (damage == QLatin1String("columns")) {
+        TestEngine::reset(); // on the server, the catalog of init() is this database
         Catalog c(QStringLiteral("old"));
         QVERIFY(c.open(file));
         QVERIFY(c.exec({QStringLiteral("CREATE TABLE gaihen ( N INTEGER );"), {}}));
@@ -288,6 +311,7 @@ void TestCatalog::unusableCatalogIsRefused()
 
 void TestCatalog::readOnlyEmptyFileIsRefused()
 {
+    SKIP_ON_SERVER("the server opens no file");
     // Root may write any file, so the check runs in a child that has given up root.
     QDir dir(m_dir->path());
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
@@ -319,6 +343,7 @@ void TestCatalog::readOnlyEmptyFileIsRefused()
 
 void TestCatalog::foreignDatabaseIsLeftUntouched()
 {
+    SKIP_ON_SERVER("a server's database is the one the settings name");
     const QString file = m_dir->filePath(QStringLiteral("other.db"));
     {
         Catalog other(QStringLiteral("other"));
@@ -340,16 +365,17 @@ void TestCatalog::foreignDatabaseIsLeftUntouched()
 void TestCatalog::olderCatalogGetsItsMissingTables()
 {
     const QString file = m_dir->filePath(QStringLiteral("older.s3db"));
+    TestEngine::reset(); // on the server, the catalog of init() is this database
     {
         Catalog old(QStringLiteral("old"));
         QVERIFY(old.open(file));
         QVERIFY(old.exec({Catalog::createStatements().at(2), {}}));
-        QVERIFY(old.exec({QStringLiteral("CREATE TABLE notes ( x TEXT );"), {}}));
+        QVERIFY(old.exec({QStringLiteral("CREATE TABLE other ( x TEXT );"), {}}));
     }
     Catalog c(QStringLiteral("c"));
     QVERIFY(c.openForUse(file));
     c.close();
-    QCOMPARE(tablesIn(file), (QStringList{"gaihen", "maker", "notes", "tags"}));
+    QCOMPARE(tablesIn(file), (QStringList{"gaihen", "maker", "other", "tags"}));
 }
 
 void TestCatalog::highestNumberIsClamped_data()
@@ -366,9 +392,133 @@ void TestCatalog::highestNumberIsClamped()
 {
     QFETCH(qlonglong, highest);
     QFETCH(int, maxNo);
+    if (highest != qlonglong(int(highest)))
+        SKIP_ON_SERVER("a server's N holds 32-bit numbers only");
     QVERIFY(m_catalog->exec(
         {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
     QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
+}
+
+void TestCatalog::tagSearchMatchesAsSqliteLikeDoes_data()
+{
+    // Each row's TAG is "tag" + its number's text; the search names the rows it must find.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("ASCII letters fold") << "cad" << QStringList{"1", "2"};
+    QTest::newRow("ASCII upper case folds too") << "CAD" << QStringList{"1", "2"};
+    QTest::newRow("full-width Latin matches itself only") << "ｃａｄ" << QStringList{"3"};
+    QTest::newRow("full-width upper case stays apart") << "ＣＡＤ" << QStringList{"4"};
+    QTest::newRow("Latin-1 letters do not fold") << "é" << QStringList{"5"};
+    QTest::newRow("hiragana is not katakana") << "かな" << QStringList{"6"};
+    QTest::newRow("katakana") << "カナ" << QStringList{"7"};
+    QTest::newRow("half-width katakana") << "ｶﾅ" << QStringList{"8"};
+    QTest::newRow("% is a wildcard") << "c%d" << QStringList{"1", "2"};
+    QTest::newRow("_ is one character") << "c_d" << QStringList{"1", "2"};
+    QTest::newRow("_ is one kana") << "か_" << QStringList{"6"};
+    QTest::newRow("a backslash is an ordinary character") << "a\\_b" << QStringList{"9"};
+    QTest::newRow("a backslash escapes nothing") << "\\%" << QStringList{"9"};
+    QTest::newRow("apostrophe") << "o'k" << QStringList{"10"};
+}
+
+void TestCatalog::tagSearchMatchesAsSqliteLikeDoes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    const QStringList tags = {QStringLiteral("CAD"),    QStringLiteral("2dcad"), QStringLiteral("ｃａｄ"),
+                              QStringLiteral("ＣＡＤ"), QStringLiteral("é"),     QStringLiteral("かな"),
+                              QStringLiteral("カナ"),   QStringLiteral("ｶﾅ"),    QStringLiteral("a\\xb"),
+                              QStringLiteral("o'k"),    QStringLiteral("É")};
+    for (int i = 0; i < tags.size(); ++i)
+        QVERIFY(m_catalog->exec(Catalog::insertGaihen(i + 1, {{}, {}, {}, {}, {}, tags.at(i)})));
+    const CatalogResult<QStringList> numbers =
+        m_catalog->column(Catalog::searchQuery(QString(), typed), QStringLiteral("N"));
+    QVERIFY(numbers.ok());
+    QCOMPARE(numbers.value(), found);
+}
+
+void TestCatalog::serverRefusalsAreToldApart_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port"); // 0: the cluster's
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QByteArray>("password"); // "": from the cluster's password file; "-": none at all
+    QTest::addColumn<int>("fault");
+    const auto f = [](CatalogFault fault) { return static_cast<int>(fault); };
+    QTest::newRow("nothing listens on the port") << "127.0.0.1" << 1 << "krondo"
+                                                 << "krondo" << QByteArray() << f(CatalogFault::Unreachable);
+    QTest::newRow("no such host") << "nosuchhost.invalid" << 0 << "krondo"
+                                  << "krondo" << QByteArray() << f(CatalogFault::Unreachable);
+    QTest::newRow("no password found") << "127.0.0.1" << 0 << "krondo"
+                                       << "krondo" << QByteArray("-") << f(CatalogFault::NoPassword);
+    QTest::newRow("wrong password") << "127.0.0.1" << 0 << "krondo"
+                                    << "krondo" << QByteArray("wrong") << f(CatalogFault::LoginRefused);
+    QTest::newRow("no such user") << "127.0.0.1" << 0 << "krondo"
+                                  << "nobody" << QByteArray("x") << f(CatalogFault::LoginRefused);
+    QTest::newRow("no such database") << "127.0.0.1" << 0 << "nosuch"
+                                      << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
+    QTest::newRow("no tables and no right to make them")
+        << "127.0.0.1" << 0 << "krondo_empty"
+        << "krondo_reader" << QByteArray() << f(CatalogFault::NoTables);
+}
+
+void TestCatalog::serverRefusalsAreToldApart()
+{
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    QFETCH(QString, user);
+    QFETCH(QByteArray, password);
+    QFETCH(int, fault);
+    if (!TestEngine::onServer())
+        QSKIP("a catalog server's refusals");
+    CatalogServer server = TestEngine::clusterServer();
+    server.host = host;
+    server.port = port ? port : server.port;
+    server.database = database;
+    server.user = user;
+    const QByteArray passFile = qgetenv("PGPASSFILE");
+    if (!password.isEmpty()) {
+        qputenv("PGPASSFILE", m_dir->filePath(QStringLiteral("none")).toLocal8Bit());
+        if (password != "-")
+            qputenv("PGPASSWORD", password);
+    }
+    const CatalogServer before = Catalog::server();
+    Catalog::useServer(server);
+    Catalog c(QStringLiteral("refused"));
+    const CatalogStatus status = c.openForUse(m_file);
+    Catalog::useServer(before);
+    qputenv("PGPASSFILE", passFile);
+    qunsetenv("PGPASSWORD");
+    QCOMPARE(static_cast<int>(status.fault()), fault);
+    QVERIFY(!c.isOpen());
+    QVERIFY(!status.reason().isEmpty());
+}
+
+void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
+{
+    if (!TestEngine::onServer())
+        QSKIP("a connection to a catalog server");
+    QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
+    TestEngine::breakConnections();
+    const CatalogStatus lost = m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円")));
+    QCOMPARE(lost.fault(), CatalogFault::Lost);
+    QCOMPARE(lost.reason(), QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
+    QVERIFY(m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円"))));
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags ORDER BY N;"), {}}, QStringLiteral("T")).value(),
+             (QStringList{"線", "円"}));
+    // A write that the break cuts off keeps nothing, and the next write goes through.
+    {
+        Catalog::Write write(*m_catalog);
+        QVERIFY(write.begin());
+        QVERIFY(m_catalog->exec(Catalog::insertTag(3, QStringLiteral("点"))));
+        TestEngine::breakConnections();
+        QCOMPARE(write.commit().fault(), CatalogFault::Lost);
+    }
+    QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
+    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 3);
+    QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags WHERE N = ?;"), {3}}, QStringLiteral("T")).value(),
+             QStringList{"角"});
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)

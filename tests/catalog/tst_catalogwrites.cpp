@@ -94,6 +94,7 @@ QString TestCatalogWrites::writeLines(const QString &name, const QStringList &li
 
 void TestCatalogWrites::fullDiskKeepsNothingOfTheImport()
 {
+    SKIP_ON_SERVER("the server's disk is not the test's to fill");
     SmallDisk disk(256);
     if (!disk.mounted())
         QSKIP(qPrintable(disk.whyNot()));
@@ -168,6 +169,8 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
 {
     QFETCH(bool, direct);
     QFETCH(bool, release);
+    if (!direct)
+        SKIP_ON_SERVER("a server's rows are read through libpq's connection only");
     m_fx->addGaihen(1, {QStringLiteral("一")});
     m_fx->addGaihen(2, {QStringLiteral("二")});
     const QString file = writeLines(QStringLiteral("out.csv"), {QStringLiteral("old")});
@@ -196,7 +199,7 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
 
 void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()
 {
-    const int lines = 2000;
+    const int lines = 10000;
     const QString file = writeLines(QStringLiteral("same.csv"), transformLines(lines, 100, 50));
     // Both start while a third program holds the catalog, so that both are under way when it is let go.
     CatalogLockHolder other;
@@ -255,6 +258,7 @@ void TestCatalogWrites::updateNeverErasesAnotherProgramsRows()
 
 void TestCatalogWrites::readOnlyCatalogRefusesTheImport()
 {
+    SKIP_ON_SERVER("a file's read-only mark");
     m_fx->addAuthor(1, QStringLiteral("作者0"));
     m_fx->addGaihen(1, {QStringLiteral("既存")});
     m_fx->db.close();

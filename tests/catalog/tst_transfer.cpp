@@ -344,6 +344,7 @@ void TestTransfer::crOnlyFileImportsEveryLine()
 
 void TestTransfer::textInANumberColumnDoesNotStopTheImport()
 {
+    SKIP_ON_SERVER("a server's N holds numbers only");
     // A catalog edited by hand: texts where numbers belong, above every number in SQLite's order.
     m_fx->run({QStringLiteral("INSERT INTO gaihen ( N, GNAME) VALUES (?,?);"), {QStringLiteral("abc"), "文字"}});
     m_fx->run({QStringLiteral("INSERT INTO maker ( N, PNAME) VALUES (?,?);"), {QStringLiteral("x"), "作者X"}});
@@ -421,6 +422,7 @@ void TestTransfer::failedWriteKeepsTheOldFile()
         rows.append(Catalog::insertGaihen(i, {QStringLiteral("外部変形%1").arg(i), QStringLiteral("C:\\jww\\g.bat")}));
     QVERIFY(m_fx->db.execAll(rows));
     const QString path = writeFile(QStringLiteral("full.txt"), "old\r\n");
+    SKIP_ON_SERVER("the count of files includes the catalog file");
 #ifdef Q_OS_WIN
     QSKIP("Windows has no file size limit to stand in for a full disk");
 #else
@@ -443,6 +445,7 @@ void TestTransfer::failedWriteKeepsTheOldFile()
 
 void TestTransfer::programAndDriverShareOneSqlite()
 {
+    SKIP_ON_SERVER("SQLite's library only");
     // Debian's Qt driver and the program both use the system's libsqlite3, so the bulk statements take SQLite's
     // own interface; a build that linked another SQLite would fall back to Qt SQL.
     const CatalogBulk bulk(m_fx->db);
@@ -544,6 +547,7 @@ void TestTransfer::bothPathsStoreAndWriteTheSameRows()
     QFETCH(int, rule);
     QFETCH(int, added);
     QFETCH(int, updated);
+    SKIP_ON_SERVER("SQLite's two paths, over a file edited by hand");
     const QString seed = m_fx->dir.filePath(QStringLiteral("seed.s3db"));
     writeHandEditedCatalog(seed);
     // A UTF-8 file, so that a field may start with U+FEFF. The second line names the author stored as the integer

@@ -147,7 +147,11 @@ void TestTransformEditor::addOnEmptyCatalogNumbersFromOne()
     QCOMPARE(fx->form->SG1->currentIndex(), fx->form->model()->index(0, 1));
     fx->form->Button1Click();
     QCOMPARE(fx->column(0), (QStringList{"1", "2"}));
-    QCOMPARE(fx->seed.read({QStringLiteral("SELECT N, GNAME IS NULL, TAG IS NULL FROM gaihen;"), {}}).value(),
+    QCOMPARE(fx->seed
+                 .read({QStringLiteral("SELECT N, CASE WHEN GNAME IS NULL THEN 1 END, CASE WHEN TAG IS NULL THEN 1 END "
+                                       "FROM gaihen;"),
+                        {}})
+                 .value(),
              (QVector<QStringList>{{"1", "1", "1"}}));
 }
 
@@ -366,12 +370,34 @@ void TestTransformEditor::quotePastedInIsStoredIntact()
     QVERIFY(fx->ui.messages.isEmpty());
 }
 
+namespace {
+// Makes the catalog refuse the transform rows of an event (INSERT or DELETE) for which condition holds.
+bool refuseRows(Catalog &c, const QString &event, const QString &condition)
+{
+    if (c.engine() == Catalog::Engine::Sqlite)
+        return c
+            .exec({QStringLiteral("CREATE TRIGGER refuse BEFORE ") + event + QStringLiteral(" ON gaihen WHEN ") +
+                       condition + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+                   {}})
+            .ok();
+    return c.exec({QStringLiteral(
+                       "CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF ") +
+                       condition +
+                       QStringLiteral(" THEN RAISE EXCEPTION 'refused'; END IF; RETURN COALESCE(NEW, OLD); "
+                                      "END $$;"),
+                   {}})
+               .ok() &&
+           c.exec({QStringLiteral("CREATE TRIGGER refuse BEFORE ") + event +
+                       QStringLiteral(" ON gaihen FOR EACH ROW EXECUTE FUNCTION refuse();"),
+                   {}})
+               .ok();
+}
+} // namespace
+
 void TestTransformEditor::rowThatStillFailsKeepsEverything()
 {
     // A catalog that refuses one value stands for any row the database will not take.
-    QVERIFY(fx->seed.exec({QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON gaihen WHEN NEW.GNAME = 'bad' "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
-                           {}}));
+    QVERIFY(refuseRows(fx->seed, QStringLiteral("INSERT"), QStringLiteral("NEW.GNAME = 'bad'")));
     fx->addTransform(1, QStringLiteral("一"));
     fx->addTransform(2, QStringLiteral("二"));
     fx->addTransform(3, QStringLiteral("三"));
@@ -393,8 +419,7 @@ void TestTransformEditor::rowThatStillFailsKeepsEverything()
 
 void TestTransformEditor::failedDeleteKeepsEverything()
 {
-    QVERIFY(fx->seed.exec(
-        {QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON gaihen BEGIN SELECT RAISE(ABORT, 'kept'); END;"), {}}));
+    QVERIFY(refuseRows(fx->seed, QStringLiteral("DELETE"), QStringLiteral("OLD.N IS NOT NULL")));
     fx->addTransform(1, QStringLiteral("一"));
     fx->show();
     fx->set(0, 1, QStringLiteral("一改"));

@@ -1,6 +1,11 @@
-// Other programs on a catalog file, as real processes: the sqlite3 shell holding a lock until it is released,
-// and a second k-rondo importing a file; a full disk and a read-only file.
+// Other programs on a catalog file or the catalog server, as real processes: the sqlite3 shell (psql) holding a
+// lock until it is released, and a second
+// k-rondo importing a file; a full disk and a read-only file.
 #include "support/CatalogPeers.h"
+
+#include "catalog/Catalog.h"
+#include "common/IniDocument.h"
+#include "support/TestEngine.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,12 +40,27 @@ CatalogLockHolder::~CatalogLockHolder()
 
 bool CatalogLockHolder::hold(const QString &file, const QString &mode)
 {
-    m_shell.setProgram(QStringLiteral("sqlite3"));
-    m_shell.setArguments({QStringLiteral("-batch"), file});
+    if (TestEngine::onServer()) {
+        // psql on the server: EXCLUSIVE keeps every other program out, IMMEDIATE only the writers, which take
+        // the catalog's own lock.
+        const CatalogServer &server = Catalog::server();
+        m_shell.setProgram(QStringLiteral("psql"));
+        m_shell.setArguments({QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+                              QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+                              QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database});
+        m_quit = "COMMIT;\n\\q\n";
+        const QByteArray lock = mode == QLatin1String("EXCLUSIVE") ? "ACCESS EXCLUSIVE" : "SHARE ROW EXCLUSIVE";
+        m_begin = "BEGIN;\nLOCK TABLE maker, tags, gaihen IN " + lock + " MODE;\nSELECT 'locked';\n";
+    } else {
+        m_shell.setProgram(QStringLiteral("sqlite3"));
+        m_shell.setArguments({QStringLiteral("-batch"), file});
+        m_quit = "COMMIT;\n.quit\n";
+        m_begin = "BEGIN " + mode.toLatin1() + ";\nSELECT 'locked';\n";
+    }
     m_shell.start();
     if (!m_shell.waitForStarted(kPatienceMs))
         return false;
-    m_shell.write("BEGIN " + mode.toLatin1() + ";\nSELECT 'locked';\n");
+    m_shell.write(m_begin);
     QByteArray out;
     return readUntilLine(m_shell, out, "locked");
 }
@@ -49,7 +69,7 @@ bool CatalogLockHolder::release()
 {
     if (m_shell.state() == QProcess::NotRunning)
         return true;
-    m_shell.write("COMMIT;\n.quit\n");
+    m_shell.write(m_quit);
     m_shell.closeWriteChannel();
     return m_shell.waitForFinished(kPatienceMs);
 }
@@ -64,8 +84,17 @@ CatalogPeer::~CatalogPeer()
 
 void CatalogPeer::start(const QString &catalog, const QString &file, int JwSw1)
 {
+    QString where = catalog;
+    if (TestEngine::onServer()) {
+        // The peer finds the server as the program does: in the [DB] section of its settings file.
+        where = m_settings.filePath(QStringLiteral("k-rondo.ini"));
+        IniDocument ini;
+        Catalog::server().write(ini);
+        if (!ini.save(where))
+            qFatal("cannot write %s", qPrintable(where));
+    }
     m_process.setProgram(qEnvironmentVariable("KRONDO_CATALOG_PEER"));
-    m_process.setArguments({catalog, file, QString::number(JwSw1)});
+    m_process.setArguments({where, file, QString::number(JwSw1)});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
 }

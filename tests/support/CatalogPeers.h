@@ -1,11 +1,12 @@
-// Other programs on a catalog file, as real processes: the sqlite3 shell holding a lock until it is released,
-// and a second k-rondo importing a file. Both report what they do on their output, so a test waits for what
-// they say, never for a time. And what else may stand in a write's way: a full disk, a read-only file.
+// Other programs on a catalog file or server, as real processes: the sqlite3 shell (psql) holding a lock until it
+// is released, and a second k-rondo importing a file. Both report what they do on their output, so a test waits for
+// what they say, never for a time. And what else may stand in a write's way: a full disk, a read-only file.
 #pragma once
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class CatalogLockHolder
 {
@@ -15,8 +16,9 @@ public:
     CatalogLockHolder &operator=(const CatalogLockHolder &) = delete;
     ~CatalogLockHolder();
 
-    // Starts the shell on file in a transaction of mode "EXCLUSIVE" (no other program reads or writes) or
-    // "IMMEDIATE" (others read, none writes); true once the shell has said that it holds the lock.
+    // Starts the shell on file (psql on the test's server database in the server runs) in a transaction of mode
+    // "EXCLUSIVE" (no other program reads or writes) or "IMMEDIATE" (others read, none writes); true once the
+    // shell has said that it holds the lock.
     [[nodiscard]] bool hold(const QString &file, const QString &mode = QStringLiteral("EXCLUSIVE"));
     // Ends the transaction and the shell; true once the shell has ended.
     bool release();
@@ -24,9 +26,12 @@ public:
 
 private:
     QProcess m_shell;
+    QByteArray m_begin;
+    QByteArray m_quit;
 };
 
-// A second k-rondo (tools/catalog-peer.cpp) importing file into catalog by the duplicate rule JwSw1.
+// A second k-rondo (tools/catalog-peer.cpp) importing file into catalog by the duplicate rule JwSw1; in the
+// server runs into the test's server database, named in a settings file of its own.
 class CatalogPeer
 {
 public:
@@ -45,6 +50,7 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+    QTemporaryDir m_settings;
 };
 
 // A folder on a file system of its own of the given size, made to be filled: a tmpfs mounted for the test,

@@ -1,0 +1,43 @@
+// Where the program's catalog lives: the settings file's [DB] section read and written.
+#include "catalog/CatalogServer.h"
+
+#include "catalog/Log.h"
+#include "common/IniDocument.h"
+
+#include <algorithm>
+
+namespace {
+const QString kSection = QStringLiteral("DB");
+} // namespace
+
+QString CatalogServer::describe() const
+{
+    return user + u'@' + host + u':' + QString::number(port) + u'/' + database;
+}
+
+CatalogServer CatalogServer::read(const IniDocument &ini)
+{
+    CatalogServer server;
+    const QString driver = ini.readString(kSection, QStringLiteral("Driver"), sqliteDriver()).trimmed();
+    if (driver.compare(postgresDriver(), Qt::CaseInsensitive) == 0) {
+        server.driver = postgresDriver();
+    } else if (driver.compare(sqliteDriver(), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcCatalog).noquote() << "settings: unknown catalog driver" << driver << "- the catalog file is used";
+    }
+    server.host = ini.readString(kSection, QStringLiteral("Host"), {}).trimmed();
+    server.port = std::clamp(ini.readInteger(kSection, QStringLiteral("Port"), defaultPort), 1, 65535);
+    server.database = ini.readString(kSection, QStringLiteral("Database"), {}).trimmed();
+    server.user = ini.readString(kSection, QStringLiteral("User"), {}).trimmed();
+    return server;
+}
+
+void CatalogServer::write(IniDocument &ini) const
+{
+    if (*this == CatalogServer() && !ini.contains(kSection, QStringLiteral("Driver")))
+        return;
+    ini.writeString(kSection, QStringLiteral("Driver"), driver);
+    ini.writeString(kSection, QStringLiteral("Host"), host);
+    ini.writeInteger(kSection, QStringLiteral("Port"), port);
+    ini.writeString(kSection, QStringLiteral("Database"), database);
+    ini.writeString(kSection, QStringLiteral("User"), user);
+}

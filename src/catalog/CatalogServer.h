@@ -1,0 +1,31 @@
+// Where the program's catalog lives: the SQLite file beside the program (the default) or a PostgreSQL server
+// shared by an office, as the settings file's [DB] section names it.
+#pragma once
+
+#include <QString>
+
+class IniDocument;
+
+struct CatalogServer {
+    static QString sqliteDriver() { return QStringLiteral("QSQLITE"); }
+    static QString postgresDriver() { return QStringLiteral("QPSQL"); }
+    static constexpr int defaultPort = 5432;
+
+    QString driver = sqliteDriver();
+    QString host;
+    int port = defaultPort;
+    QString database;
+    QString user;
+
+    bool isServer() const { return driver == postgresDriver(); }
+    // "user@host:port/database", for messages and the log.
+    QString describe() const;
+    bool operator==(const CatalogServer &) const = default;
+
+    // Reads the [DB] section. A file without it, or with a driver the program does not know, gives the SQLite
+    // file; the port is kept between 1 and 65535. The password is never read from or written to the settings
+    // file: libpq finds it in the user's password file or in PGPASSWORD.
+    static CatalogServer read(const IniDocument &ini);
+    // Writes the [DB] section; a settings file that never named a server stays without one.
+    void write(IniDocument &ini) const;
+};

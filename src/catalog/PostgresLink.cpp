@@ -1,0 +1,116 @@
+// libpq beside Qt's PostgreSQL driver: the connection handle behind a QPSQL connection, whether it broke, and
+// why a connection to a catalog server cannot be made.
+#include "catalog/PostgresLink.h"
+
+#include "catalog/CatalogServer.h"
+#include "catalog/Log.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/select.h>
+#endif
+
+namespace {
+// How long the diagnosis waits for a server, as Qt's connection does (connect_timeout).
+constexpr int kConnectSeconds = 10;
+
+// Waits until the connection's socket is ready for what PQconnectPoll asked, or the deadline passes.
+bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadlineTimer &deadline)
+{
+    const auto socket = PQsocket(conn);
+    if (socket < 0)
+        return false;
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(socket, &set);
+    const qint64 ms = std::max<qint64>(deadline.remainingTime(), 0);
+    timeval timeout{static_cast<decltype(timeval::tv_sec)>(ms / 1000),
+                    static_cast<decltype(timeval::tv_usec)>(ms % 1000 * 1000)};
+    const bool reading = wanted == PGRES_POLLING_READING;
+    return select(int(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) > 0;
+}
+
+// The SQLSTATE in a verbose libpq message ("FATAL:  3D000: ..."), or "" when the server sent none.
+QString stateIn(const QString &message)
+{
+    static const QRegularExpression state(QStringLiteral("(?:FATAL|ERROR):\\s+([0-9A-Z]{5}):"));
+    return state.match(message).captured(1);
+}
+
+CatalogStatus faultOf(PGconn *conn)
+{
+    const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (const QString state = stateIn(message); !state.isEmpty())
+        return CatalogStatus::ofState(state, message);
+    if (PQconnectionNeedsPassword(conn))
+        return {CatalogFault::NoPassword, message};
+    return {CatalogFault::Unreachable, message};
+}
+} // namespace
+
+namespace PostgresLink {
+
+pg_conn *handle(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || db.driverName() != CatalogServer::postgresDriver())
+        return nullptr;
+    // Qt's driver hands out its PGconn pointer; its type is named after libpq's struct or its typedef.
+    const QVariant h = db.driver()->handle();
+    const bool pgconn =
+        h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0);
+    return pgconn ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+}
+
+bool lost(const QSqlDatabase &db)
+{
+    if (db.driverName() != CatalogServer::postgresDriver())
+        return false;
+    // Qt's driver closes a connection that it has found broken; libpq marks one that Qt has not noticed yet.
+    PGconn *conn = handle(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+CatalogStatus diagnose(const CatalogServer &server)
+{
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                     database = server.database.toUtf8(), user = server.user.toUtf8();
+    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+    const char *values[] = {host.isEmpty() ? nullptr : host.constData(),
+                            port.constData(),
+                            database.isEmpty() ? nullptr : database.constData(),
+                            user.isEmpty() ? nullptr : user.constData(),
+                            "k-rondo",
+                            nullptr};
+    PGconn *conn = PQconnectStartParams(keys, values, 0);
+    if (!conn)
+        return {CatalogFault::Failed, QStringLiteral("libpq is out of memory")};
+    // Verbose messages carry the server's SQLSTATE, which tells the reasons apart in any language.
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    const QDeadlineTimer deadline(kConnectSeconds * 1000);
+    PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
+    CatalogStatus status;
+    while (PQstatus(conn) != CONNECTION_BAD && poll != PGRES_POLLING_OK && poll != PGRES_POLLING_FAILED) {
+        if (!waitForSocket(conn, poll, deadline)) {
+            status = {CatalogFault::Unreachable,
+                      QStringLiteral("no answer within ") + QString::number(kConnectSeconds) + QStringLiteral(" s")};
+            break;
+        }
+        poll = PQconnectPoll(conn);
+    }
+    if (status && PQstatus(conn) != CONNECTION_OK)
+        status = faultOf(conn);
+    PQfinish(conn);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe() << "cannot be used:" << status.detail();
+    return status;
+}
+
+} // namespace PostgresLink
