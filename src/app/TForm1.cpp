@@ -44,6 +44,16 @@ struct WindowPlace {
     QList<int> columns;
 };
 
+// A catalog server that cannot be used: the program goes on without the catalog and connects when it is
+// next needed.
+QString catalogServerUnusableMessage(const CatalogServer &server, const CatalogStatus &status)
+{
+    return QStringLiteral("カタログのデータベースサーバー（") + server.describe() +
+           QStringLiteral("）を利用できません。\r\n") + status.reason() +
+           QStringLiteral("\r\nメニューはそのまま使えます。外部変形の実行とカタログの画面は、サーバーに接続できるように"
+                          "なると使えます。");
+}
+
 // The start-up refusal, with the reason when it is one the user can act on.
 QString catalogUnusableMessage(const CatalogStatus &status)
 {
@@ -294,7 +304,9 @@ void TForm1::FormShow()
 
     OpenIniFile();
 
-    if (const CatalogStatus opened = m_catalog->openForUse(DBFile); !opened) {
+    if (const CatalogStatus opened = m_catalog->openForUse(DBFile); !opened && DbServer.isServer()) {
+        UiService::get().message(catalogServerUnusableMessage(DbServer, opened));
+    } else if (!opened) {
         UiService::get().message(catalogUnusableMessage(opened));
         // Closed from inside its first showing, the window would still be shown when the showing completes
         // and the program would go on; closed from the event loop, it ends the program.
@@ -469,6 +481,18 @@ void TForm1::OpenIniFile()
     const QString registryFolder = JwLink::folderPart(GetJwwKanren());
     for (const SettingKey &k : settingKeys(registryFolder, AppPath))
         readSetting(*this, ini, k);
+    DbServer = CatalogServer::read(ini);
+    Catalog::useServer(DbServer);
+}
+
+void TForm1::useCatalogServer(const CatalogServer &server)
+{
+    DbServer = server;
+    Catalog::useServer(server);
+    if (const CatalogStatus opened = m_catalog->openForUse(DBFile); !opened)
+        UiService::get().message(server.isServer() ? catalogServerUnusableMessage(server, opened)
+                                                   : catalogUnusableMessage(opened));
+    CatalogChanged();
 }
 
 void TForm1::SaveIniFile()
@@ -477,6 +501,7 @@ void TForm1::SaveIniFile()
     writeWindowPlaces(ini);
     for (const SettingKey &k : settingKeys({}, {}))
         writeSetting(*this, ini, k);
+    DbServer.write(ini);
     // The previous file stays as it was; the user must know the settings were not kept.
     QString error;
     if (!ini.save(IniFile, &error))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AppWindows.h"
+#include "catalog/CatalogServer.h"
 #include "document/DocumentHost.h"
 
 #include <QMainWindow>
@@ -34,6 +35,8 @@ public:
     void FormClose();
     void OpenIniFile();
     void SaveIniFile();
+    // Sends the catalog to server (or back to the file) and opens it there; a refusal is told.
+    void useCatalogServer(const CatalogServer &server);
 
     // --- catalog
     Catalog &catalog() { return *m_catalog; }
@@ -122,6 +125,8 @@ public:
     QString DatFile;
     QString TxtFile;
     QString DBFile;
+    // Where the catalog lives ([DB] in the settings file): DBFile, or a catalog server.
+    CatalogServer DbServer;
     bool MouF = false;
     int MouX = 0;
     int MouY = 0;

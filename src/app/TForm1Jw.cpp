@@ -156,6 +156,7 @@ void TForm1::MnuSetClick()
     f->P_SW1 = JwSw1;
     f->P_TRAN = JwTran;
     f->P_FOLD = JwFold;
+    f->P_DB = DbServer;
     UiService::get().modal(f);
     if (f->OKflag) {
         JwCtrl = f->P_CTRL;
@@ -168,6 +169,8 @@ void TForm1::MnuSetClick()
         JwTran = f->P_TRAN;
         JwFold = f->P_FOLD;
         applyWindowStyle();
+        if (f->P_DB != DbServer)
+            useCatalogServer(f->P_DB);
     }
     TimerStart();
 }

@@ -1,11 +1,14 @@
-// Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule.
+// Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule, and
+// where the catalog lives (the file, or a PostgreSQL server with its connection test).
 #include "app/TForm7.h"
 
 #include "app/UpDownButtons.h"
+#include "catalog/Catalog.h"
 #include "common/UnitFunc.h"
 #include "ui/ButtonText.h"
 #include "ui/UiService.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QRegularExpressionValidator>
 #include <array>
@@ -31,9 +34,23 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit3));
     UpDown1->setRange(16, 255);
     UpDown1->setPosition(128);
+    DbDriver->addItems({QStringLiteral("このパソコンのファイル（k-rondo.s3db）"),
+                        QStringLiteral("PostgreSQL サーバー（事務所で共有）")});
+    DbPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), DbPort));
     connectHandlers();
     fitGroupToTitle();
+    fitCatalogGroup();
     ButtonText::fit(this);
+}
+
+// The catalog group spans the dialog, tall enough for its wrapped note and a test result of three lines, and the
+// dialog ends below it.
+void TForm7::fitCatalogGroup()
+{
+    DbResult->setMinimumHeight(3 * DbResult->fontMetrics().lineSpacing());
+    const int w = width() - 2 * DbGroup->x();
+    DbGroup->setGeometry(DbGroup->x(), DbGroup->y(), w, DbGroup->layout()->totalHeightForWidth(w));
+    setFixedHeight(DbGroup->geometry().bottom() + 1 + DbGroup->x());
 }
 
 // The import rule's group is as wide as its title, and the dialog wider by as much, so that the title stays
@@ -55,6 +72,8 @@ void TForm7::connectHandlers()
     connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm7::Button3Click);
     connect(CheckBox4, &QCheckBox::clicked, this, &TForm7::CheckBox4Click);
+    connect(DbDriver, &QComboBox::currentIndexChanged, this, &TForm7::DbDriverChange);
+    connect(DbTest, &QPushButton::clicked, this, &TForm7::DbTestClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm7::ScrollBar1Change);
     connect(UpDown1, &UpDownButtons::clicking, this, &TForm7::UpDown1Changing);
     connect(UpDown1, &UpDownButtons::positionChanged, this,
@@ -99,7 +118,54 @@ void TForm7::FormShow()
     AlphaBlendValue = P_TRAN;
     showOpacity();
     ScrollBar1->setValue(P_TRAN);
+    showServer(P_DB);
     ComboBox1->setFocus();
+}
+
+void TForm7::showServer(const CatalogServer &server)
+{
+    DbDriver->setCurrentIndex(server.isServer() ? 1 : 0);
+    DbHost->setText(server.host);
+    DbPort->setText(IntToStrN(server.port));
+    DbName->setText(server.database);
+    DbUser->setText(server.user);
+    DbResult->clear();
+    DbDriverChange();
+}
+
+CatalogServer TForm7::typedServer() const
+{
+    CatalogServer server;
+    server.driver = DbDriver->currentIndex() == 1 ? CatalogServer::postgresDriver() : CatalogServer::sqliteDriver();
+    server.host = DbHost->text().trimmed();
+    server.port = std::clamp(StrToIntN(DbPort->text()), 1, 65535);
+    server.database = DbName->text().trimmed();
+    server.user = DbUser->text().trimmed();
+    return server;
+}
+
+void TForm7::DbDriverChange()
+{
+    const bool server = DbDriver->currentIndex() == 1;
+    for (QWidget *w : std::initializer_list<QWidget *>{DbHost, DbPort, DbName, DbUser, DbTest, DbLabel2, DbLabel3,
+                                                       DbLabel4, DbLabel5, DbNote})
+        w->setEnabled(server);
+    DbResult->clear();
+}
+
+void TForm7::DbTestClick()
+{
+    DbResult->setText(QStringLiteral("接続しています…"));
+    DbResult->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Catalog::ServerCheck check = Catalog::checkServer(typedServer());
+    QApplication::restoreOverrideCursor();
+    if (!check.status)
+        DbResult->setText(QStringLiteral("接続できませんでした。") + check.status.reason());
+    else if (check.tablesThere)
+        DbResult->setText(QStringLiteral("接続できました。カタログの表があります。"));
+    else
+        DbResult->setText(QStringLiteral("接続できました。カタログの表はまだありません（ＯＫで設定すると作ります）。"));
 }
 
 void TForm7::showOpacity()
@@ -173,6 +239,7 @@ void TForm7::Button1Click()
     P_SW1 = selectedRadio();
     P_FOLD = Edit2->text();
     P_TRAN = tran;
+    P_DB = typedServer();
     accept();
 }
 

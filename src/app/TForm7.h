@@ -1,6 +1,8 @@
-// Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule.
+// Settings dialog: key letter, discovery period, Jw_cad folder, stay-on-top, translucency, import rule, and
+// where the catalog lives (the file, or a PostgreSQL server with its connection test).
 #pragma once
 
+#include "catalog/CatalogServer.h"
 #include "ui_TForm7.h"
 
 #include <QDialog>
@@ -22,6 +24,7 @@ public:
     bool P_CH4 = false;
     int P_SW1 = 0;
     QString P_FOLD;
+    CatalogServer P_DB;
 
     // The opacity the dialog shows on itself while translucent (0 to 255).
     int AlphaBlendValue = 255;
@@ -35,6 +38,8 @@ public:
     void Edit3Exit();
     void ScrollBar1Change();
     void UpDown1Changing();
+    void DbDriverChange();
+    void DbTestClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,7 +48,10 @@ protected:
 private:
     void connectHandlers();
     void fitGroupToTitle();
+    void fitCatalogGroup();
     void showOpacity();
     QRadioButton *radioItem(int i) const;
     int selectedRadio() const;
+    void showServer(const CatalogServer &server);
+    CatalogServer typedServer() const;
 };

@@ -214,6 +214,24 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
     return status;
 }
 
+Catalog::ServerCheck Catalog::checkServer(const CatalogServer &server)
+{
+    Catalog check(QStringLiteral("k-rondo-server-check"));
+    ServerCheck found;
+    found.status = check.openServer(server);
+    if (!found.status)
+        return found;
+    const CatalogResult<QStringList> tables = check.tableNames();
+    if (!tables.ok()) {
+        found.status = tables.status();
+        return found;
+    }
+    found.tablesThere = tables.value().contains(QStringLiteral("maker")) &&
+                        tables.value().contains(QStringLiteral("tags")) &&
+                        tables.value().contains(QStringLiteral("gaihen"));
+    return found;
+}
+
 CatalogStatus Catalog::openForUse(const QString &file)
 {
     m_forUse = true;

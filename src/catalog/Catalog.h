@@ -56,6 +56,15 @@ public:
         bool m_open = false;
     };
 
+    // What a connection test of a catalog server found: whether it answered (else why not) and whether the
+    // catalog's tables are there already.
+    struct ServerCheck {
+        CatalogStatus status;
+        bool tablesThere = false;
+    };
+    // Connects to server on a connection of its own, changes nothing there, and closes again.
+    static ServerCheck checkServer(const CatalogServer &server);
+
     // connectionName must be unique per window that owns a connection.
     explicit Catalog(const QString &connectionName);
     ~Catalog();
