@@ -115,19 +115,7 @@ ItemSplitter::Piece ItemSplitter::quotedPiece(QStringView text, qsizetype &i)
         return piece;
     }
     const qsizetype start = m_unquoted.size();
-    while (i < n) {
-        if (text.at(i) == u'"') {
-            if (i + 1 < n && text.at(i + 1) == u'"') {
-                m_unquoted.append(u'"');
-                i += 2;
-                continue;
-            }
-            ++i;
-            break;
-        }
-        m_unquoted.append(text.at(i));
-        ++i;
-    }
+    AppendQuotedItem(text, i, m_unquoted);
     return {true, start, m_unquoted.size() - start};
 }
 

@@ -383,7 +383,11 @@ QString decode(const QByteArray &bytes)
 QStringList splitLines(const QByteArray &bytes)
 {
     // Decoding before cutting is safe: CR and LF are never trail bytes in code page 932 or UTF-8.
-    const QString text = decode(bytes);
+    return splitText(decode(bytes));
+}
+
+QStringList splitText(QStringView text)
+{
     QList<QStringView> views;
     bool pendingCr = false;
     const qsizetype rest = appendLines(text, views, pendingCr);
@@ -392,7 +396,7 @@ QStringList splitLines(const QByteArray &bytes)
     for (const QStringView line : views)
         lines.append(line.toString());
     if (rest < text.size())
-        lines.append(text.mid(rest));
+        lines.append(text.mid(rest).toString());
     return lines;
 }
 

@@ -29,6 +29,8 @@ QString decode(const QByteArray &bytes);
 // Splits decoded file contents into lines; CR LF, LF alone and CR alone (old Macintosh files) each end a
 // line. A final line end does not start another line.
 QStringList splitLines(const QByteArray &bytes);
+// The same rule for text decoded already.
+QStringList splitText(QStringView text);
 
 // A text file read piece by piece, for files too large to hold whole: the lines splitLines gives for the whole
 // file's bytes, with only a piece and the line under way in memory.

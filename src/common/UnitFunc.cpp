@@ -91,6 +91,24 @@ void storeItem(QStringList &items, int capacity, int index, const QString &item)
 }
 } // namespace
 
+void AppendQuotedItem(QStringView text, qsizetype &i, QString &out)
+{
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (text.at(i) == u'"') {
+            if (i + 1 < n && text.at(i + 1) == u'"') {
+                out.append(u'"');
+                i += 2;
+                continue;
+            }
+            ++i;
+            return;
+        }
+        out.append(text.at(i));
+        ++i;
+    }
+}
+
 int SplitComma(const QString &s, QStringList &items, int capacity)
 {
     const qsizetype n = s.size();
@@ -104,19 +122,7 @@ int SplitComma(const QString &s, QStringList &items, int capacity)
         QString item;
         if (s.at(i) == u'"') {
             ++i;
-            while (i < n) {
-                if (s.at(i) == u'"') {
-                    if (i + 1 < n && s.at(i + 1) == u'"') {
-                        item.append(u'"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item.append(s.at(i));
-                ++i;
-            }
+            AppendQuotedItem(s, i, item);
         } else {
             while (i < n && s.at(i) != u',' && !isBlank(s.at(i))) {
                 item.append(s.at(i));

@@ -16,6 +16,9 @@ QString StrNoQuote(const QString &s);
 // Splits a comma list into items[0..]; returns the number of items found in s.
 // Items beyond the capacity of items are counted but not stored.
 int SplitComma(const QString &s, QStringList &items, int capacity);
+// Appends to out the double-quoted item whose text starts at text[i], just after its opening quote: a doubled
+// quote is one quote, and the item ends at its closing quote (or the end of text). i ends after the item.
+void AppendQuotedItem(QStringView text, qsizetype &i, QString &out);
 bool StrToBoolJ(const QString &s);
 QString BoolTo01(bool b);
 int32_t StrToIntN(const QString &s);

@@ -1,6 +1,8 @@
 // Multi-line texts of elements: list items and tree texts as lines, and a tree built from its text.
 #include "document/ElementText.h"
 
+#include "common/TextFile.h"
+
 #include <QTreeWidget>
 
 namespace {
@@ -36,21 +38,7 @@ namespace ElementText {
 
 QStringList lines(const QString &text)
 {
-    QStringList out;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        out.append(text.mid(start));
-    return out;
+    return TextFile::splitText(text);
 }
 
 QString joined(const QStringList &lines)

@@ -40,6 +40,17 @@ int count(Catalog &catalog, const QString &table)
     return n.value().at(0).at(0).toInt();
 }
 
+// The program's busy wait while other holds the catalog: each call counted in waits; it ends when other lets
+// go if release says so, else it gives up.
+void waitWhileHeld(CatalogLockHolder &other, bool release, int &waits)
+{
+    Catalog::setBusyWait({[&other, release, &waits] {
+                              ++waits;
+                              return release && other.release();
+                          },
+                          {}});
+}
+
 int distinctNames(Catalog &catalog, const QString &table, const QString &column)
 {
     const CatalogResult<QVector<QStringList>> n = catalog.read(
@@ -134,11 +145,7 @@ void TestCatalogWrites::importWaitsForTheCatalogBeforeReading()
     CatalogLockHolder other;
     QVERIFY(other.hold(m_fx->file));
     int waits = 0;
-    Catalog::setBusyWait({[&] {
-                              ++waits;
-                              return release && other.release();
-                          },
-                          {}});
+    waitWhileHeld(other, release, waits);
 
     const ImportReport report = importCatalogFile(m_fx->db, file, DuplicateRule::Skip);
     QVERIFY(waits > 0);
@@ -179,11 +186,7 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
     CatalogLockHolder other;
     QVERIFY(other.hold(m_fx->file));
     int waits = 0;
-    Catalog::setBusyWait({[&] {
-                              ++waits;
-                              return release && other.release();
-                          },
-                          {}});
+    waitWhileHeld(other, release, waits);
 
     QString error;
     const bool exported = exportCatalogFile(m_fx->db, file, CatalogText::Format::Comma, &error);
