@@ -310,6 +310,7 @@ CatalogStatus Catalog::probeCatalogTables()
 
 void Catalog::close()
 {
+    m_prepared.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -448,12 +449,38 @@ CatalogStatus Catalog::exec(const SqlStatement &statement)
 {
     if (CatalogStatus status = ready(); !status)
         return status;
-    QSqlQuery query(database());
-    // Inside a write only COMMIT waits: any other statement that finds the catalog busy ends the write.
-    CatalogStatus status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    CatalogStatus status;
+    if (engine() == Engine::Postgres && !statement.values.isEmpty()) {
+        status = runPrepared(statement);
+    } else {
+        QSqlQuery query(database());
+        // Inside a write only COMMIT waits: any other statement that finds the catalog busy ends the write.
+        status = start(query, statement, m_writing ? Busy::Fail : Busy::Wait);
+    }
     if (!status)
         qCWarning(lcCatalog).noquote() << "statement failed:" << statement.text << status.detail();
     return status;
+}
+
+// Qt's driver prepares a server's statement in a round trip of its own and frees it in another when the query
+// ends: a statement run again (the rows of an editor's update) is prepared once and only executed after that.
+CatalogStatus Catalog::runPrepared(const SqlStatement &statement)
+{
+    auto prepared = m_prepared.find(statement.text);
+    if (prepared == m_prepared.end()) {
+        QSqlQuery query(database());
+        if (!query.prepare(statement.text))
+            return failure(query.lastError());
+        prepared = m_prepared.insert(statement.text, std::move(query));
+    }
+    QSqlQuery &query = prepared.value();
+    for (qsizetype i = 0; i < statement.values.size(); ++i)
+        query.bindValue(static_cast<int>(i), statement.values.at(i));
+    return retry(m_writing ? Busy::Fail : Busy::Wait, [&] {
+        const CatalogStatus status = query.exec() ? CatalogStatus() : failure(query.lastError());
+        query.finish();
+        return status;
+    });
 }
 
 CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
@@ -514,19 +541,6 @@ CatalogStatus Catalog::execAll(const QVector<SqlStatement> &statements)
     for (qsizetype i = 0; status && i < statements.size(); ++i)
         status = exec(statements.at(i));
     return status ? write.commit() : status;
-}
-
-CatalogStatus Catalog::tryExec(const SqlStatement &statement)
-{
-    if (engine() != Engine::Postgres || !m_writing)
-        return exec(statement);
-    CatalogStatus status = exec({QStringLiteral("SAVEPOINT attempt;"), {}});
-    if (!status)
-        return status;
-    status = exec(statement);
-    const CatalogStatus ended = exec(
-        {status ? QStringLiteral("RELEASE SAVEPOINT attempt;") : QStringLiteral("ROLLBACK TO SAVEPOINT attempt;"), {}});
-    return ended ? status : ended;
 }
 
 CatalogStatus Catalog::lockForWriting()

@@ -6,6 +6,7 @@
 #include "catalog/CatalogStatus.h"
 #include "catalog/SqlStatement.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -106,10 +107,6 @@ public:
     CatalogResult<QStringList> column(const SqlStatement &statement, const QString &name);
     // Runs every statement in one write; on any failure nothing of it is kept.
     CatalogStatus execAll(const QVector<SqlStatement> &statements);
-    // Inside a write: runs a statement whose failure the caller handles (a number found taken), leaving the
-    // write able to go on. A server ends a whole transaction on a failed statement unless it ran under a
-    // savepoint; SQLite undoes just the statement.
-    CatalogStatus tryExec(const SqlStatement &statement);
 
     // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
     // in one write. Refused (fault Changed, nothing written) when the table no longer holds asRead, the rows
@@ -150,12 +147,15 @@ private:
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
     CatalogStatus lockForWriting();
+    CatalogStatus runPrepared(const SqlStatement &statement);
 
     QString m_name;
     QString m_file;          // as last opened
     bool m_forUse = false;   // last opened by openForUse
     bool m_onServer = false; // last opened on the catalog server (also when that failed)
     bool m_writing = false;  // between Write::begin and its end
+    // A server's statements with values, each prepared once for the connection and run again with new values.
+    QHash<QString, QSqlQuery> m_prepared;
 };
 
 // The first entry of every author list: all authors.

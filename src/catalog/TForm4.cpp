@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -301,16 +302,19 @@ bool TForm4::NewNo(int &n, int count)
     return true;
 }
 
-CatalogStatus TForm4::writeRow(int r)
+CatalogStatus TForm4::writeRow(int r, QSet<int> &taken)
 {
-    const QStringList texts = sixTexts(m_model->row(r));
-    CatalogStatus status = m_catalog.tryExec(Catalog::insertGaihen(StrToIntN(m_model->text(r, 0)), texts));
-    if (status.fault() != CatalogFault::Taken)
-        return status;
-    // The number is taken (by a row outside the view or an earlier grid row): take a fresh one.
-    int fresh = 0;
-    status = nextNo(fresh);
-    return status ? m_catalog.exec(Catalog::insertGaihen(fresh, texts)) : status;
+    int n = StrToIntN(m_model->text(r, 0));
+    // A number taken by a row outside the view or an earlier grid row gives way to a fresh one. Known before the
+    // insert, so that no statement fails: a server would end the whole write on a failed one.
+    if (taken.contains(n)) {
+        if (CatalogStatus status = nextNo(n); !status)
+            return status;
+    }
+    CatalogStatus status = m_catalog.exec(Catalog::insertGaihen(n, sixTexts(m_model->row(r))));
+    if (status)
+        taken.insert(n);
+    return status;
 }
 
 CatalogStatus TForm4::rewriteRows(int &failedRow)
@@ -332,10 +336,19 @@ CatalogStatus TForm4::rewriteRows(int &failedRow)
     if (now.value() != m_read)
         return {CatalogFault::Changed, QStringLiteral("the transforms changed since they were read")};
     status = m_catalog.exec(remove);
+    if (!status)
+        return status;
+    const CatalogResult<QStringList> outside =
+        m_catalog.column({QStringLiteral("SELECT N FROM gaihen;"), {}}, QStringLiteral("N"));
+    if (!outside.ok())
+        return outside.status();
+    QSet<int> taken;
+    for (const QString &n : outside.value())
+        taken.insert(StrToIntN(n));
     for (int r = 0; r < m_model->rowCount() && status; ++r) {
         if (m_model->text(r, 0).isEmpty())
             continue;
-        status = writeRow(r);
+        status = writeRow(r, taken);
         if (!status)
             failedRow = r + 1;
     }

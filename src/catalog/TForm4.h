@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QRect>
+#include <QSet>
 #include <QVector>
 
 #include <array>
@@ -124,7 +125,7 @@ private:
     // Writes everything or nothing; refused (Changed) when the view no longer holds the rows it was read
     // with. failedRow: the grid row (1-based) that could not be written, else 0.
     CatalogStatus rewriteRows(int &failedRow);
-    CatalogStatus writeRow(int r);
+    CatalogStatus writeRow(int r, QSet<int> &taken);
     // GetMaxNo + 1 in n, reading the stored numbers inside the write.
     CatalogStatus nextNo(int &n);
     // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
