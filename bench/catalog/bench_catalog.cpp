@@ -1,10 +1,10 @@
 // Benchmark: importing and exporting 100,000 transforms beside the sqlite3 shell doing the same in one run, each
 // import phase, the Qt SQL path that serves when the program cannot share SQLite with Qt's driver, and the time
 // and memory of a 1,000,000-line import.
+#include "BenchTransforms.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
 #include "catalog/SqliteLink.h"
-#include "common/TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,39 +18,12 @@
 
 namespace {
 
+using BenchTransforms::writeTransforms;
+
 constexpr int kRows = 100000;
 constexpr int kLargeRows = 1000000;
 constexpr int kRuns = 5;
 constexpr int kChildRuns = 3;
-
-QStringList transform(int i)
-{
-    return {QStringLiteral("外部変形%1").arg(i),
-            QStringLiteral("C:\\jww\\gaihen\\g%1.bat").arg(i),
-            QStringLiteral("作者%1").arg(i % 50),
-            QStringLiteral("線を引く外部変形 その%1").arg(i),
-            QStringLiteral("http://example.com/%1").arg(i),
-            QStringLiteral("建築,寸法%1").arg(i % 20)};
-}
-
-// rows lines; with halfKnown every other one names transform i of a catalog of rows (a duplicate), the rest new.
-bool writeTransforms(const QString &file, int rows, bool halfKnown)
-{
-    TextFile::Writer writer(file);
-    QString text;
-    for (int i = 0; i < rows; ++i) {
-        QStringList fields = transform(!halfKnown || i % 2 == 0 ? i : rows + i);
-        for (QString &f : fields)
-            f = u'"' + f + u'"';
-        text += fields.join(u',') + QStringLiteral("\r\n");
-        if (text.size() > 1 << 20) {
-            writer.write(text);
-            text.clear();
-        }
-    }
-    writer.write(text);
-    return writer.commit();
-}
 
 // A catalog of transforms 0 to rows - 1 with their authors and tags, numbered from 1, made by importing them.
 bool makeCatalog(const QString &file, int rows, const QString &scratch)

@@ -13,10 +13,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -313,32 +315,47 @@ CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
     return readThroughQt(m_catalog, query, row);
 }
 
-// libpq on the connection behind Qt's PostgreSQL driver, inside the same transaction. New rows wait in one COPY
-// text stream per table and go to the server in one COPY each: before an update or a read (which must see them),
-// when a stream grows large, and at finish(). The update runs as a statement with its values sent apart.
+// libpq on the connection behind Qt's PostgreSQL driver, inside the same transaction. New rows go to the server by
+// COPY, one table's at a time: each table's rows wait in a COPY text stream, and a stream that reaches kSendBytes
+// is sent as data of that table's COPY, which then stays open, so that the server stores rows while the import
+// reads on. Sending another table's rows ends the open COPY first (authors and tags are few: the transforms' COPY
+// mostly stays open from the first rows to the last). Before an update or a read (which must see the rows), and
+// at finish(), every stream is sent and the COPY ended. While a COPY is open nothing else may use the connection:
+// an import runs every statement through this engine. The update runs as a statement with its values sent apart.
 class PostgresEngine final : public CatalogBulk::Engine
 {
 public:
     PostgresEngine(Catalog &catalog, PGconn *conn) : m_catalog(catalog), m_conn(conn) {}
+    ~PostgresEngine() override { abandonCopy(); }
     bool direct() const override { return true; }
     CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
     CatalogStatus finish() override { return flushAll(); }
 
 private:
-    // A stream sent when it reaches this many bytes, so that a large import needs little memory.
-    static constexpr qsizetype kStreamBytes = 4 << 20;
+    // A stream sent when it reaches this many bytes: large enough to send few messages, small enough that the server
+    // starts early and a large import needs little memory.
+    static constexpr qsizetype kSendBytes = 256 << 10;
     static constexpr std::size_t kTables = 3;
 
     CatalogStatus flushAll();
-    CatalogStatus flush(std::size_t table);
+    // Sends a table's stream as data of its COPY, beginning that COPY (and ending another) when it is not open.
+    CatalogStatus send(std::size_t table);
+    CatalogStatus beginCopy(std::size_t table);
+    CatalogStatus endCopy();
+    // Ends an open COPY as failed (the server keeps none of its rows), so that the write can be rolled back.
+    void abandonCopy();
     CatalogStatus update(std::initializer_list<BulkValue> values);
     CatalogStatus failure(PGresult *result) const;
-    static void appendField(QByteArray &stream, const BulkValue &value);
+    void appendField(QByteArray &stream, const BulkValue &value);
 
     Catalog &m_catalog;
     PGconn *m_conn;
     std::array<QByteArray, kTables> m_streams; // maker, tags, gaihen
+    std::optional<std::size_t> m_copying;      // the table whose COPY is open
+    // Encodes as QString::toUtf8 does, but onto the stream; it keeps nothing between texts.
+    QStringEncoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+    QByteArray m_rest; // the bytes of a field from the first that needs an escape
 };
 
 // A statement's text with libpq's placeholders: the first ? as $1, the next as $2, and so on.
@@ -382,11 +399,12 @@ CatalogStatus PostgresEngine::run(Statement statement, std::initializer_list<Bul
     if (statement == Statement::InsertAuthor)
         stream += "\t\\N";
     stream += '\n';
-    return stream.size() >= kStreamBytes ? flush(table) : CatalogStatus();
+    return stream.size() >= kSendBytes ? send(table) : CatalogStatus();
 }
 
 // COPY's text format: NULL as \N, and backslash, tab, line feed and carriage return escaped. These are ASCII and
-// never part of a longer UTF-8 sequence, so the text is scanned byte by byte.
+// never part of a longer UTF-8 sequence, so the text is encoded straight onto the stream and its bytes are escaped
+// there: from the first that needs it, the rest is copied aside and put back run by run.
 void PostgresEngine::appendField(QByteArray &stream, const BulkValue &value)
 {
     switch (value.kind()) {
@@ -394,14 +412,38 @@ void PostgresEngine::appendField(QByteArray &stream, const BulkValue &value)
     case BulkValue::Kind::Number: stream += QByteArray::number(value.number()); return;
     case BulkValue::Kind::Text: break;
     }
-    for (const char c : value.text().toUtf8()) {
-        switch (c) {
+    const QStringView text = value.text();
+    const qsizetype start = stream.size();
+    // A UTF-16 unit never needs more than three UTF-8 bytes.
+    stream.resize(start + text.size() * 3);
+    char *const end = m_utf8.appendToBuffer(stream.data() + start, text);
+    stream.truncate(end - stream.constData());
+    if (m_utf8.hasError()) {
+        // A lone surrogate: written as QString::toUtf8 writes it ('?'), not as the encoder's U+FFFD.
+        m_utf8.resetState();
+        stream.truncate(start);
+        stream += text.toUtf8();
+    }
+    const auto escaped = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    const char *first = std::find_if(stream.constData() + start, stream.constEnd(), escaped);
+    if (first == stream.constEnd())
+        return;
+    // The buffer keeps its size from field to field.
+    m_rest.resize(stream.constEnd() - first);
+    std::copy(first, stream.constEnd(), m_rest.data());
+    stream.truncate(first - stream.constData());
+    for (const char *c = m_rest.cbegin(); c != m_rest.cend();) {
+        const char *run = std::find_if(c, m_rest.cend(), escaped);
+        stream.append(c, run - c);
+        if (run == m_rest.cend())
+            break;
+        switch (*run) {
         case '\\': stream += "\\\\"; break;
         case '\t': stream += "\\t"; break;
         case '\n': stream += "\\n"; break;
-        case '\r': stream += "\\r"; break;
-        default: stream += c;
+        default: stream += "\\r"; break;
         }
+        c = run + 1;
     }
 }
 
@@ -416,36 +458,80 @@ CatalogStatus PostgresEngine::failure(PGresult *result) const
 
 CatalogStatus PostgresEngine::flushAll()
 {
-    for (std::size_t table = 0; table < kTables; ++table)
-        if (CatalogStatus status = flush(table); !status)
+    // The open COPY's table first, so that it is not begun again.
+    if (m_copying && !m_streams[*m_copying].isEmpty()) {
+        if (CatalogStatus status = send(*m_copying); !status)
             return status;
-    return {};
+    }
+    for (std::size_t table = 0; table < kTables; ++table) {
+        if (m_streams[table].isEmpty())
+            continue;
+        if (CatalogStatus status = send(table); !status)
+            return status;
+    }
+    return endCopy();
 }
 
-CatalogStatus PostgresEngine::flush(std::size_t table)
+CatalogStatus PostgresEngine::send(std::size_t table)
 {
-    QByteArray &stream = m_streams[table];
-    if (stream.isEmpty())
-        return {};
-    PGresult *result = PQexec(m_conn, kCopyStatements[table]);
-    CatalogStatus status;
-    if (PQresultStatus(result) != PGRES_COPY_IN) {
-        status = failure(result);
-    } else if (PQputCopyData(m_conn, stream.constData(), int(stream.size())) != 1 ||
-               PQputCopyEnd(m_conn, nullptr) != 1) {
-        status = failure(nullptr);
+    if (m_copying != table) {
+        if (CatalogStatus status = endCopy(); !status)
+            return status;
+        if (CatalogStatus status = beginCopy(table); !status)
+            return status;
     }
+    QByteArray &stream = m_streams[table];
+    const bool sent = PQputCopyData(m_conn, stream.constData(), int(stream.size())) == 1;
+    stream.truncate(0);
+    if (sent)
+        return {};
+    const CatalogStatus status = failure(nullptr);
+    qCWarning(lcCatalog).noquote() << "copy failed:" << kCopyStatements[table] << status.detail();
+    abandonCopy();
+    return status;
+}
+
+CatalogStatus PostgresEngine::beginCopy(std::size_t table)
+{
+    PGresult *result = PQexec(m_conn, kCopyStatements[table]);
+    const bool copying = PQresultStatus(result) == PGRES_COPY_IN;
+    const CatalogStatus status = copying ? CatalogStatus() : failure(result);
     PQclear(result);
-    // The COPY's own result, then the end of the results.
-    while ((result = PQgetResult(m_conn))) {
+    if (copying)
+        m_copying = table;
+    else
+        qCWarning(lcCatalog).noquote() << "copy failed:" << kCopyStatements[table] << status.detail();
+    return status;
+}
+
+CatalogStatus PostgresEngine::endCopy()
+{
+    if (!m_copying)
+        return {};
+    const std::size_t table = *m_copying;
+    m_copying.reset();
+    CatalogStatus status;
+    if (PQputCopyEnd(m_conn, nullptr) != 1)
+        status = failure(nullptr);
+    // The COPY's own result, which says whether the server kept its rows, then the end of the results.
+    while (PGresult *result = PQgetResult(m_conn)) {
         if (status && PQresultStatus(result) != PGRES_COMMAND_OK)
             status = failure(result);
         PQclear(result);
     }
-    stream.truncate(0);
     if (!status)
         qCWarning(lcCatalog).noquote() << "copy failed:" << kCopyStatements[table] << status.detail();
     return status;
+}
+
+void PostgresEngine::abandonCopy()
+{
+    if (!m_copying)
+        return;
+    m_copying.reset();
+    PQputCopyEnd(m_conn, "the write was abandoned");
+    while (PGresult *result = PQgetResult(m_conn))
+        PQclear(result);
 }
 
 CatalogStatus PostgresEngine::update(std::initializer_list<BulkValue> values)

@@ -61,7 +61,8 @@ public:
     // Whether the statements run through the database's own interface (SQLite's, or libpq's on a server).
     bool direct() const;
     // A statement's rows may reach the database only at the next read, update or finish(): a failure can show
-    // there.
+    // there. From the first run() to finish() nothing else may use the catalog's connection: on a server a COPY
+    // may be under way on it.
     [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
     // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
     [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);

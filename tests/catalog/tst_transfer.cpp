@@ -45,6 +45,9 @@ private slots:
     void textInANumberColumnDoesNotStopTheImport();
     void binaryFileStoresNothing();
     void shortLinesAreCountedAsSkipped();
+    void largeImportStoresEveryRowOfEachTable();
+    void rowRefusedInALargeImportKeepsNothing();
+    void bulkRowsKeepEveryCharacter();
     void readOnlyTargetKeepsTheOldFile();
     void failedWriteKeepsTheOldFile();
     void programAndDriverShareOneSqlite();
@@ -390,6 +393,100 @@ void TestTransfer::shortLinesAreCountedAsSkipped()
     QCOMPARE(r.added, 2);
     QCOMPARE(r.skipped, 2);
     QCOMPARE(r.linesDone, 6);
+}
+
+// Every line names an author and a tag of its own, so that each table gets far more rows than a server is sent at
+// once: the rows of the three tables reach it in turns, and every one must be stored with its number.
+void TestTransfer::largeImportStoresEveryRowOfEachTable()
+{
+    constexpr int lines = 30000;
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("\"名%1\",\"C:\\jww\\g%1.bat\",\"作者%1\",\"説明\",\"\",\"タグ%1,共通\"\r\n").arg(i);
+    const QString path = writeFile(QStringLiteral("many.csv"), TextFile::encode(text));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Skip);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, lines);
+    const auto ordered = [&](const QString &table) {
+        return m_fx->db.read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY N;"), {}}).value();
+    };
+    const QVector<QStringList> authors = ordered(QStringLiteral("maker"));
+    const QVector<QStringList> tags = ordered(QStringLiteral("tags"));
+    const QVector<QStringList> transforms = ordered(QStringLiteral("gaihen"));
+    QCOMPARE(authors.size(), lines);
+    QCOMPARE(tags.size(), lines + 1);
+    QCOMPARE(transforms.size(), lines);
+    // The first line registers its tag and 共通, every later line its own tag only.
+    QCOMPARE(tags.at(1), (QStringList{"2", "共通"}));
+    for (int i = 0; i < lines; ++i) {
+        const QString n = QString::number(i + 1);
+        QCOMPARE(authors.at(i), (QStringList{n, QStringLiteral("作者%1").arg(i), QString()}));
+        QCOMPARE(tags.at(i == 0 ? 0 : i + 1),
+                 (QStringList{QString::number(i == 0 ? 1 : i + 2), QStringLiteral("タグ%1").arg(i)}));
+        QCOMPARE(transforms.at(i),
+                 (QStringList{n, QStringLiteral("名%1").arg(i), QStringLiteral("C:\\jww\\g%1.bat").arg(i),
+                              QStringLiteral("作者%1").arg(i), QStringLiteral("説明"), QString(),
+                              QStringLiteral("タグ%1,共通").arg(i)}));
+    }
+}
+
+// A row the catalog refuses near the end of a large import: nothing of the import is kept, and the catalog goes on
+// working (on a server, the rows sent before the refusal are dropped with the write and no COPY is left open).
+void TestTransfer::rowRefusedInALargeImportKeepsNothing()
+{
+    m_fx->addGaihen(1, {QStringLiteral("既存")});
+    // A rule of the catalog's own that the import knows nothing of: no name longer than 20 characters.
+    m_fx->run({TestEngine::onServer()
+                   ? QStringLiteral("ALTER TABLE gaihen ADD CONSTRAINT short_names CHECK (length(GNAME) <= 20);")
+                   : QStringLiteral("CREATE TRIGGER short_names BEFORE INSERT ON gaihen WHEN length(NEW.GNAME) > 20 "
+                                    "BEGIN SELECT RAISE(ABORT, 'name too long'); END;"),
+               {}});
+    constexpr int lines = 20000;
+    QStringList good;
+    for (int i = 0; i < lines; ++i)
+        good.append(QStringLiteral("\"名%1\",\"b.bat\",\"作者%2\",\"\",\"\",\"t%2\"").arg(i).arg(i % 10));
+    QStringList bad = good;
+    bad[lines - 100] = QStringLiteral("\"%1\",\"b.bat\",\"作者\",\"\",\"\",\"t\"").arg(QString(30, u'長'));
+    const QString badPath = writeFile(QStringLiteral("bad.csv"), TextFile::encode(bad.join(QStringLiteral("\r\n"))));
+    const ImportReport refused = importCatalogFile(m_fx->db, badPath, DuplicateRule::Skip);
+    QCOMPARE(refused.failure, ImportReport::Failure::Database);
+    QCOMPARE(count(QStringLiteral("gaihen")), 1);
+    QCOMPARE(count(QStringLiteral("maker")), 0);
+    QCOMPARE(count(QStringLiteral("tags")), 0);
+
+    const QString goodPath = writeFile(QStringLiteral("good.csv"), TextFile::encode(good.join(QStringLiteral("\r\n"))));
+    const ImportReport stored = importCatalogFile(m_fx->db, goodPath, DuplicateRule::Skip);
+    QCOMPARE(stored.failure, ImportReport::Failure::None);
+    QCOMPARE(stored.added, lines);
+    QCOMPARE(count(QStringLiteral("gaihen")), lines + 1);
+    QCOMPARE(count(QStringLiteral("maker")), 10);
+}
+
+// The bulk statements store texts as they are: a server's COPY stream escapes backslashes, tabs and line ends, and a
+// text longer than one piece of the stream arrives whole.
+void TestTransfer::bulkRowsKeepEveryCharacter()
+{
+    QStringList texts = {QStringLiteral("a\\b\\\\c"), QStringLiteral("tab\there"),    QStringLiteral("line\nend\r\n"),
+                         QStringLiteral("\\N"),       QString(300000, u'長') + u'\\', QStringLiteral("末尾\\")};
+    QStringList stored = texts;
+    if (TestEngine::onServer()) {
+        // A lone surrogate is no character: the server gets what QString::toUtf8 makes of it.
+        texts.append(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"));
+        stored.append(QStringLiteral("x?y"));
+    }
+    {
+        Catalog::Write write(m_fx->db);
+        QVERIFY(write.begin());
+        CatalogBulk bulk(m_fx->db);
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(bulk.run(CatalogBulk::Statement::InsertTag, {i + 1, texts.at(i)}));
+        QVERIFY(bulk.finish());
+        QVERIFY(write.commit());
+    }
+    const CatalogResult<QStringList> t =
+        m_fx->db.column({QStringLiteral("SELECT T FROM tags ORDER BY N;"), {}}, QStringLiteral("T"));
+    QVERIFY(t.ok());
+    QCOMPARE(t.value(), stored);
 }
 
 void TestTransfer::readOnlyTargetKeepsTheOldFile()
