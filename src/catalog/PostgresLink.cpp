@@ -25,9 +25,13 @@ constexpr int kConnectSeconds = 10;
 // Waits until the connection's socket is ready for what PQconnectPoll asked, or the deadline passes.
 bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadlineTimer &deadline)
 {
-    const auto socket = PQsocket(conn);
-    if (socket < 0)
+    if (PQsocket(conn) < 0)
         return false;
+#ifdef _WIN32
+    const auto socket = static_cast<SOCKET>(PQsocket(conn));
+#else
+    const int socket = PQsocket(conn);
+#endif
     fd_set set;
     FD_ZERO(&set);
     FD_SET(socket, &set);
@@ -35,7 +39,7 @@ bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadli
     timeval timeout{static_cast<decltype(timeval::tv_sec)>(ms / 1000),
                     static_cast<decltype(timeval::tv_usec)>(ms % 1000 * 1000)};
     const bool reading = wanted == PGRES_POLLING_READING;
-    return select(int(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) > 0;
+    return select(static_cast<int>(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) > 0;
 }
 
 // The SQLSTATE in a verbose libpq message ("FATAL:  3D000: ..."), or "" when the server sent none.
