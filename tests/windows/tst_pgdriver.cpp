@@ -53,6 +53,10 @@ void TestPgDriver::initTestCase()
     QSqlDatabase db = connectionTo(kConnection, env("KRONDO_PG_USER"));
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
     QVERIFY(db.driver()->hasFeature(QSqlDriver::PreparedQueries));
+    // A temporary table: it disappears with the session.
+    QSqlQuery query(db);
+    QVERIFY2(query.exec(QStringLiteral("CREATE TEMPORARY TABLE pg_names (id integer PRIMARY KEY, name text NOT NULL)")),
+             qPrintable(query.lastError().text()));
 }
 
 void TestPgDriver::cleanupTestCase()
@@ -102,9 +106,6 @@ void TestPgDriver::japaneseTextKeepsEveryCharacter()
     QFETCH(QString, text);
     QSqlDatabase db = QSqlDatabase::database(kConnection);
     QSqlQuery query(db);
-    // A temporary table disappears with the session; a table left over by an earlier row is emptied.
-    QVERIFY2(query.exec(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS pg_names (id integer PRIMARY KEY, name text NOT NULL)")),
-             qPrintable(query.lastError().text()));
     QVERIFY2(query.exec(QStringLiteral("DELETE FROM pg_names")), qPrintable(query.lastError().text()));
 
     QVERIFY(query.prepare(QStringLiteral("INSERT INTO pg_names (id, name) VALUES (?, ?)")));

@@ -14,7 +14,7 @@
 # Usage: build-qpsql-mingw.sh QT_PREFIX
 # Environment:
 #   WORK=<dir>         qt6-base source, build trees, logs (default: ${XDG_CACHE_HOME:-~/.cache}/k-rondo/src/qpsql-mingw);
-#                      libpq has its own (see build-libpq-mingw.sh)
+#   LIBPQ_WORK=<dir>   libpq's work folder (default: build-libpq-mingw.sh's own)
 #   QTBASE_SRC=<dir>   an unpacked Debian qt6-base 6.4.2 source to take the plugin's source from (the Qt
 #                      recipe passes its own); otherwise apt-get source fetches one into WORK
 #   JOBS=<n>           build parallelism (default: nproc); builds run under nice -n 19
@@ -86,7 +86,9 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 
 # ---------------------------------------------------------------------------------------------------
 step "libpq"
-JOBS=$JOBS "$HERE/build-libpq-mingw.sh" "$PREFIX" || die "build-libpq-mingw.sh failed (its messages are above)"
+# libpq keeps a work folder of its own: this script's WORK is not passed on.
+env -u WORK ${LIBPQ_WORK:+WORK="$LIBPQ_WORK"} JOBS="$JOBS" "$HERE/build-libpq-mingw.sh" "$PREFIX" \
+  || die "build-libpq-mingw.sh failed (its messages are above)"
 libpq_source=$(awk '$1 == "source-postgresql-15:" { print $2 }' "$PREFIX/k-rondo-libpq.txt")
 [[ -n "$libpq_source" ]] || die "$PREFIX/k-rondo-libpq.txt names no postgresql-15 source"
 
