@@ -51,7 +51,7 @@ readonly BUILD_PACKAGES=(
 # Everything libpq could use besides the C library and Windows is switched off by name, so that nothing
 # depends on what happens to be installed.
 readonly CONFIGURE_OPTIONS=(
-  --host=$TRIPLE "CC=$TRIPLE-gcc-posix"
+  "--host=$TRIPLE" "CC=$TRIPLE-gcc-posix"
   --without-openssl --without-gssapi --without-ldap --without-pam --without-bsd-auth
   --without-readline --without-zlib --without-lz4 --without-zstd --without-icu
   --without-libxml --without-libxslt --without-systemd --without-selinux
@@ -189,5 +189,5 @@ step "record the build"
   echo "built: $(date -u '+%Y-%m-%d %H:%M UTC'), $((SECONDS - START_SECONDS)) s in this run"
 } >"$PREFIX/k-rondo-libpq.txt.part"
 mv -f "$PREFIX/k-rondo-libpq.txt.part" "$PREFIX/k-rondo-libpq.txt"
-CURRENT_STEP=done
+CURRENT_STEP="done"
 say "done in $((SECONDS - START_SECONDS)) s: $PREFIX/lib/libpq.a ($(stat -c %s "$PREFIX/lib/libpq.a") bytes)"

@@ -191,5 +191,5 @@ step "record the build"
   echo "built: $(date -u '+%Y-%m-%d %H:%M UTC'), -j$JOBS, $((SECONDS - START_SECONDS)) s in this run"
 } >"$RECORD.part"
 mv -f "$RECORD.part" "$RECORD"
-CURRENT_STEP=done
+CURRENT_STEP="done"
 say "done in $((SECONDS - START_SECONDS)) s: $RECORD"

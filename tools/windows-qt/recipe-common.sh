@@ -99,6 +99,7 @@ fetch_source() {
     | awk '$1 == "Package:" { p = $2 } $1 == "Version:" && p == "'"$pkg"'" { print $2 }' | sort -u)
   [[ " ${available[*]} " == *" $wanted "* ]] && candidates+=("$wanted")
   while read -r v; do
+    # shellcheck disable=SC2053  # SERIES is a pattern
     [[ -n "$v" && "$v" != "$wanted" && "$v" == $series ]] && candidates+=("$v")
   done < <(printf '%s\n' "${available[@]}" | sort -r -V)
   ((${#candidates[@]})) \
