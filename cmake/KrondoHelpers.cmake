@@ -40,3 +40,15 @@ function(add_server_run NAME)
     ENVIRONMENT "${env};KRONDO_CATALOG_ENGINE=QPSQL;KRONDO_PG_CLUSTER=${KRONDO_PG_CLUSTER}"
     LABELS "${labels};pg" TIMEOUT ${timeout} FIXTURES_REQUIRED pg)
 endfunction()
+
+# Links Qt's PostgreSQL driver into each of the given Windows programs. Qt is static there, so a driver is
+# in a program only when its plugin is imported; the Qt prefix has the plugin when
+# tools/windows-qt/build-qpsql-mingw.sh added it (scripts/windows does), and without it the programs keep
+# the SQLite driver alone.
+function(krondo_import_postgresql_driver)
+  if(WIN32 AND TARGET Qt6::QPSQLDriverPlugin)
+    foreach(target IN LISTS ARGN)
+      qt_import_plugins(${target} INCLUDE Qt6::QPSQLDriverPlugin)
+    endforeach()
+  endif()
+endfunction()

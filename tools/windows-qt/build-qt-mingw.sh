@@ -6,6 +6,8 @@
 #   qtbase         -> Core Gui Widgets Sql Test, plugins qwindows qminimal qwindowsvistastyle qgif qico
 #                     qjpeg qsqlite
 #   qtimageformats -> plugins qtiff (system libtiff above) and qwebp (bundled libwebp)
+#   libpq + QPSQL  -> PREFIX/lib/libpq.a, plugins/sqldrivers/libqsqlpsql.a: Qt's PostgreSQL driver, added
+#                     by build-qpsql-mingw.sh (libpq from Debian's postgresql-15 source, without TLS)
 #   PREFIX/translations/qtbase_ja.qm, PREFIX/lib/cmake/Qt6/mingw-w64-x86_64.cmake (chain-loaded by the
 #   prefix's qt.toolchain.cmake relative to itself, so the prefix can be moved), PREFIX/k-rondo-qt.txt.
 #
@@ -100,6 +102,7 @@ readonly EXPECTED_FILES=(
   plugins/platforms/libqwindows.a plugins/platforms/libqminimal.a plugins/styles/libqwindowsvistastyle.a
   plugins/imageformats/libqgif.a plugins/imageformats/libqico.a plugins/imageformats/libqjpeg.a
   plugins/imageformats/libqtiff.a plugins/imageformats/libqwebp.a plugins/sqldrivers/libqsqlite.a
+  plugins/sqldrivers/libqsqlpsql.a lib/libpq.a include/libpq-fe.h k-rondo-libpq.txt k-rondo-qpsql.txt
   include/sqlite3.h include/sqlite3ext.h include/tiff.h include/tiffio.h include/tiffconf.h
   include/tiffvers.h lib/pkgconfig/libtiff-4.pc
   lib/cmake/Qt6/qt.toolchain.cmake lib/cmake/Qt6/mingw-w64-x86_64.cmake translations/qtbase_ja.qm
@@ -468,6 +471,14 @@ mkdir -p "$PREFIX/translations"
 install -m 644 "$JA_QM" "$PREFIX/translations/qtbase_ja.qm"
 
 # ---------------------------------------------------------------------------------------------------
+step "QPSQL driver and libpq"
+# Its own recipe (the prebuilt copy gets the driver the same way); it takes the plugin's source from the
+# qtbase source above and records itself in PREFIX/k-rondo-qpsql.txt.
+# Its work folders are its own (under ~/.cache/k-rondo/src), not this recipe's WORK.
+env -u WORK QTBASE_SRC="${SRC_DIR[qt6-base]}" JOBS="$JOBS" "$HERE/build-qpsql-mingw.sh" "$PREFIX" \
+  || die "build-qpsql-mingw.sh failed (its messages are above)"
+
+# ---------------------------------------------------------------------------------------------------
 step "check the prefix"
 for f in "${EXPECTED_FILES[@]}"; do [[ -e "$PREFIX/$f" ]] || die "missing from the prefix: $PREFIX/$f"; done
 for f in "${UNWANTED_FILES[@]}"; do [[ ! -e "$PREFIX/$f" ]] || die "should not be in the prefix: $PREFIX/$f"; done
@@ -491,7 +502,8 @@ elapsed=$((SECONDS - START_SECONDS))
   echo "qt-version: $QT_VERSION"
   echo "target: x86_64-w64-mingw32, static, -static-runtime, release"
   echo "modules: Core Gui Widgets Sql Test EntryPoint"
-  echo "plugins: qwindows qminimal qwindowsvistastyle qgif qico qjpeg qtiff qwebp qsqlite"
+  echo "plugins: qwindows qminimal qwindowsvistastyle qgif qico qjpeg qtiff qwebp qsqlite qsqlpsql"
+  echo "qsqlpsql: see k-rondo-qpsql.txt and k-rondo-libpq.txt (build-qpsql-mingw.sh, build-libpq-mingw.sh)"
   echo "translations: qtbase_ja.qm (qt6-translations-l10n $(pkgver qt6-translations-l10n))"
   for pkg in "${SOURCE_PACKAGES[@]}"; do echo "source-$pkg: ${SRC_VERSION[$pkg]}"; done
   echo "patches: ${QTBASE_PATCHES[*]} ${IMAGEFORMATS_PATCHES[*]}"
