@@ -27,7 +27,8 @@ function(add_unit_test)
 endfunction()
 
 # Registers a second run of a catalog test program, named <name>_pg, with every catalog on the throwaway
-# PostgreSQL cluster (label "pg"; the cluster is the "pg" fixture of tests/CMakeLists.txt).
+# PostgreSQL cluster (label "pg"): on Linux the "pg" fixture of tests/CMakeLists.txt, in the Windows build the
+# server that scripts/windows starts and names in KRONDO_PG_* (no fixture there: the requirement is then empty).
 function(add_server_run NAME)
   get_test_property(${NAME} ENVIRONMENT env)
   get_test_property(${NAME} LABELS labels)
@@ -35,9 +36,13 @@ function(add_server_run NAME)
   if(NOT labels)
     set(labels "")
   endif()
+  set(server_env KRONDO_CATALOG_ENGINE=QPSQL)
+  if(KRONDO_PG_CLUSTER)
+    list(APPEND server_env KRONDO_PG_CLUSTER=${KRONDO_PG_CLUSTER})
+  endif()
   add_test(NAME ${NAME}_pg COMMAND ${NAME})
   set_tests_properties(${NAME}_pg PROPERTIES
-    ENVIRONMENT "${env};KRONDO_CATALOG_ENGINE=QPSQL;KRONDO_PG_CLUSTER=${KRONDO_PG_CLUSTER}"
+    ENVIRONMENT "${env};${server_env}"
     LABELS "${labels};pg" TIMEOUT ${timeout} FIXTURES_REQUIRED pg)
 endfunction()
 

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 #ifndef Q_OS_WIN
 #include <sys/wait.h>
 #include <unistd.h>
@@ -442,7 +444,7 @@ void TestCatalog::serverRefusalsAreToldApart_data()
     QTest::addColumn<int>("port"); // 0: the cluster's
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("user");
-    QTest::addColumn<QByteArray>("password"); // "": from the cluster's password file; "-": none at all
+    QTest::addColumn<QByteArray>("password"); // "": as the cluster gives it; "-": none at all
     QTest::addColumn<int>("fault");
     const auto f = [](CatalogFault fault) { return static_cast<int>(fault); };
     QTest::newRow("nothing listens on the port") << "127.0.0.1" << 1 << "krondo"
@@ -459,7 +461,7 @@ void TestCatalog::serverRefusalsAreToldApart_data()
                                       << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
     QTest::newRow("no tables and no right to make them")
         << "127.0.0.1" << 0 << "krondo_empty"
-        << "krondo_reader" << QByteArray() << f(CatalogFault::NoTables);
+        << "krondo_reader" << QByteArray("reader-test") << f(CatalogFault::NoTables);
 }
 
 void TestCatalog::serverRefusalsAreToldApart()
@@ -478,9 +480,12 @@ void TestCatalog::serverRefusalsAreToldApart()
     server.database = database;
     server.user = user;
     const QByteArray passFile = qgetenv("PGPASSFILE");
+    const QByteArray passWord = qgetenv("PGPASSWORD");
     if (!password.isEmpty()) {
         qputenv("PGPASSFILE", m_dir->filePath(QStringLiteral("none")).toLocal8Bit());
-        if (password != "-")
+        if (password == "-")
+            qunsetenv("PGPASSWORD");
+        else
             qputenv("PGPASSWORD", password);
     }
     const CatalogServer before = Catalog::server();
@@ -488,8 +493,12 @@ void TestCatalog::serverRefusalsAreToldApart()
     Catalog c(QStringLiteral("refused"));
     const CatalogStatus status = c.openForUse(m_file);
     Catalog::useServer(before);
-    qputenv("PGPASSFILE", passFile);
-    qunsetenv("PGPASSWORD");
+    for (const auto &[name, value] : {std::pair{"PGPASSFILE", passFile}, std::pair{"PGPASSWORD", passWord}}) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
     QCOMPARE(static_cast<int>(status.fault()), fault);
     QVERIFY(!c.isOpen());
     QVERIFY(!status.reason().isEmpty());
