@@ -39,7 +39,8 @@ bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadli
     timeval timeout{static_cast<decltype(timeval::tv_sec)>(ms / 1000),
                     static_cast<decltype(timeval::tv_usec)>(ms % 1000 * 1000)};
     const bool reading = wanted == PGRES_POLLING_READING;
-    return select(static_cast<int>(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) > 0;
+    return select(static_cast<int>(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) >
+           0;
 }
 
 // The SQLSTATE in a verbose libpq message ("FATAL:  3D000: ..."), or "" when the server sent none.

@@ -42,14 +42,14 @@ private:
 
 void TestPgDriver::initTestCase()
 {
-    for (const char *name : {"KRONDO_PG_HOST", "KRONDO_PG_PORT", "KRONDO_PG_DATABASE", "KRONDO_PG_USER", "PGPASSWORD"}) {
+    for (const char *name :
+         {"KRONDO_PG_HOST", "KRONDO_PG_PORT", "KRONDO_PG_DATABASE", "KRONDO_PG_USER", "PGPASSWORD"}) {
         QVERIFY2(!env(name).isEmpty(),
                  qPrintable(QStringLiteral("%1 is not set: scripts/windows starts the PostgreSQL server and "
                                            "passes its address to the Windows tests")
                                 .arg(QLatin1String(name))));
     }
-    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
-             qPrintable(QSqlDatabase::drivers().join(u' ')));
+    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")), qPrintable(QSqlDatabase::drivers().join(u' ')));
     QSqlDatabase db = connectionTo(kConnection, env("KRONDO_PG_USER"));
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
     QVERIFY(db.driver()->hasFeature(QSqlDriver::PreparedQueries));
@@ -114,7 +114,8 @@ void TestPgDriver::japaneseTextKeepsEveryCharacter()
     QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
 
     // The server counts characters and UTF-8 bytes: it holds the characters, not a code page's bytes.
-    QVERIFY(query.prepare(QStringLiteral("SELECT name, length(name), octet_length(name) FROM pg_names WHERE name = ?")));
+    QVERIFY(
+        query.prepare(QStringLiteral("SELECT name, length(name), octet_length(name) FROM pg_names WHERE name = ?")));
     query.addBindValue(text);
     QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
     QVERIFY2(query.next(), "the bound Japanese text did not find its own row");
