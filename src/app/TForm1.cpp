@@ -377,9 +377,12 @@ void TForm1::applyWindowStyle()
     setWindowOpacity(JwCh4 ? opacity / 255.0 : 1.0);
 }
 
-QString TForm1::GetGaihenBat(int n)
+void TForm1::RunTransform(int n)
 {
-    return m_catalog->GetGaihenBat(n);
+    const CatalogResult<QString> bat = m_catalog->gaihenBat(n);
+    if (!bat.ok())
+        return refuseRun(QStringLiteral("外部変形データを読み込めませんでした。") + bat.status().reason());
+    RunBatFile(bat.value());
 }
 
 int TForm1::GetMaxNo_Data(const QString &table)

@@ -40,7 +40,7 @@ public:
 
     // --- catalog
     Catalog &catalog() { return *m_catalog; }
-    QString GetGaihenBat(int n) override;
+    void RunTransform(int n) override;
     int GetMaxNo_Data(const QString &table);
     Catalog *mainCatalog() override { return m_catalog.get(); }
     TForm6 *tagPicker() override;

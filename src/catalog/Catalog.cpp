@@ -373,9 +373,17 @@ void Catalog::MakeDataTable()
 
 QString Catalog::GetGaihenBat(int n)
 {
+    const CatalogResult<QString> bfile = gaihenBat(n);
+    return bfile.ok() ? bfile.value() : QString();
+}
+
+CatalogResult<QString> Catalog::gaihenBat(int n)
+{
     const CatalogResult<QStringList> bfile =
         column({QStringLiteral("SELECT * FROM gaihen WHERE N=?;"), {n}}, QStringLiteral("BFILE"));
-    return bfile.ok() ? bfile.value().value(0) : QString();
+    if (!bfile.ok())
+        return bfile.status();
+    return bfile.value().value(0);
 }
 
 int Catalog::GetMaxNo_Data(const QString &table)

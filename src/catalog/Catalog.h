@@ -91,6 +91,8 @@ public:
     void MakeDataTable();
     // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
     QString GetGaihenBat(int n);
+    // The same, with the reason when the catalog cannot be read.
+    CatalogResult<QString> gaihenBat(int n);
     // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
     int GetMaxNo_Data(const QString &table);
     // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is

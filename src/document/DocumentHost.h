@@ -11,8 +11,9 @@ class DocumentHost
 {
 public:
     virtual ~DocumentHost() = default;
-    // Batch-file path of catalog transform n; "" when there is none.
-    virtual QString GetGaihenBat(int n) = 0;
+    // Runs catalog transform n: its registered file by RunBatFile. A catalog that cannot be read is told as
+    // such, never taken for a transform without a file.
+    virtual void RunTransform(int n) = 0;
     // Runs the registered file (batch transform in Jw_cad, or any other file with the shell).
     virtual void RunBatFile(const QString &path) = 0;
     // Opens the property dialog of an element control (edit mode); the document has selected it.

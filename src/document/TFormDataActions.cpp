@@ -74,5 +74,5 @@ void TFormData::DisplayPress(QWidget *Sender)
     default: break;
     }
     if (number > 0 && Host)
-        Host->RunBatFile(Host->GetGaihenBat(number));
+        Host->RunTransform(number);
 }

@@ -195,7 +195,7 @@ void TKFrame::ListBox1Click()
     if (!item || !item->isSelected() || !Data || !Data->DispMode || !Data->Host)
         return;
     const int number = TFormData::GetStringNo(item->text());
-    Data->Host->RunBatFile(Data->Host->GetGaihenBat(number));
+    Data->Host->RunTransform(number);
 }
 
 bool TKFrame::eventFilter(QObject *watched, QEvent *event)

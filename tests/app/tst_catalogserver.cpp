@@ -116,6 +116,11 @@ void TestCatalogServer::launcherRunsOnWithoutTheServer()
     QCOMPARE(ui.messages, QStringList{QStringLiteral("外部変形データを読み込めませんでした。") + unreachable});
     QTRY_VERIFY(!form.Windows.Form4->isVisible());
 
+    // A transform pressed in display mode says why it cannot run, not that it has no file.
+    ui.messages.clear();
+    form.RunTransform(1);
+    QCOMPARE(ui.messages, QStringList{QStringLiteral("外部変形データを読み込めませんでした。") + unreachable});
+
     // Once the settings name a server that answers, the catalog is there.
     ui.messages.clear();
     form.useCatalogServer(m_server);

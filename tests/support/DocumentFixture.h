@@ -16,10 +16,10 @@ public:
     QStringList ran;      // batch paths run
     QStringList dialogs;  // names of the controls whose property dialog was opened
     QStringList statuses; // status texts shown
-    QString GetGaihenBat(int n) override
+    void RunTransform(int n) override
     {
         looked.append(n);
-        return QStringLiteral("bat%1").arg(n);
+        RunBatFile(QStringLiteral("bat%1").arg(n));
     }
     void RunBatFile(const QString &path) override { ran.append(path); }
     void OpenPropertyDialog(QWidget *control) override { dialogs.append(control->objectName()); }
