@@ -7,6 +7,7 @@
 #include "catalog/SqliteLink.h"
 #include "common/UnitFunc.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,8 +22,6 @@ constexpr int kBusySliceMs = 250;
 constexpr qlonglong kHighestStoredNumber = std::numeric_limits<qlonglong>::max();
 // How long a server's lock is waited for between two calls of the program's busy wait.
 const QString kServerLockSlice = QStringLiteral("250ms");
-// How long a connection to the catalog server is waited for, in seconds.
-constexpr int kServerConnectSeconds = 10;
 
 Catalog::BusyWait &busyWait()
 {
@@ -145,7 +144,7 @@ Catalog::Engine Catalog::programEngine()
 
 Catalog::Engine Catalog::engine() const
 {
-    return isOpen() && database().driverName() == CatalogServer::postgresDriver() ? Engine::Postgres : Engine::Sqlite;
+    return m_onServer ? Engine::Postgres : Engine::Sqlite;
 }
 
 CatalogStatus Catalog::open(const QString &file)
@@ -190,8 +189,14 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
         db.setPort(server.port);
         db.setDatabaseName(server.database);
         db.setUserName(server.user);
-        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(kServerConnectSeconds) +
-                             QStringLiteral(";application_name=k-rondo"));
+        // A network gone under an open connection is noticed within about ten seconds (keepalive probes while
+        // an answer is awaited, unacknowledged data given up), not after the system's TCP timeout of many
+        // minutes, during which the window would not answer.
+        db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(CatalogServer::connectSeconds) +
+                             QStringLiteral(";application_name=k-rondo;keepalives_idle=5;keepalives_interval=2;"
+                                            "keepalives_count=3;tcp_user_timeout=10000"));
+        QElapsedTimer waited;
+        waited.start();
         if (db.open()) {
             // A statement that meets another program's lock gives up after a short while, as SQLite's busy
             // timeout does, and the program's busy wait takes over; this also proves the connection works.
@@ -199,6 +204,8 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
             status =
                 start(probe, {QStringLiteral("SET lock_timeout = '") + kServerLockSlice + QStringLiteral("';"), {}},
                       Busy::Fail);
+        } else if (waited.elapsed() >= CatalogServer::connectSeconds * 1000) {
+            status = {CatalogFault::Unreachable, db.lastError().text()};
         } else {
             // Qt's driver gives libpq's words only; asking once more tells a refused login from a server
             // that is not there.

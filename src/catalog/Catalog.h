@@ -33,7 +33,7 @@ public:
     static const CatalogServer &server();
 
     enum class Engine { Sqlite, Postgres };
-    // The engine of the open connection (SQLite when closed).
+    // The engine of the connection last opened, also while it is being made again (SQLite before any).
     Engine engine() const;
 
     // A write by the one rule for every catalog write: begin() takes the write lock, waiting while another

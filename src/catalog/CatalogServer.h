@@ -10,6 +10,9 @@ struct CatalogServer {
     static QString sqliteDriver() { return QStringLiteral("QSQLITE"); }
     static QString postgresDriver() { return QStringLiteral("QPSQL"); }
     static constexpr int defaultPort = 5432;
+    // How long a connection is waited for, in seconds: while the server is not there, each catalog action
+    // waits this long at most before it says so.
+    static constexpr int connectSeconds = 5;
 
     QString driver = sqliteDriver();
     QString host;

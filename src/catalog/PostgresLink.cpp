@@ -19,9 +19,6 @@
 #endif
 
 namespace {
-// How long the diagnosis waits for a server, as Qt's connection does (connect_timeout).
-constexpr int kConnectSeconds = 10;
-
 // Waits until the connection's socket is ready for what PQconnectPoll asked, or the deadline passes.
 bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadlineTimer &deadline)
 {
@@ -99,13 +96,14 @@ CatalogStatus diagnose(const CatalogServer &server)
         return {CatalogFault::Failed, QStringLiteral("libpq is out of memory")};
     // Verbose messages carry the server's SQLSTATE, which tells the reasons apart in any language.
     PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
-    const QDeadlineTimer deadline(kConnectSeconds * 1000);
+    const QDeadlineTimer deadline(CatalogServer::connectSeconds * 1000);
     PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
     CatalogStatus status;
     while (PQstatus(conn) != CONNECTION_BAD && poll != PGRES_POLLING_OK && poll != PGRES_POLLING_FAILED) {
         if (!waitForSocket(conn, poll, deadline)) {
-            status = {CatalogFault::Unreachable,
-                      QStringLiteral("no answer within ") + QString::number(kConnectSeconds) + QStringLiteral(" s")};
+            status = {CatalogFault::Unreachable, QStringLiteral("no answer within ") +
+                                                     QString::number(CatalogServer::connectSeconds) +
+                                                     QStringLiteral(" s")};
             break;
         }
         poll = PQconnectPoll(conn);

@@ -77,6 +77,7 @@ private slots:
     void windowsThatCannotReadTheCatalogSaySoAndClose_data();
     void windowsThatCannotReadTheCatalogSaySoAndClose();
     void waitWindowShowsAndCancels();
+    void networkGoneIsToldAndTheCatalogComesBack();
 
 private:
     QString writeLines(const QString &name, const QStringList &lines);
@@ -318,6 +319,29 @@ void TestCatalogWrites::waitWindowShowsAndCancels()
     QVERIFY(!ui.keepWaiting(QStringLiteral("待っています")));
     ui.endWait();
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A pulled cable under an open connection: the statement under way fails as lost (after the connection's
+// keepalive and TCP timeouts, about ten seconds, not the system's many minutes), the next one as no server
+// answering (after the connection timeout), and once the network is back the catalog works again.
+void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
+{
+    if (!TestEngine::onServer())
+        QSKIP("a connection to a catalog server");
+    CatalogServer server = Catalog::server();
+    server.host = QStringLiteral("127.0.0.2");
+    Catalog::useServer(server);
+    Catalog seat(QStringLiteral("seat"));
+    QVERIFY(seat.open(QString()));
+    m_fx->addGaihen(3, {QStringLiteral("三")});
+    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
+    NetworkCut cut(server.host);
+    if (!cut.made())
+        QSKIP(qPrintable(cut.whyNot()));
+    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Lost);
+    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Unreachable);
+    cut.restore();
+    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
 }
 
 QTEST_MAIN(TestCatalogWrites)

@@ -149,6 +149,41 @@ QString SmallDisk::filePath(const QString &name) const
     return QDir(m_path).filePath(name);
 }
 
+NetworkCut::NetworkCut(const QString &address) : m_address(address)
+{
+    if (geteuid() != 0)
+        m_whyNot = QStringLiteral("dropping packets needs the superuser");
+    else if (!rules("-A"))
+        m_whyNot =
+            QStringLiteral("iptables cannot drop packets here (not installed, or no netfilter in this container)");
+    else
+        m_cut = true;
+}
+
+NetworkCut::~NetworkCut()
+{
+    restore();
+}
+
+void NetworkCut::restore()
+{
+    if (m_cut)
+        rules("-D");
+    m_cut = false;
+}
+
+bool NetworkCut::rules(const char *action)
+{
+    const QString a = QString::fromLatin1(action);
+    const bool in =
+        QProcess::execute(QStringLiteral("iptables"), {a, QStringLiteral("INPUT"), QStringLiteral("-d"), m_address,
+                                                       QStringLiteral("-j"), QStringLiteral("DROP")}) == 0;
+    const bool out =
+        QProcess::execute(QStringLiteral("iptables"), {a, QStringLiteral("OUTPUT"), QStringLiteral("-d"), m_address,
+                                                       QStringLiteral("-j"), QStringLiteral("DROP")}) == 0;
+    return in && out;
+}
+
 ReadOnlyFile::ReadOnlyFile(const QString &file) : m_file(file)
 {
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

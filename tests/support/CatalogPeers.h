@@ -72,6 +72,28 @@ private:
     QString m_whyNot;
 };
 
+// The network between this machine and one loopback address cut until restore() or the end of the object, as
+// a pulled cable cuts it: packets to and from that address are dropped (iptables; only the superuser, and only
+// where the kernel lets this container filter packets: whyNot() says why not).
+class NetworkCut
+{
+public:
+    explicit NetworkCut(const QString &address);
+    NetworkCut(const NetworkCut &) = delete;
+    NetworkCut &operator=(const NetworkCut &) = delete;
+    ~NetworkCut();
+
+    bool made() const { return m_whyNot.isEmpty(); }
+    QString whyNot() const { return m_whyNot; }
+    void restore();
+
+private:
+    bool rules(const char *action);
+    QString m_address;
+    QString m_whyNot;
+    bool m_cut = false;
+};
+
 // A file made read-only for this process until the object ends; for the superuser, who writes through
 // permissions, it is also made immutable where the file system allows it (made() says whether it worked).
 class ReadOnlyFile
