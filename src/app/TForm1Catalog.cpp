@@ -71,9 +71,7 @@ void TForm1::MnuDataTagClick()
 void TForm1::editTable(TableEditor *editor, const QString &table, const QString &what)
 {
     Timer1.stop();
-    // The table name is one of two constants, never outside input.
-    const CatalogResult<QVector<QStringList>> read =
-        catalog().read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}});
+    const CatalogResult<QVector<QStringList>> read = catalog().read(catalog().wholeTable(table));
     if (read.ok()) {
         editor->setRows(read.value());
         editor->save = [&] { return saveTable(table, editor->dataRows(), read.value(), what); };

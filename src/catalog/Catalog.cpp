@@ -417,6 +417,14 @@ CatalogResult<int> Catalog::highestNumber(const QString &table)
     return static_cast<int>(std::clamp<qlonglong>(n, 0, std::numeric_limits<int>::max()));
 }
 
+SqlStatement Catalog::wholeTable(const QString &table) const
+{
+    // The table name is one of the three constants, never outside input.
+    return {QStringLiteral("SELECT * FROM ") + table +
+                (engine() == Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";")),
+            {}};
+}
+
 CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows,
                                     const QVector<QStringList> &asRead)
 {
@@ -427,7 +435,7 @@ CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringL
     CatalogStatus status = write.begin();
     if (!status)
         return status;
-    const CatalogResult<QVector<QStringList>> now = read({QStringLiteral("SELECT * FROM ") + table + u';', {}});
+    const CatalogResult<QVector<QStringList>> now = read(wholeTable(table));
     if (!now.ok())
         return now.status();
     if (now.value() != asRead)

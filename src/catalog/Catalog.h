@@ -99,6 +99,10 @@ public:
     // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
     CatalogResult<int> highestNumber(const QString &table);
 
+    // Every row of "maker", "tags" or "gaihen" in the order they were stored: SQLite's own order of the file,
+    // and on a server, which keeps no such order, by number (the order in which the program stores rows).
+    SqlStatement wholeTable(const QString &table) const;
+
     // Runs a statement that returns no rows.
     CatalogStatus exec(const SqlStatement &statement);
     // Runs a query forward-only, ready for next().

@@ -146,11 +146,11 @@ void TForm4::refuseToShow(const CatalogStatus &status)
 CatalogStatus TForm4::fillAuthorsAndTags()
 {
     const CatalogResult<QStringList> authors =
-        m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+        m_catalog.column(m_catalog.wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
     if (!authors.ok())
         return authors.status();
     const CatalogResult<QStringList> tags =
-        m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+        m_catalog.column(m_catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
     if (!tags.ok())
         return tags.status();
     {

@@ -48,7 +48,7 @@ void TransformPicker::FormShow()
 CatalogStatus TransformPicker::fillAuthors()
 {
     const CatalogResult<QStringList> authors =
-        m_catalog.column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+        m_catalog.column(m_catalog.wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
     if (!authors.ok())
         return authors.status();
     m_authors->clear();
@@ -63,7 +63,7 @@ CatalogStatus TransformPicker::fillTagPicker()
     if (!Form6)
         return {};
     const CatalogResult<QStringList> tags =
-        m_catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+        m_catalog.column(m_catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
     if (!tags.ok())
         return tags.status();
     Form6->ListBox1->clear();

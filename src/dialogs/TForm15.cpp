@@ -65,9 +65,9 @@ void TForm15::loadCatalogLists()
     if (!MainCatalog)
         return;
     const CatalogResult<QStringList> authors =
-        MainCatalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+        MainCatalog->column(MainCatalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
     const CatalogResult<QStringList> tags =
-        MainCatalog->column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+        MainCatalog->column(MainCatalog->wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
     if (authors.ok())
         ComboBox1->addItems(authors.value());
     if (tags.ok() && TagPicker)

@@ -115,7 +115,7 @@ void TKFrame::Init(int siz, int col, int bcol)
     if (!catalog)
         return;
     const CatalogResult<QStringList> authors =
-        catalog->column({QStringLiteral("SELECT * FROM maker;"), {}}, QStringLiteral("PNAME"));
+        catalog->column(catalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
     if (!authors.ok()) {
         host->showStatus(QStringLiteral("検索ボックスの作成者名を読み込めませんでした。") + authors.status().reason());
         return;
@@ -130,7 +130,7 @@ void TKFrame::fillTagPicker(Catalog &catalog)
     if (!picker)
         return;
     const CatalogResult<QStringList> tags =
-        catalog.column({QStringLiteral("SELECT * FROM tags;"), {}}, QStringLiteral("T"));
+        catalog.column(catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
     if (!tags.ok()) {
         Data->Host->showStatus(QStringLiteral("タグを読み込めませんでした。") + tags.status().reason());
         return;

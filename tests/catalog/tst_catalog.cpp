@@ -44,6 +44,7 @@ private slots:
     void serverRefusalsAreToldApart_data();
     void serverRefusalsAreToldApart();
     void lostConnectionIsToldAndTheNextActionReconnects();
+    void wholeTableKeepsTheStoredOrderAfterAChange();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -528,6 +529,19 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
     QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 3);
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags WHERE N = ?;"), {3}}, QStringLiteral("T")).value(),
              QStringList{"角"});
+}
+
+// A server moves a changed row to the end of its table; the lists still come in the order the rows were stored.
+void TestCatalog::wholeTableKeepsTheStoredOrderAfterAChange()
+{
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(m_catalog->exec(Catalog::insertMaker(n, QStringLiteral("作者%1").arg(n), QString())));
+    QVERIFY(
+        m_catalog->exec({QStringLiteral("UPDATE maker SET URL = ? WHERE N = ?;"), {QStringLiteral("http://a"), 1}}));
+    const CatalogResult<QStringList> authors =
+        m_catalog->column(m_catalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+    QVERIFY(authors.ok());
+    QCOMPARE(authors.value(), (QStringList{"作者1", "作者2", "作者3"}));
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)
