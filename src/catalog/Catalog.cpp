@@ -157,9 +157,9 @@ CatalogStatus Catalog::openOnce(const QString &file)
 {
     close();
     m_file = file;
-    m_onServer = server().isServer();
-    if (m_onServer)
+    if (server().isServer())
         return openServer(server());
+    m_onServer = false;
     CatalogStatus status;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -182,6 +182,7 @@ CatalogStatus Catalog::openOnce(const QString &file)
 
 CatalogStatus Catalog::openServer(const CatalogServer &server)
 {
+    m_onServer = true;
     CatalogStatus status;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), m_name);
