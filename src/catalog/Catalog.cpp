@@ -247,7 +247,7 @@ CatalogStatus Catalog::openForUse(const QString &file)
     if (status && engine() == Engine::Sqlite)
         status = checkQuickly();
     if (!status) {
-        qCWarning(lcCatalog).noquote() << "catalog unusable:" << file << status.detail();
+        qCWarning(lcCatalog).noquote() << "catalog unusable:" << where() << status.detail();
         close();
         return status;
     }
@@ -275,7 +275,7 @@ CatalogStatus Catalog::openForUse(const QString &file)
             status = {CatalogFault::NoTables, status.detail()};
     }
     if (!status) {
-        qCWarning(lcCatalog).noquote() << "catalog tables missing or unusable:" << file << status.detail();
+        qCWarning(lcCatalog).noquote() << "catalog tables missing or unusable:" << where() << status.detail();
         close();
     }
     return status;
@@ -416,6 +416,11 @@ CatalogResult<int> Catalog::highestNumber(const QString &table)
     QSqlQuery query = std::move(max).value();
     const qlonglong n = query.next() ? query.value(0).toLongLong() : 0;
     return static_cast<int>(std::clamp<qlonglong>(n, 0, std::numeric_limits<int>::max()));
+}
+
+QString Catalog::where() const
+{
+    return m_onServer ? server().describe() : m_file;
 }
 
 SqlStatement Catalog::wholeTable(const QString &table) const

@@ -153,6 +153,8 @@ private:
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
     CatalogStatus lockForWriting();
+    // The file or the server last opened, for the log.
+    QString where() const;
     CatalogStatus runPrepared(const SqlStatement &statement);
 
     QString m_name;
