@@ -1,6 +1,7 @@
 // Benchmark: importing and exporting 100,000 transforms beside the sqlite3 shell doing the same in one run, each
 // import phase, the Qt SQL path that serves when the program cannot share SQLite with Qt's driver, and the time
 // and memory of a 1,000,000-line import.
+#include "BenchProcess.h"
 #include "BenchTransforms.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
@@ -142,17 +143,6 @@ void reportPhases(const ImportPhases &p)
                 p.read, p.decode, p.existing, p.inserts, p.commit);
 }
 
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // In a process of its own, so that its peak memory is the import's: prints the milliseconds, the kilobytes held at
 // the peak above those held before, and the phases.
 int importChild(const QString &base, const QString &work, const QString &input, int rows)
@@ -162,7 +152,7 @@ int importChild(const QString &base, const QString &work, const QString &input, 
     Catalog c(QStringLiteral("bench"));
     if (!c.open(work))
         return 1;
-    const long before = statusKb("VmRSS:");
+    const long before = BenchProcess::statusKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
@@ -170,8 +160,8 @@ int importChild(const QString &base, const QString &work, const QString &input, 
     if (r.failure != ImportReport::Failure::None || r.added != rows / 2)
         return 1;
     const ImportPhases &p = r.phases;
-    std::printf("%f %ld %f %f %f %f %f\n", ms, statusKb("VmHWM:") - before, p.read, p.decode, p.existing, p.inserts,
-                p.commit);
+    std::printf("%f %ld %f %f %f %f %f\n", ms, BenchProcess::statusKb("VmHWM:") - before, p.read, p.decode, p.existing,
+                p.inserts, p.commit);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // itself (tests/support/pg-cluster). An import of 100,000 new lines into a catalog of 100,000 transforms beside
 // psql's \copy of the same rows, each repetition on a fresh copy of that catalog and the import in a process of its
 // own; and the tag search read into memory as the program does, beside the same query run by psql.
+#include "BenchProcess.h"
 #include "BenchTransforms.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
@@ -256,17 +257,6 @@ bool writeCopyRows(const QString &file, int first, int rows, const std::function
     return f.write(out) == out.size() && f.flush();
 }
 
-long statusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // In a process of its own, as the program is: opens the catalog of database, then imports input with the rule that
 // skips duplicates. Prints the milliseconds of the import, of opening the catalog, the kilobytes held at the peak
 // above those held before, and the phases.
@@ -281,7 +271,7 @@ int importChild(const QString &database, const QString &input, int expectedAdded
         return 1;
     }
     const double openMs = msSince(t);
-    const long before = statusKb("VmRSS:");
+    const long before = BenchProcess::statusKb("VmRSS:");
     t.restart();
     const ImportReport r = importCatalogFile(c, input, DuplicateRule::Skip);
     const double ms = msSince(t);
@@ -290,8 +280,8 @@ int importChild(const QString &database, const QString &input, int expectedAdded
         return 1;
     }
     const ImportPhases &p = r.phases;
-    std::printf("%f %f %ld %f %f %f %f %f\n", ms, openMs, statusKb("VmHWM:") - before, p.read, p.decode, p.existing,
-                p.inserts, p.commit);
+    std::printf("%f %f %ld %f %f %f %f %f\n", ms, openMs, BenchProcess::statusKb("VmHWM:") - before, p.read, p.decode,
+                p.existing, p.inserts, p.commit);
     return 0;
 }
 

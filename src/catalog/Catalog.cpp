@@ -29,6 +29,27 @@ Catalog::BusyWait &busyWait()
     return wait;
 }
 
+// The catalog's three tables.
+const QStringList &catalogTableNames()
+{
+    static const QStringList names = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
+    return names;
+}
+
+// Whether names holds every one of the catalog's tables.
+bool holdsCatalogTables(const QStringList &names)
+{
+    return std::all_of(catalogTableNames().begin(), catalogTableNames().end(),
+                       [&](const QString &t) { return names.contains(t); });
+}
+
+// Whether names holds none of the catalog's tables.
+bool holdsNoCatalogTable(const QStringList &names)
+{
+    return std::none_of(catalogTableNames().begin(), catalogTableNames().end(),
+                        [&](const QString &t) { return names.contains(t); });
+}
+
 CatalogServer &programServer()
 {
     static CatalogServer server;
@@ -234,9 +255,7 @@ Catalog::ServerCheck Catalog::checkServer(const CatalogServer &server)
         found.status = tables.status();
         return found;
     }
-    found.tablesThere = tables.value().contains(QStringLiteral("maker")) &&
-                        tables.value().contains(QStringLiteral("tags")) &&
-                        tables.value().contains(QStringLiteral("gaihen"));
+    found.tablesThere = holdsCatalogTables(tables.value());
     return found;
 }
 
@@ -258,8 +277,7 @@ CatalogStatus Catalog::openForUse(const QString &file)
     }
     const QStringList &names = tables.value();
     // A server's database is named in the settings on purpose; a file may be any file.
-    const bool foreign = engine() == Engine::Sqlite && !names.isEmpty() && !names.contains(QStringLiteral("maker")) &&
-                         !names.contains(QStringLiteral("tags")) && !names.contains(QStringLiteral("gaihen"));
+    const bool foreign = engine() == Engine::Sqlite && !names.isEmpty() && holdsNoCatalogTable(names);
     if (foreign) {
         qCWarning(lcCatalog) << "file holds other tables, not a catalog:" << file;
         close();
@@ -269,9 +287,7 @@ CatalogStatus Catalog::openForUse(const QString &file)
     status = probeCatalogTables();
     if (!status && engine() == Engine::Postgres && status.fault() != CatalogFault::Lost) {
         const CatalogResult<QStringList> made = tableNames();
-        const QStringList catalogTables = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
-        if (made.ok() && !std::all_of(catalogTables.begin(), catalogTables.end(),
-                                      [&](const QString &t) { return made.value().contains(t); }))
+        if (made.ok() && !holdsCatalogTables(made.value()))
             status = {CatalogFault::NoTables, status.detail()};
     }
     if (!status) {
@@ -403,8 +419,7 @@ int Catalog::GetMaxNo_Data(const QString &table)
 CatalogResult<int> Catalog::highestNumber(const QString &table)
 {
     // A table name cannot be bound; only the three catalog tables are accepted.
-    static const QStringList known = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
-    if (!known.contains(table))
+    if (!catalogTableNames().contains(table))
         return CatalogStatus{CatalogFault::Failed, QStringLiteral("unknown table ") + table};
     // Every number sorts below every text, so the bound keeps out an N that holds a text. A server's N is
     // an integer column, which holds nothing above the highest int.
