@@ -1,4 +1,6 @@
-// Fuzz target: the menu file reader on a shown page offscreen; whatever it builds must save again.
+// Fuzz target: the menu file reader on a shown page offscreen; whatever it builds saves again, or the save is
+// refused for a character the code page cannot hold, naming it and leaving the previous file as it was.
+#include "common/TextFile.h"
 #include "document/TFormData.h"
 
 #include <QApplication>
@@ -34,24 +36,48 @@ Session &session()
     }();
     return *s;
 }
+
+void writeFile(const QString &path, QByteArrayView bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+// A menu read from a UTF-8 file may hold characters that code page 932 cannot: its save is refused with a
+// message naming such a character, and the file it would have replaced keeps its bytes.
+void checkSave(TFormData &doc, const QString &out)
+{
+    static const QByteArray previous = QByteArrayLiteral("previous menu\r\n");
+    writeFile(out, previous);
+    QString error;
+    if (doc.FileSave(out, &error))
+        return;
+    const QString lost = TextFile::firstUnencodable(doc.FileLines().join(u'\n').remove(QChar::ReplacementCharacter));
+    if (lost.isEmpty() || !error.contains(lost) || readFile(out) != previous)
+        std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Session &s = session();
     const QString in = s.dir.filePath(QStringLiteral("in.krd"));
-    QFile f(in);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    f.write(reinterpret_cast<const char *>(data), qint64(size));
-    f.close();
+    writeFile(in, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     TFormData doc;
     doc.F = &s.window;
     doc.Page = s.page;
     if (!doc.FileOpen(in))
         std::abort(); // the file exists and is readable: loading always completes
     doc.DataMax();
-    if (!doc.FileSave(s.dir.filePath(QStringLiteral("out.krd"))))
-        std::abort();
+    checkSave(doc, s.dir.filePath(QStringLiteral("out.krd")));
     return 0;
 }

@@ -16,7 +16,8 @@
 #                (default: ${XDG_CACHE_HOME:-~/.cache}/k-rondo/src/libpq-mingw)
 #   JOBS=<n>     build parallelism (default: nproc); the build runs under nice -n 19
 #
-# Needs Debian 12 (bookworm) with a deb-src entry, and root or sudo for apt-get. The source and the built
+# Needs Debian 12 (bookworm) and root or sudo for apt-get (deb-src entries are added when there are none,
+# scripts/helpers.sh). The source and the built
 # library stay in WORK: a second run with the same recipe files only installs them again.
 set -Eeuo pipefail
 
@@ -30,8 +31,8 @@ HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 PREFIX=$(realpath -m -- "$1")
 WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/libpq-mingw}")
 JOBS=${JOBS:-$(nproc)}
-# shellcheck source=recipe-common.sh
-. "$HERE/recipe-common.sh"
+# shellcheck source=../../scripts/helpers.sh
+. "$HERE/../../scripts/helpers.sh"
 [[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
 case "$PREFIX" in
   "$WORK" | "$WORK"/*) die "PREFIX ($PREFIX) must not lie inside the work folder ($WORK)" ;;
@@ -66,7 +67,7 @@ readonly HEADERS=(
   @build/src/include/pg_config_ext.h @build/src/include/pg_config.h
 )
 
-RECIPE_DIGEST=$(cd "$HERE" && cat build-libpq-mingw.sh recipe-common.sh | sha256sum | cut -c1-16)
+RECIPE_DIGEST=$(cd "$HERE" && cat build-libpq-mingw.sh ../../scripts/helpers.sh | sha256sum | cut -c1-16)
 mkdir -p "$WORK/src" "$WORK/build" "$WORK/logs" "$WORK/stamps" || die "cannot create the work folder $WORK"
 START_SECONDS=$SECONDS
 say "libpq for Windows into $PREFIX (work folder $WORK, -j$JOBS, recipe $RECIPE_DIGEST)"

@@ -31,8 +31,8 @@ PREFIX=$(realpath -m -- "$1")
 WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/qpsql-mingw}")
 JOBS=${JOBS:-$(nproc)}
 QTBASE_SRC=${QTBASE_SRC:-}
-# shellcheck source=recipe-common.sh
-. "$HERE/recipe-common.sh"
+# shellcheck source=../../scripts/helpers.sh
+. "$HERE/../../scripts/helpers.sh"
 [[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
 
 readonly QT_VERSION=6.4.2
@@ -55,10 +55,10 @@ readonly PLUGIN_FILES=(
   lib/libpq.a include/libpq-fe.h
 )
 
-for f in build-libpq-mingw.sh recipe-common.sh "${PATCHES[@]}"; do
+for f in build-libpq-mingw.sh ../../scripts/helpers.sh "${PATCHES[@]}"; do
   [[ -f "$HERE/$f" ]] || die "recipe file missing: $HERE/$f"
 done
-RECIPE_DIGEST=$(cd "$HERE" && cat build-qpsql-mingw.sh build-libpq-mingw.sh recipe-common.sh "${PATCHES[@]}" \
+RECIPE_DIGEST=$(cd "$HERE" && cat build-qpsql-mingw.sh build-libpq-mingw.sh ../../scripts/helpers.sh "${PATCHES[@]}" \
   | sha256sum | cut -c1-16)
 RECORD="$PREFIX/k-rondo-qpsql.txt"
 

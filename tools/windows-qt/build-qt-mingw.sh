@@ -26,16 +26,20 @@
 # a finished build.
 set -Eeuo pipefail
 
+ME=build-qt-mingw.sh
+HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../../scripts/helpers.sh
+. "$HERE/../../scripts/helpers.sh"   # say, die, step, run_logged, stamps, fetch_source, TRIPLE ...
+
 readonly QT_VERSION=6.4.2
 # The source package versions this recipe was made with (Debian bookworm).
-declare -A SRC_VERSION=(
+declare -A WANTED_VERSION=(
   [qt6-base]=6.4.2+dfsg-10
   [qt6-imageformats]=6.4.2-1
   [sqlite3]=3.40.1-2+deb12u2
   [tiff]=4.5.0-6+deb12u4
 )
 readonly SOURCE_PACKAGES=(qt6-base qt6-imageformats sqlite3 tiff)
-readonly TRIPLE=x86_64-w64-mingw32
 readonly MINGW_SYSROOT=/usr/$TRIPLE
 readonly HOST_QT_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 readonly JA_QM=/usr/share/qt6/translations/qtbase_ja.qm
@@ -113,55 +117,14 @@ readonly UNWANTED_FILES=(
 )
 
 # ---------------------------------------------------------------------------------------------------
-# Helpers
-
-ME=build-qt-mingw.sh
-CURRENT_STEP="start"
-LOG_DIR=""
-
-say() { printf '%s [%s] %s\n' "$ME" "$(date +%H:%M:%S)" "$*"; }
-die() { printf '%s: error: %s\n' "$ME" "$*" >&2; exit 1; }
-on_error() {
-  local rc=$? line=$1 cmd=$2
-  printf '%s: FAILED (exit %s) in step "%s", line %s: %s\n' "$ME" "$rc" "$CURRENT_STEP" "$line" "$cmd" >&2
-}
-trap 'on_error "$LINENO" "$BASH_COMMAND"' ERR
-
-step() { CURRENT_STEP=$1; say "== $1"; }
-
-# run_logged NAME CMD...: runs CMD under nice with its output in LOG_DIR/NAME.log; on failure shows
-# the end of that log and stops.
-run_logged() {
-  local name=$1; shift
-  local log="$LOG_DIR/$name.log"
-  say "   $name: $* (log: $log)"
-  if ! nice -n 19 "$@" >>"$log" 2>&1; then
-    printf '%s: "%s" failed in step "%s"; last lines of %s:\n' "$ME" "$name" "$CURRENT_STEP" "$log" >&2
-    tail -n 40 "$log" >&2
-    trap - ERR
-    exit 1
-  fi
-}
-
-# Stamps: WORK/stamps/NAME holds "PREFIX RECIPE_DIGEST" once step NAME has finished.
-stamp_ok() { [[ -f "$WORK/stamps/$1" && "$(cat "$WORK/stamps/$1")" == "$PREFIX $RECIPE_DIGEST" ]]; }
-stamp_set() { mkdir -p "$WORK/stamps"; printf '%s %s\n' "$PREFIX" "$RECIPE_DIGEST" >"$WORK/stamps/$1"; }
-
-upstream_of() { local v=${1#*:}; printf '%s\n' "${v%-*}"; }   # 6.4.2+dfsg-10 -> 6.4.2+dfsg
-
-# In pipelines, "grep -c ... >/dev/null" tests for a match: unlike grep -q it reads all its input, so
-# the writer never dies of SIGPIPE (which pipefail would turn into a failure).
-installed() { [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" == installed ]]; }
-
-# ---------------------------------------------------------------------------------------------------
 # Arguments and environment
 
 [[ $# -eq 1 && -n "$1" && "$1" != -* ]] || {
   awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2   # the header above
-  die "usage: $ME PREFIX"
+  printf '%s: usage: %s PREFIX\n' "$ME" "$ME" >&2
+  exit 2
 }
 PREFIX=$(realpath -m -- "$1")
-HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/qt-$QT_VERSION-mingw}")
 JOBS=${JOBS:-$(nproc)}
 PACK=${PACK:-0}
@@ -172,25 +135,15 @@ case "$PREFIX" in
   / | /usr | /usr/*) die "PREFIX ($PREFIX) must be a folder of its own, not a system folder" ;;
 esac
 
-for f in mingw-w64-x86_64.cmake "${QTBASE_PATCHES[@]}" "${IMAGEFORMATS_PATCHES[@]}"; do
+for f in mingw-w64-x86_64.cmake ../../scripts/helpers.sh "${QTBASE_PATCHES[@]}" "${IMAGEFORMATS_PATCHES[@]}"; do
   [[ -f "$HERE/$f" ]] || die "recipe file missing: $HERE/$f"
 done
 # The digest of the recipe's own files: a prefix or a step made by other recipe files is not reused.
-RECIPE_DIGEST=$(cd "$HERE" && cat build-qt-mingw.sh mingw-w64-x86_64.cmake "${QTBASE_PATCHES[@]}" \
+RECIPE_DIGEST=$(cd "$HERE" && cat build-qt-mingw.sh mingw-w64-x86_64.cmake ../../scripts/helpers.sh "${QTBASE_PATCHES[@]}" \
   "${IMAGEFORMATS_PATCHES[@]}" | sha256sum | cut -c1-16)
 if [[ "$SRC_VERSIONS" == newest ]]; then RECIPE_DIGEST="$RECIPE_DIGEST-newest"; fi
-
-if [[ $(id -u) -eq 0 ]]; then
-  SUDO=()
-elif command -v sudo >/dev/null; then
-  SUDO=(sudo)
-else
-  SUDO=(false)   # only used when apt-get is needed; fails with the message below
-fi
-as_root() {
-  if [[ "${SUDO[*]}" == false ]]; then die "need root (or sudo) for: $*"; fi
-  "${SUDO[@]}" "$@"
-}
+# Every step's stamp holds the prefix and the recipe: another prefix or other recipe files redo the step.
+BUILD_KEY="$PREFIX $RECIPE_DIGEST"
 
 pack() {
   [[ "$PACK" == 1 ]] || return 0
@@ -215,78 +168,19 @@ if [[ -f "$PREFIX/k-rondo-qt.txt" ]]; then
   fi
   die "$PREFIX holds a build of other recipe files (its k-rondo-qt.txt has another recipe-digest); remove it or choose another PREFIX"
 fi
-if [[ -d "$PREFIX" && -n "$(ls -A "$PREFIX")" ]] && ! stamp_ok prefix-started; then
+if [[ -d "$PREFIX" && -n "$(ls -A "$PREFIX")" ]] && ! stamp_ok prefix-started "$BUILD_KEY"; then
   die "$PREFIX exists, is not empty and is not a build of this recipe in progress (no matching $WORK/stamps/prefix-started); remove it or choose another PREFIX"
 fi
 
 mkdir -p "$WORK/src" "$WORK/build" "$WORK/logs" || die "cannot create the work folder $WORK"
-LOG_DIR="$WORK/logs"
 mkdir -p "$PREFIX" || die "cannot create $PREFIX"
-stamp_set prefix-started
+stamp_set prefix-started "$BUILD_KEY"
 START_SECONDS=$SECONDS
 say "building static Qt $QT_VERSION for Windows into $PREFIX (work folder $WORK, -j$JOBS, recipe $RECIPE_DIGEST)"
 
 # ---------------------------------------------------------------------------------------------------
-step "Debian source lists (deb-src for bookworm)"
-# Source indexes configured for bookworm (--no-release-info: whether or not downloaded yet).
-have_deb_src() {
-  apt-get indextargets --no-release-info --format '$(RELEASE)' 'Created-By: Sources' 2>/dev/null \
-    | grep -c '^bookworm' >/dev/null
-}
-if have_deb_src; then
-  say "   a deb-src entry for bookworm is configured"
-else
-  # Mirror each bookworm "deb" entry as "deb-src": same mirrors, suites, components and keys.
-  deb822=$(mktemp) oneline=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$f" ]] || continue
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /(^|\n)Suites:[^\n]*bookworm/ && /(^|\n)Types:[ \t]*deb([ \t]|$|\n)/ && !/(^|\n)Enabled:[ \t]*no/ {
-           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f" >>"$deb822"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$f" ]] || continue
-    { grep -E '^[[:space:]]*deb[[:space:]].*[[:space:]]bookworm' "$f" || true; } \
-      | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' >>"$oneline"
-  done
-  [[ -s "$deb822" || -s "$oneline" ]] \
-    || die "no 'deb' entry for bookworm in /etc/apt/sources.list{,.d/} to mirror as deb-src; add a deb-src line for bookworm by hand"
-  if [[ -s "$deb822" ]]; then
-    as_root install -m 644 "$deb822" /etc/apt/sources.list.d/k-rondo-deb-src.sources
-    say "   wrote /etc/apt/sources.list.d/k-rondo-deb-src.sources"
-  fi
-  if [[ -s "$oneline" ]]; then
-    as_root install -m 644 "$oneline" /etc/apt/sources.list.d/k-rondo-deb-src.list
-    say "   wrote /etc/apt/sources.list.d/k-rondo-deb-src.list"
-  fi
-  rm -f "$deb822" "$oneline"
-  have_deb_src || die "apt still lists no bookworm source index after adding the deb-src entries"
-fi
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -c '^Version:' >/dev/null; then
-  say "   apt-get update (the source indexes are not downloaded yet)"
-  as_root apt-get update >>"$LOG_DIR/apt.log" 2>&1 || { tail -n 20 "$LOG_DIR/apt.log" >&2; die "apt-get update failed (log: $LOG_DIR/apt.log)"; }
-  apt-cache showsrc qt6-base 2>/dev/null | grep -c '^Version:' >/dev/null \
-    || die "apt-get update succeeded but apt knows no source package qt6-base"
-fi
-
-# ---------------------------------------------------------------------------------------------------
 step "build machine packages"
-missing=()
-for p in "${BUILD_PACKAGES[@]}"; do installed "$p" || missing+=("$p"); done
-if ((${#missing[@]})); then
-  say "   installing: ${missing[*]}"
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
-       >>"$LOG_DIR/apt.log" 2>&1; then
-    say "   apt-get install failed; apt-get update and one more try"
-    as_root apt-get update >>"$LOG_DIR/apt.log" 2>&1 || true
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
-      >>"$LOG_DIR/apt.log" 2>&1 \
-      || { tail -n 20 "$LOG_DIR/apt.log" >&2; die "apt-get install of ${missing[*]} failed (log: $LOG_DIR/apt.log)"; }
-  fi
-  for p in "${missing[@]}"; do installed "$p" || die "package $p is still not installed after apt-get install"; done
-else
-  say "   all installed"
-fi
+ensure_packages "${BUILD_PACKAGES[@]}"
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 [[ "$(upstream_of "$host_qt")" == "$QT_VERSION"* ]] \
   || die "the build machine's Qt tools are $host_qt; the host moc/rcc/uic must be Qt $QT_VERSION (qt6-base-dev-tools)"
@@ -300,55 +194,31 @@ done
   || die "mingw-w64 zlib not found in $MINGW_SYSROOT (libz-mingw-w64-dev)"
 
 # ---------------------------------------------------------------------------------------------------
-step "source package versions"
-declare -A SRC_DIR=()
-for pkg in "${SOURCE_PACKAGES[@]}"; do
-  wanted=${SRC_VERSION[$pkg]}
-  mapfile -t available < <(apt-cache showsrc "$pkg" 2>/dev/null | awk '$1 == "Package:" { p = $2 } $1 == "Version:" && p == "'"$pkg"'" { print $2 }' | sort -u)
-  ((${#available[@]})) || die "apt knows no source package $pkg (deb-src entries, apt-get update)"
-  chosen=""
-  if [[ "$SRC_VERSIONS" != newest && " ${available[*]} " == *" $wanted "* ]]; then
-    chosen=$wanted
-  else
-    # The newest Debian revision of the same upstream version.
-    for v in "${available[@]}"; do
-      [[ "$(upstream_of "$v")" == "$(upstream_of "$wanted")" ]] || continue
-      if [[ -z "$chosen" ]] || dpkg --compare-versions "$v" gt "$chosen"; then chosen=$v; fi
-    done
-    [[ -n "$chosen" ]] || die "no $pkg source of upstream version $(upstream_of "$wanted") in the archive (available: ${available[*]})"
-    if [[ "$chosen" != "$wanted" && "$SRC_VERSIONS" != newest ]]; then
-      say "   WARNING: $pkg $wanted is no longer in the archive; using $chosen (same upstream version)"
-    fi
-  fi
-  SRC_VERSION[$pkg]=$chosen
-  SRC_DIR[$pkg]="$WORK/src/$pkg-$(upstream_of "$chosen")"
-  say "   $pkg $chosen"
-done
-
-# ---------------------------------------------------------------------------------------------------
 step "fetch and patch the sources"
-for pkg in "${SOURCE_PACKAGES[@]}"; do
-  ver=${SRC_VERSION[$pkg]} dir=${SRC_DIR[$pkg]}
-  if stamp_ok "source-$pkg-$ver" && [[ -d "$dir" ]]; then
-    say "   $pkg $ver: already fetched and patched"
-    continue
-  fi
-  rm -rf -- "$dir"
-  (cd "$WORK/src" && rm -f -- "${pkg}"_*)
-  # apt-get source unpacks with dpkg-source, which applies Debian's own patches.
-  (cd "$WORK/src" && run_logged "fetch-$pkg" apt-get source --only-source "$pkg=$ver")
-  [[ -d "$dir" ]] || die "apt-get source $pkg=$ver did not unpack into $dir"
-  patches=()
+# The recipe's patches are applied to the unpacked tree before it is moved into place.
+patch_source() {
+  local dir=$1 ver=$2 pkg p patches=()
+  pkg=$(basename "$dir"); pkg=${pkg%-*}
   case $pkg in
     qt6-base) patches=("${QTBASE_PATCHES[@]}") ;;
     qt6-imageformats) patches=("${IMAGEFORMATS_PATCHES[@]}") ;;
   esac
+  : >"$WORK/logs/patch-$pkg.log"
   for p in "${patches[@]}"; do
     say "   $pkg: applying $p"
-    patch -p1 --forward --batch --no-backup-if-mismatch -d "$dir" <"$HERE/$p" >>"$LOG_DIR/patch-$pkg.log" 2>&1 \
-      || { cat "$LOG_DIR/patch-$pkg.log" >&2; die "patch $p does not apply to $pkg $ver"; }
+    patch -p1 --forward --batch --no-backup-if-mismatch -d "$dir" <"$HERE/$p" >>"$WORK/logs/patch-$pkg.log" 2>&1 \
+      || { cat "$WORK/logs/patch-$pkg.log" >&2; die "patch $p does not apply to $pkg $ver"; }
   done
-  stamp_set "source-$pkg-$ver"
+}
+declare -A FETCHED_VERSION=() FETCHED_DIR=()
+for pkg in "${SOURCE_PACKAGES[@]}"; do
+  wanted=${WANTED_VERSION[$pkg]}
+  # The same upstream version; another Debian revision when the archive no longer serves this one.
+  series="$(upstream_of "$wanted")-*"
+  if [[ "$SRC_VERSIONS" == newest ]]; then wanted=""; fi
+  fetch_source "$pkg" "$wanted" "$series" patch_source
+  FETCHED_VERSION[$pkg]=$SRC_VERSION FETCHED_DIR[$pkg]=$SRC_DIR
+  say "   $pkg $SRC_VERSION"
 done
 
 # The recipe's toolchain file, installed into the prefix first: every build below uses that copy,
@@ -363,14 +233,14 @@ export WIN_DEPS_PREFIX="$PREFIX"
 unset CMAKE_PREFIX_PATH CMAKE_TOOLCHAIN_FILE CMAKE_GENERATOR PKG_CONFIG_PATH QT_HOST_PATH CFLAGS CXXFLAGS LDFLAGS CPPFLAGS
 
 # ---------------------------------------------------------------------------------------------------
-step "SQLite ${SRC_VERSION[sqlite3]}"
-if stamp_ok sqlite; then
+step "SQLite ${FETCHED_VERSION[sqlite3]}"
+if stamp_ok sqlite "$BUILD_KEY"; then
   say "   done before"
 else
   b="$WORK/build/sqlite"
   rm -rf -- "$b"; mkdir -p "$b"
   # The amalgamation (one sqlite3.c) is generated with the build machine's compiler and tclsh.
-  (cd "$b" && run_logged sqlite-configure "${SRC_DIR[sqlite3]}/configure" --disable-shared)
+  (cd "$b" && run_logged sqlite-configure "${FETCHED_DIR[sqlite3]}/configure" --disable-shared)
   (cd "$b" && run_logged sqlite-amalgamation make -j"$JOBS" sqlite3.c sqlite3.h)
   [[ -s "$b/sqlite3.c" && -s "$b/sqlite3.h" ]] || die "the SQLite amalgamation (sqlite3.c, sqlite3.h) was not generated in $b"
   (cd "$b" && run_logged sqlite-compile "$TRIPLE-gcc-posix" "${SQLITE_CFLAGS[@]}" -c sqlite3.c -o sqlite3.o)
@@ -379,18 +249,18 @@ else
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   install -m 644 "$b/libsqlite3.a" "$PREFIX/lib/libsqlite3.a"
   install -m 644 "$b/sqlite3.h" "$PREFIX/include/sqlite3.h"
-  install -m 644 "${SRC_DIR[sqlite3]}/src/sqlite3ext.h" "$PREFIX/include/sqlite3ext.h"
-  stamp_set sqlite
+  install -m 644 "${FETCHED_DIR[sqlite3]}/src/sqlite3ext.h" "$PREFIX/include/sqlite3ext.h"
+  stamp_set sqlite "$BUILD_KEY"
 fi
 
 # ---------------------------------------------------------------------------------------------------
-step "libtiff ${SRC_VERSION[tiff]}"
-if stamp_ok tiff; then
+step "libtiff ${FETCHED_VERSION[tiff]}"
+if stamp_ok tiff "$BUILD_KEY"; then
   say "   done before"
 else
   b="$WORK/build/tiff"
   rm -rf -- "$b"
-  run_logged tiff-configure cmake -S "${SRC_DIR[tiff]}" -B "$b" -G Ninja \
+  run_logged tiff-configure cmake -S "${FETCHED_DIR[tiff]}" -B "$b" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     "${TIFF_OPTIONS[@]}"
   run_logged tiff-build cmake --build "$b" --parallel "$JOBS"
@@ -414,29 +284,29 @@ else
   [[ -f "$pc" ]] || die "libtiff install left no $pc"
   sed -i -e 's|^prefix=.*|prefix=${pcfiledir}/../..|' -e '/^Requires.private:/d' -e "s|$PREFIX|\${prefix}|g" "$pc"
   if grep -q "$PREFIX" "$pc"; then die "$pc still names $PREFIX"; fi
-  stamp_set tiff
+  stamp_set tiff "$BUILD_KEY"
 fi
 
 # ---------------------------------------------------------------------------------------------------
-step "qtbase ${SRC_VERSION[qt6-base]}"
+step "qtbase ${FETCHED_VERSION[qt6-base]}"
 b="$WORK/build/qtbase"
-if stamp_ok qtbase-configure; then
+if stamp_ok qtbase-configure "$BUILD_KEY"; then
   say "   configured before"
 else
   rm -rf -- "$b"; mkdir -p "$b"
-  (cd "$b" && run_logged qtbase-configure "${SRC_DIR[qt6-base]}/configure" -prefix "$PREFIX" \
+  (cd "$b" && run_logged qtbase-configure "${FETCHED_DIR[qt6-base]}/configure" -prefix "$PREFIX" \
      "${QTBASE_OPTIONS[@]}" -- \
      -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
      -DQT_HOST_PATH_CMAKE_DIR="$HOST_QT_CMAKE_DIR" \
      -DSQLite3_INCLUDE_DIR="$PREFIX/include" -DSQLite3_LIBRARY="$PREFIX/lib/libsqlite3.a")
-  stamp_set qtbase-configure
+  stamp_set qtbase-configure "$BUILD_KEY"
 fi
-if stamp_ok qtbase; then
+if stamp_ok qtbase "$BUILD_KEY"; then
   say "   built and installed before"
 else
   run_logged qtbase-build cmake --build "$b" --parallel "$JOBS"
   run_logged qtbase-install cmake --install "$b"
-  stamp_set qtbase
+  stamp_set qtbase "$BUILD_KEY"
 fi
 
 # Qt's toolchain file records the absolute path of the toolchain file Qt was built with; chain-load
@@ -448,21 +318,21 @@ grep -qxF 'set(__qt_initially_configured_toolchain_file "${CMAKE_CURRENT_LIST_DI
   || die "could not point $qtc at the toolchain copy beside it (the line setting __qt_initially_configured_toolchain_file changed?)"
 
 # ---------------------------------------------------------------------------------------------------
-step "qtimageformats ${SRC_VERSION[qt6-imageformats]}"
+step "qtimageformats ${FETCHED_VERSION[qt6-imageformats]}"
 b="$WORK/build/qtimageformats"
-if stamp_ok qtimageformats; then
+if stamp_ok qtimageformats "$BUILD_KEY"; then
   say "   built and installed before"
 else
   rm -rf -- "$b"; mkdir -p "$b"
-  (cd "$b" && run_logged qtimageformats-configure "$PREFIX/bin/qt-configure-module" "${SRC_DIR[qt6-imageformats]}" \
+  (cd "$b" && run_logged qtimageformats-configure "$PREFIX/bin/qt-configure-module" "${FETCHED_DIR[qt6-imageformats]}" \
      "${IMAGEFORMATS_OPTIONS[@]}" -- \
      -DTIFF_INCLUDE_DIR="$PREFIX/include" -DTIFF_LIBRARY="$PREFIX/lib/libtiff.a" \
      "-DQT_IMAGEFORMATS_SKIP=$IMAGEFORMATS_SKIP")
-  grep -Eq 'TIFF \.+ yes' "$LOG_DIR/qtimageformats-configure.log" \
-    || die "qtimageformats was configured without TIFF support (see $LOG_DIR/qtimageformats-configure.log)"
+  grep -Eq 'TIFF \.+ yes' "$WORK/logs/qtimageformats-configure.log" \
+    || die "qtimageformats was configured without TIFF support (see $WORK/logs/qtimageformats-configure.log)"
   run_logged qtimageformats-build cmake --build "$b" --parallel "$JOBS"
   run_logged qtimageformats-install cmake --install "$b"
-  stamp_set qtimageformats
+  stamp_set qtimageformats "$BUILD_KEY"
 fi
 
 # ---------------------------------------------------------------------------------------------------
@@ -475,7 +345,7 @@ step "QPSQL driver and libpq"
 # Its own recipe (the prebuilt copy gets the driver the same way); it takes the plugin's source from the
 # qtbase source above and records itself in PREFIX/k-rondo-qpsql.txt.
 # Its work folders are its own (under ~/.cache/k-rondo/src), not this recipe's WORK.
-env -u WORK QTBASE_SRC="${SRC_DIR[qt6-base]}" JOBS="$JOBS" "$HERE/build-qpsql-mingw.sh" "$PREFIX" \
+env -u WORK QTBASE_SRC="${FETCHED_DIR[qt6-base]}" JOBS="$JOBS" "$HERE/build-qpsql-mingw.sh" "$PREFIX" \
   || die "build-qpsql-mingw.sh failed (its messages are above)"
 
 # ---------------------------------------------------------------------------------------------------
@@ -505,7 +375,7 @@ elapsed=$((SECONDS - START_SECONDS))
   echo "plugins: qwindows qminimal qwindowsvistastyle qgif qico qjpeg qtiff qwebp qsqlite qsqlpsql"
   echo "qsqlpsql: see k-rondo-qpsql.txt and k-rondo-libpq.txt (build-qpsql-mingw.sh, build-libpq-mingw.sh)"
   echo "translations: qtbase_ja.qm (qt6-translations-l10n $(pkgver qt6-translations-l10n))"
-  for pkg in "${SOURCE_PACKAGES[@]}"; do echo "source-$pkg: ${SRC_VERSION[$pkg]}"; done
+  for pkg in "${SOURCE_PACKAGES[@]}"; do echo "source-$pkg: ${FETCHED_VERSION[$pkg]}"; done
   echo "patches: ${QTBASE_PATCHES[*]} ${IMAGEFORMATS_PATCHES[*]}"
   echo "compiler: $("$TRIPLE-g++-posix" --version | sed -n 1p) (g++-mingw-w64-x86-64-posix $(pkgver g++-mingw-w64-x86-64-posix))"
   echo "binutils: binutils-mingw-w64-x86-64 $(pkgver binutils-mingw-w64-x86-64)"
