@@ -1,6 +1,7 @@
 # Helpers shared by the scripts in scripts/ and the recipes in tools/windows-qt/ (sourced, not run).
 # The sourcing script sets ME (its name) first; the recipes also set WORK (their work folder).
 #
+#   recipe_arguments WHAT NAME "$@"  a recipe's argument (PREFIX) and environment (WORK, JOBS), checked
 #   say / die / step                 messages; die stops with an error naming the current step; step also
 #                                    times the steps, and step_times lists those times
 #   run_logged NAME CMD...           runs CMD under nice with its output in WORK/logs/NAME.log; on failure
@@ -46,6 +47,26 @@ step_times() {
   ((${#STEP_TIMES[@]})) || return 0
   echo "$ME: step times"
   printf '  %s\n' "${STEP_TIMES[@]}"
+}
+
+# The recipes' common start: one argument, the prefix (anything else prints the script's header comment and
+# its usage); WORK defaults to ~/.cache/k-rondo/src/NAME, JOBS to the number of cores.
+recipe_arguments() {
+  local what=$1 work_name=$2
+  shift 2
+  if [[ $# -ne 1 || -z "$1" || "$1" == -* ]]; then
+    awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2
+    printf '%s: usage: %s %s\n' "$ME" "$ME" "$what" >&2
+    exit 2
+  fi
+  PREFIX=$(realpath -m -- "$1")
+  WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/$work_name}")
+  JOBS=${JOBS:-$(nproc)}
+  [[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
+  case "$PREFIX" in
+    "$WORK" | "$WORK"/*) die "PREFIX ($PREFIX) must not lie inside the work folder ($WORK)" ;;
+    / | /usr | /usr/*) die "PREFIX ($PREFIX) must be a folder of its own, not a system folder" ;;
+  esac
 }
 
 run_logged() {

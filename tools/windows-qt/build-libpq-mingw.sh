@@ -16,28 +16,16 @@
 #                (default: ${XDG_CACHE_HOME:-~/.cache}/k-rondo/src/libpq-mingw)
 #   JOBS=<n>     build parallelism (default: nproc); the build runs under nice -n 19
 #
-# Needs Debian 12 (bookworm) and root or sudo for apt-get (deb-src entries are added when there are none,
-# scripts/helpers.sh). The source and the built
-# library stay in WORK: a second run with the same recipe files only installs them again.
+# Needs Debian 12 (bookworm) and root or sudo for apt-get; deb-src entries are added when there are none.
+# The source and the built library stay in WORK: a second run with the same recipe files only installs
+# them again.
 set -Eeuo pipefail
 
 ME=build-libpq-mingw.sh
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-[[ $# -eq 1 && -n "$1" && "$1" != -* ]] || {
-  awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2   # the header above
-  printf '%s: usage: %s PREFIX\n' "$ME" "$ME" >&2
-  exit 2
-}
-PREFIX=$(realpath -m -- "$1")
-WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/libpq-mingw}")
-JOBS=${JOBS:-$(nproc)}
 # shellcheck source=../../scripts/helpers.sh
 . "$HERE/../../scripts/helpers.sh"
-[[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
-case "$PREFIX" in
-  "$WORK" | "$WORK"/*) die "PREFIX ($PREFIX) must not lie inside the work folder ($WORK)" ;;
-  / | /usr | /usr/*) die "PREFIX ($PREFIX) must be a folder of its own, not a system folder" ;;
-esac
+recipe_arguments PREFIX libpq-mingw "$@"
 
 # The source package this recipe was made with; another 15.x of bookworm is taken (with a warning)
 # when the archive no longer serves this one.

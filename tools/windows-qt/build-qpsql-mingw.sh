@@ -22,18 +22,10 @@ set -Eeuo pipefail
 
 ME=build-qpsql-mingw.sh
 HERE=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-[[ $# -eq 1 && -n "$1" && "$1" != -* ]] || {
-  awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2   # the header above
-  printf '%s: usage: %s QT_PREFIX\n' "$ME" "$ME" >&2
-  exit 2
-}
-PREFIX=$(realpath -m -- "$1")
-WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/qpsql-mingw}")
-JOBS=${JOBS:-$(nproc)}
 QTBASE_SRC=${QTBASE_SRC:-}
 # shellcheck source=../../scripts/helpers.sh
 . "$HERE/../../scripts/helpers.sh"
-[[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
+recipe_arguments QT_PREFIX qpsql-mingw "$@"
 
 readonly QT_VERSION=6.4.2
 readonly QT_SOURCE=qt6-base

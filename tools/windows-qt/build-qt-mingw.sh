@@ -119,21 +119,9 @@ readonly UNWANTED_FILES=(
 # ---------------------------------------------------------------------------------------------------
 # Arguments and environment
 
-[[ $# -eq 1 && -n "$1" && "$1" != -* ]] || {
-  awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0" >&2   # the header above
-  printf '%s: usage: %s PREFIX\n' "$ME" "$ME" >&2
-  exit 2
-}
-PREFIX=$(realpath -m -- "$1")
-WORK=$(realpath -m -- "${WORK:-${XDG_CACHE_HOME:-$HOME/.cache}/k-rondo/src/qt-$QT_VERSION-mingw}")
-JOBS=${JOBS:-$(nproc)}
+recipe_arguments PREFIX "qt-$QT_VERSION-mingw" "$@"
 PACK=${PACK:-0}
 SRC_VERSIONS=${SRC_VERSIONS:-}
-[[ "$JOBS" =~ ^[1-9][0-9]*$ ]] || die "JOBS must be a positive number, not '$JOBS'"
-case "$PREFIX" in
-  "$WORK" | "$WORK"/*) die "PREFIX ($PREFIX) must not lie inside the work folder ($WORK)" ;;
-  / | /usr | /usr/*) die "PREFIX ($PREFIX) must be a folder of its own, not a system folder" ;;
-esac
 
 for f in mingw-w64-x86_64.cmake ../../scripts/helpers.sh "${QTBASE_PATCHES[@]}" "${IMAGEFORMATS_PATCHES[@]}"; do
   [[ -f "$HERE/$f" ]] || die "recipe file missing: $HERE/$f"
