@@ -4,8 +4,8 @@
 #include "app/Log.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>

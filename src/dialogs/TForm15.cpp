@@ -2,7 +2,7 @@
 #include "dialogs/TForm15.h"
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 

@@ -2,8 +2,8 @@
 #include "document/TKFrame.h"
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
-#include "catalog/TransformPicker.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TransformPicker.h"
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
 #include "document/TFormData.h"

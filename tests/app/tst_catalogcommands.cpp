@@ -1,8 +1,8 @@
 // Tests of the data menu's catalog commands in the main window: author and tag editors, import and export.
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 #include "support/CatalogPeers.h"

@@ -3,7 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm7.h"
 #include "catalog/Catalog.h"
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
 #include "support/TestEngine.h"

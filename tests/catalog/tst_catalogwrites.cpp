@@ -6,8 +6,8 @@
 #include "catalog/CatalogBulk.h"
 #include "catalog/CatalogTransfer.h"
 #include "catalog/SqliteLink.h"
-#include "catalog/TForm8.h"
-#include "catalog/TForm8s.h"
+#include "catalogui/TForm8.h"
+#include "catalogui/TForm8s.h"
 #include "common/TextFile.h"
 #include "support/CatalogPeers.h"
 

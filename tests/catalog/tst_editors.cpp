@@ -1,7 +1,7 @@
 // Tests of the author and tag editors: grid commands, the quote check, and the save through the catalog.
 #include "CatalogFixture.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
 #include "support/FakeUi.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Search boxes: the frame's layout, author list, search, tag picking and result picks; pre-set search boxes.
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "document/TKFrame.h"
 #include "support/CatalogPeers.h"
 #include "support/DocumentFixture.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "catalog/Catalog.h"
-#include "catalog/FolderTree.h"
-#include "catalog/GaihenModel.h"
+#include "catalogui/FolderTree.h"
+#include "catalogui/GaihenModel.h"
 
 #include "ui_TForm4.h"
 

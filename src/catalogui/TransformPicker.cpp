@@ -1,9 +1,9 @@
 // What the two transform pickers share: their own catalog connection while shown, the author filter and
 // the tag text with its tag picker.
-#include "catalog/TransformPicker.h"
+#include "catalogui/TransformPicker.h"
 
 #include "catalog/Log.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "ui/UiService.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Transform table editor: showing and closing, the grid's rows, and the commands that rewrite the catalog.
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 
-#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
-#include "catalog/TFormN1.h"
+#include "catalogui/GridColumns.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TFormN1.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 
