@@ -300,7 +300,7 @@ void TestSearchBox::presetQueryOfAStoredCondition()
     QFETCH(QString, condition);
     QFETCH(QString, text);
     QFETCH(QVariantList, values);
-    const SqlStatement s = TFormData::WKenQuery(condition);
+    const SqlStatement s = TFormData::WKenQuery(condition, Catalog::Engine::Sqlite);
     QCOMPARE(s.text, text);
     QCOMPARE(s.values, values);
 }
