@@ -1,5 +1,6 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
 #include "catalog/Catalog.h"
+#include "support/TagSearchCases.h"
 #include "support/TestEngine.h"
 
 #include <QDir>
@@ -39,8 +40,8 @@ private slots:
     void olderCatalogGetsItsMissingTables();
     void highestNumberIsClamped_data();
     void highestNumberIsClamped();
-    void tagSearchMatchesAsSqliteLikeDoes_data();
-    void tagSearchMatchesAsSqliteLikeDoes();
+    void tagSearchesMatchAsSqliteLikeDoes_data();
+    void tagSearchesMatchAsSqliteLikeDoes();
     void serverRefusalsAreToldApart_data();
     void serverRefusalsAreToldApart();
     void lostConnectionIsToldAndTheNextActionReconnects();
@@ -402,41 +403,25 @@ void TestCatalog::highestNumberIsClamped()
     QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
 }
 
-void TestCatalog::tagSearchMatchesAsSqliteLikeDoes_data()
+void TestCatalog::tagSearchesMatchAsSqliteLikeDoes_data()
 {
-    // Each row's TAG is "tag" + its number's text; the search names the rows it must find.
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("found");
-    QTest::newRow("ASCII letters fold") << "cad" << QStringList{"1", "2"};
-    QTest::newRow("ASCII upper case folds too") << "CAD" << QStringList{"1", "2"};
-    QTest::newRow("full-width Latin matches itself only") << "ｃａｄ" << QStringList{"3"};
-    QTest::newRow("full-width upper case stays apart") << "ＣＡＤ" << QStringList{"4"};
-    QTest::newRow("Latin-1 letters do not fold") << "é" << QStringList{"5"};
-    QTest::newRow("hiragana is not katakana") << "かな" << QStringList{"6"};
-    QTest::newRow("katakana") << "カナ" << QStringList{"7"};
-    QTest::newRow("half-width katakana") << "ｶﾅ" << QStringList{"8"};
-    QTest::newRow("% is a wildcard") << "c%d" << QStringList{"1", "2"};
-    QTest::newRow("_ is one character") << "c_d" << QStringList{"1", "2"};
-    QTest::newRow("_ is one kana") << "か_" << QStringList{"6"};
-    QTest::newRow("a backslash is an ordinary character") << "a\\_b" << QStringList{"9"};
-    QTest::newRow("a backslash escapes nothing") << "\\%" << QStringList{"9"};
-    QTest::newRow("apostrophe") << "o'k" << QStringList{"10"};
+    TagSearchCases::addRows(1);
 }
 
-void TestCatalog::tagSearchMatchesAsSqliteLikeDoes()
+// The search window's query and the pre-set search box's query find the same transforms on either engine.
+void TestCatalog::tagSearchesMatchAsSqliteLikeDoes()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
-    const QStringList tags = {QStringLiteral("CAD"),    QStringLiteral("2dcad"), QStringLiteral("ｃａｄ"),
-                              QStringLiteral("ＣＡＤ"), QStringLiteral("é"),     QStringLiteral("かな"),
-                              QStringLiteral("カナ"),   QStringLiteral("ｶﾅ"),    QStringLiteral("a\\xb"),
-                              QStringLiteral("o'k"),    QStringLiteral("É")};
+    const QStringList &tags = TagSearchCases::storedTags();
     for (int i = 0; i < tags.size(); ++i)
         QVERIFY(m_catalog->exec(Catalog::insertGaihen(i + 1, {{}, {}, {}, {}, {}, tags.at(i)})));
-    const CatalogResult<QStringList> numbers =
-        m_catalog->column(Catalog::searchQuery(QString(), typed), QStringLiteral("N"));
-    QVERIFY(numbers.ok());
-    QCOMPARE(numbers.value(), found);
+    const auto numbers = [this](const SqlStatement &query) {
+        const CatalogResult<QStringList> n = m_catalog->column(query, QStringLiteral("N"));
+        return n.ok() ? n.value() : QStringList{n.status().detail()};
+    };
+    QCOMPARE(numbers(Catalog::searchQuery(QString(), typed, m_catalog->engine())), found);
+    QCOMPARE(numbers(Catalog::presetSearchQuery(QString(), {typed}, m_catalog->engine())), found);
 }
 
 void TestCatalog::serverRefusalsAreToldApart_data()
