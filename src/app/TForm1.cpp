@@ -385,11 +385,6 @@ void TForm1::RunTransform(int n)
     RunBatFile(bat.value());
 }
 
-int TForm1::GetMaxNo_Data(const QString &table)
-{
-    return m_catalog->GetMaxNo_Data(table);
-}
-
 TForm6 *TForm1::tagPicker()
 {
     return Windows.Form6;

@@ -60,15 +60,15 @@ QString importMessage(const ImportReport &r, const QString &file)
 
 void TForm1::MnuDataPnameClick()
 {
-    editTable(Windows.Form2, QStringLiteral("maker"), QStringLiteral("作成者名データ"));
+    editTable(Windows.Form2, Catalog::Table::Authors, QStringLiteral("作成者名データ"));
 }
 
 void TForm1::MnuDataTagClick()
 {
-    editTable(Windows.Form3, QStringLiteral("tags"), QStringLiteral("タグデータ"));
+    editTable(Windows.Form3, Catalog::Table::Tags, QStringLiteral("タグデータ"));
 }
 
-void TForm1::editTable(TableEditor *editor, const QString &table, const QString &what)
+void TForm1::editTable(TableEditor *editor, Catalog::Table table, const QString &what)
 {
     Timer1.stop();
     const CatalogResult<QVector<QStringList>> read = catalog().read(catalog().wholeTable(table));
@@ -83,13 +83,13 @@ void TForm1::editTable(TableEditor *editor, const QString &table, const QString 
     TimerStart();
 }
 
-bool TForm1::saveTable(const QString &table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
+bool TForm1::saveTable(Catalog::Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
                        const QString &what)
 {
     const CatalogStatus status = catalog().rewriteTable(table, rows, asRead);
     if (status)
         return true;
-    qCWarning(lcApp) << "table not saved:" << table << status.detail();
+    qCWarning(lcApp) << "table not saved:" << what << status.detail();
     if (status.fault() == CatalogFault::Changed)
         UiService::get().message(QStringLiteral("他のプログラムが") + what +
                                  QStringLiteral("を変更したため、保存できませんでした（編集内容は画面に残っています）。"

@@ -37,6 +37,11 @@ const QStringList &catalogTableNames()
     return names;
 }
 
+QString tableName(Catalog::Table table)
+{
+    return catalogTableNames().at(static_cast<int>(table));
+}
+
 // Whether names holds every one of the catalog's tables.
 bool holdsCatalogTables(const QStringList &names)
 {
@@ -435,22 +440,19 @@ CatalogResult<QString> Catalog::gaihenBat(int n)
     return bfile.value().value(0);
 }
 
-int Catalog::GetMaxNo_Data(const QString &table)
+int Catalog::GetMaxNo_Data(Table table)
 {
     const CatalogResult<int> highest = highestNumber(table);
     return highest.ok() ? highest.value() : 0;
 }
 
-CatalogResult<int> Catalog::highestNumber(const QString &table)
+CatalogResult<int> Catalog::highestNumber(Table table)
 {
-    // A table name cannot be bound; only the three catalog tables are accepted.
-    if (!catalogTableNames().contains(table))
-        return CatalogStatus{CatalogFault::Failed, QStringLiteral("unknown table ") + table};
     // Every number sorts below every text, so the bound keeps out an N that holds a text. A server's N is
     // an integer column, which holds nothing above the highest int.
     const qlonglong bound = engine() == Engine::Postgres ? std::numeric_limits<int>::max() : kHighestStoredNumber;
     CatalogResult<QSqlQuery> max =
-        select({QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(" WHERE N <= ?;"), {bound}});
+        select({QStringLiteral("SELECT MAX(N) FROM ") + tableName(table) + QStringLiteral(" WHERE N <= ?;"), {bound}});
     if (!max.ok())
         return max.status();
     QSqlQuery query = std::move(max).value();
@@ -463,22 +465,21 @@ QString Catalog::where() const
     return m_onServer ? server().describe() : m_file;
 }
 
-SqlStatement Catalog::wholeTable(const QString &table) const
+SqlStatement Catalog::wholeTable(Table table) const
 {
-    // The table name is one of the three constants, never outside input.
-    return {QStringLiteral("SELECT * FROM ") + table +
+    return {QStringLiteral("SELECT * FROM ") + tableName(table) +
                 (engine() == Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";")),
             {}};
 }
 
 CatalogResult<QStringList> Catalog::authorNames()
 {
-    return column(wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+    return column(wholeTable(Table::Authors), QStringLiteral("PNAME"));
 }
 
 CatalogResult<QStringList> Catalog::tagNames()
 {
-    return column(wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
+    return column(wholeTable(Table::Tags), QStringLiteral("T"));
 }
 
 CatalogResult<QVector<QStringList>> Catalog::transformsOf(const QString &author)
@@ -510,13 +511,12 @@ CatalogStatus Catalog::rewrite(const SqlStatement &current, const QVector<QStrin
     return status ? write.commit() : status;
 }
 
-CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows,
-                                    const QVector<QStringList> &asRead)
+CatalogStatus Catalog::rewriteTable(Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead)
 {
-    const bool authors = table == QStringLiteral("maker");
-    if (!authors && table != QStringLiteral("tags"))
-        return {CatalogFault::Failed, QStringLiteral("unknown table ") + table};
-    return rewrite(wholeTable(table), asRead, {QStringLiteral("DELETE FROM ") + table + u';', {}}, [&] {
+    if (table == Table::Transforms)
+        return {CatalogFault::Failed, QStringLiteral("transforms are rewritten by rewriteTransforms")};
+    const bool authors = table == Table::Authors;
+    return rewrite(wholeTable(table), asRead, {QStringLiteral("DELETE FROM ") + tableName(table) + u';', {}}, [&] {
         CatalogStatus status;
         for (int i = 0; status && i < rows.size(); ++i) {
             const QStringList &row = rows.at(i);
@@ -552,7 +552,7 @@ CatalogStatus Catalog::storeTransforms(const QVector<QStringList> &rows, int &fa
         highestRow = std::max(highestRow, StrToIntN(row.value(0)));
     // The next free number: above every stored one (read inside the write) and every row's.
     const auto nextFree = [&](int &n) -> CatalogStatus {
-        const CatalogResult<int> stored = highestNumber(QStringLiteral("gaihen"));
+        const CatalogResult<int> stored = highestNumber(Table::Transforms);
         if (!stored.ok())
             return stored.status();
         const int highest = std::max(stored.value(), highestRow);

@@ -33,6 +33,8 @@ public:
     static const CatalogServer &server();
 
     enum class Engine { Sqlite, Postgres };
+    // The catalog's three tables: "maker", "tags" and "gaihen".
+    enum class Table { Authors, Tags, Transforms };
     // The engine of the connection last opened, also while it is being made again (SQLite before any).
     Engine engine() const;
 
@@ -93,15 +95,15 @@ public:
     QString GetGaihenBat(int n);
     // The same, with the reason when the catalog cannot be read.
     CatalogResult<QString> gaihenBat(int n);
-    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
-    int GetMaxNo_Data(const QString &table);
+    // Highest N of table, 0 when empty or failing.
+    int GetMaxNo_Data(Table table);
     // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is
     // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
-    CatalogResult<int> highestNumber(const QString &table);
+    CatalogResult<int> highestNumber(Table table);
 
-    // Every row of "maker", "tags" or "gaihen" in the order they were stored: SQLite's own order of the file,
+    // Every row of table in the order they were stored: SQLite's own order of the file,
     // and on a server, which keeps no such order, by number (the order in which the program stores rows).
-    SqlStatement wholeTable(const QString &table) const;
+    SqlStatement wholeTable(Table table) const;
 
     // Runs a statement that returns no rows.
     CatalogStatus exec(const SqlStatement &statement);
@@ -122,11 +124,10 @@ public:
     // The transforms a search finds: searchQuery on this connection's engine.
     CatalogResult<QVector<QStringList>> search(const QString &author, const QString &tags);
 
-    // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
+    // Replaces every row of the authors or the tags with rows (their columns after N), numbered 1, 2, ... in order,
     // in one write. Refused (fault Changed, nothing written) when the table no longer holds asRead, the rows
     // the editor was given; on any failure the table keeps its old rows.
-    CatalogStatus rewriteTable(const QString &table, const QVector<QStringList> &rows,
-                               const QVector<QStringList> &asRead);
+    CatalogStatus rewriteTable(Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead);
     // Replaces the transforms of author ("" for every author) with rows (N, then the six texts), in one write.
     // A row whose number is held by a transform outside the view or by an earlier row gets the next free
     // number. Refused (fault Changed, nothing written) when those transforms are no longer asRead (as

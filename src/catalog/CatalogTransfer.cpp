@@ -102,8 +102,8 @@ CatalogStatus Importer::loadPairs()
 
 CatalogStatus Importer::loadNumbers()
 {
-    const std::pair<QString, qint64 *> tables[] = {
-        {QStringLiteral("maker"), &m_maker}, {QStringLiteral("tags"), &m_tag}, {QStringLiteral("gaihen"), &m_gaihen}};
+    const std::pair<Catalog::Table, qint64 *> tables[] = {
+        {Catalog::Table::Authors, &m_maker}, {Catalog::Table::Tags, &m_tag}, {Catalog::Table::Transforms, &m_gaihen}};
     for (const auto &[table, highest] : tables) {
         const CatalogResult<int> n = m_catalog.highestNumber(table);
         if (!n.ok())

@@ -247,7 +247,7 @@ int TForm4::CheckInputNo()
 
 int TForm4::GetMaxNo_Data()
 {
-    return m_catalog.GetMaxNo_Data(QStringLiteral("gaihen"));
+    return m_catalog.GetMaxNo_Data(Catalog::Table::Transforms);
 }
 
 int TForm4::GetMaxNo()

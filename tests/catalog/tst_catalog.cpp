@@ -81,7 +81,7 @@ void TestCatalog::createsThreeTablesOnce()
                               QStringLiteral("tablename"))
                      .value(),
                  (QStringList{"gaihen", "maker", "tags"}));
-        QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+        QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 1);
         return;
     }
     const QVector<QStringList> tables =
@@ -93,7 +93,7 @@ void TestCatalog::createsThreeTablesOnce()
     QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
     QCOMPARE(tables.at(2).at(0), QStringLiteral("gaihen"));
     QCOMPARE(tables.at(2).at(1) + u';', Catalog::createStatements().at(2));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 1);
 }
 
 void TestCatalog::notADatabaseFailsToOpen()
@@ -114,15 +114,14 @@ void TestCatalog::notADatabaseFailsToOpen()
 
 void TestCatalog::gaihenBatAndMaxNo()
 {
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 0);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Transforms), 0);
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat")})));
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(7, {QStringLiteral("空")})));
     QCOMPARE(m_catalog->GetGaihenBat(3), QStringLiteral("C:\\jww\\a.bat"));
     QCOMPARE(m_catalog->GetGaihenBat(7), QString()); // BFILE NULL
     QCOMPARE(m_catalog->GetGaihenBat(4), QString()); // no row
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 7);
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen; DROP TABLE tags")), 0);
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 0);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Transforms), 7);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 0);
     QVERIFY(!m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("dup")}))); // UNIQUE N
 }
 
@@ -400,7 +399,7 @@ void TestCatalog::highestNumberIsClamped()
         SKIP_ON_SERVER("a server's N holds 32-bit numbers only");
     QVERIFY(m_catalog->exec(
         {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Authors), maxNo);
 }
 
 void TestCatalog::tagSearchesMatchAsSqliteLikeDoes_data()
@@ -511,7 +510,7 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QCOMPARE(write.commit().fault(), CatalogFault::Lost);
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 3);
+    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 3);
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags WHERE N = ?;"), {3}}, QStringLiteral("T")).value(),
              QStringList{"角"});
 }
@@ -524,7 +523,7 @@ void TestCatalog::wholeTableKeepsTheStoredOrderAfterAChange()
     QVERIFY(
         m_catalog->exec({QStringLiteral("UPDATE maker SET URL = ? WHERE N = ?;"), {QStringLiteral("http://a"), 1}}));
     const CatalogResult<QStringList> authors =
-        m_catalog->column(m_catalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+        m_catalog->column(m_catalog->wholeTable(Catalog::Table::Authors), QStringLiteral("PNAME"));
     QVERIFY(authors.ok());
     QCOMPARE(authors.value(), (QStringList{"作者1", "作者2", "作者3"}));
 }

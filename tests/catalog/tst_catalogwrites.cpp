@@ -220,7 +220,7 @@ void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()
     QCOMPARE(first.finish(), done);
     QCOMPARE(second.finish(), done);
     QCOMPARE(count(m_fx->db, QStringLiteral("gaihen")), 2 * lines);
-    QCOMPARE(m_fx->db.GetMaxNo_Data(QStringLiteral("gaihen")), 2 * lines);
+    QCOMPARE(m_fx->db.GetMaxNo_Data(Catalog::Table::Transforms), 2 * lines);
     QCOMPARE(count(m_fx->db, QStringLiteral("maker")), 100);
     QCOMPARE(distinctNames(m_fx->db, QStringLiteral("maker"), QStringLiteral("PNAME")), 100);
     QCOMPARE(count(m_fx->db, QStringLiteral("tags")), 51);
@@ -334,14 +334,14 @@ void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
     Catalog seat(QStringLiteral("seat"));
     QVERIFY(seat.open(QString()));
     m_fx->addGaihen(3, {QStringLiteral("三")});
-    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
+    QCOMPARE(seat.GetMaxNo_Data(Catalog::Table::Transforms), 3);
     NetworkCut cut(server.host);
     if (!cut.made())
         QSKIP(qPrintable(cut.whyNot()));
-    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Lost);
-    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Unreachable);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Lost);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Unreachable);
     cut.restore();
-    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
+    QCOMPARE(seat.GetMaxNo_Data(Catalog::Table::Transforms), 3);
 }
 
 QTEST_MAIN(TestCatalogWrites)
