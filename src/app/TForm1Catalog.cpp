@@ -37,6 +37,21 @@ QString importFailureText(const ImportReport &r, const QString &file)
     return {};
 }
 
+// What the user is told of an export that did not complete; "" when it did.
+QString exportFailureText(const ExportReport &r, const QString &file)
+{
+    switch (r.failure) {
+    case ExportReport::Failure::None: return {};
+    case ExportReport::Failure::Database:
+        return QStringLiteral("カタログを読み込めなかったため、ファイル「%1」に書き出していません。").arg(file) +
+               r.database.reason();
+    case ExportReport::Failure::File:
+        return QStringLiteral("ファイル「%1」に書き込めませんでした。元のファイルはそのままです。\n").arg(file) +
+               r.fileError;
+    }
+    return {};
+}
+
 // Lines that hold fewer than six items are not imported: said with what was.
 QString skippedLinesText(const ImportReport &r, const QString &file)
 {
@@ -115,14 +130,12 @@ void TForm1::MnuDataOutClick()
     if (!chosen.isEmpty()) {
         TxtFile = CatalogText::withDefaultExtension(chosen, filter <= 0);
         const CatalogText::Format format = CatalogText::formatOf(TxtFile);
-        QString error;
         if (format != CatalogText::Format::None) {
             showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」保存中です"));
-            if (!exportCatalogFile(catalog(), TxtFile, format, &error)) {
-                qCWarning(lcApp) << "export failed:" << TxtFile << error;
-                UiService::get().message(QStringLiteral("ファイル「") + TxtFile +
-                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。\n") +
-                                         error);
+            const ExportReport report = exportCatalogFile(catalog(), TxtFile, format);
+            if (report.failure != ExportReport::Failure::None) {
+                qCWarning(lcApp) << "export failed:" << TxtFile << report.database.detail() << report.fileError;
+                UiService::get().message(exportFailureText(report, TxtFile));
             }
         }
     }

@@ -425,12 +425,6 @@ void Catalog::MakeDataTable()
     }
 }
 
-QString Catalog::GetGaihenBat(int n)
-{
-    const CatalogResult<QString> bfile = gaihenBat(n);
-    return bfile.ok() ? bfile.value() : QString();
-}
-
 CatalogResult<QString> Catalog::gaihenBat(int n)
 {
     const CatalogResult<QStringList> bfile =
@@ -438,12 +432,6 @@ CatalogResult<QString> Catalog::gaihenBat(int n)
     if (!bfile.ok())
         return bfile.status();
     return bfile.value().value(0);
-}
-
-int Catalog::GetMaxNo_Data(Table table)
-{
-    const CatalogResult<int> highest = highestNumber(table);
-    return highest.ok() ? highest.value() : 0;
 }
 
 CatalogResult<int> Catalog::highestNumber(Table table)

@@ -91,12 +91,9 @@ public:
 
     // Runs the three CREATE TABLE statements, each on its own; an existing table is no error.
     void MakeDataTable();
-    // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
-    QString GetGaihenBat(int n);
-    // The same, with the reason when the catalog cannot be read.
+    // BFILE of transform n, "" when there is no such row or BFILE is NULL; the reason when the catalog cannot be
+    // read.
     CatalogResult<QString> gaihenBat(int n);
-    // Highest N of table, 0 when empty or failing.
-    int GetMaxNo_Data(Table table);
     // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is
     // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
     CatalogResult<int> highestNumber(Table table);

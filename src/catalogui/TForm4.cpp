@@ -245,14 +245,12 @@ int TForm4::CheckInputNo()
     return 0;
 }
 
-int TForm4::GetMaxNo_Data()
+CatalogResult<int> TForm4::GetMaxNo()
 {
-    return m_catalog.GetMaxNo_Data(Catalog::Table::Transforms);
-}
-
-int TForm4::GetMaxNo()
-{
-    int highest = GetMaxNo_Data();
+    const CatalogResult<int> stored = m_catalog.highestNumber(Catalog::Table::Transforms);
+    if (!stored.ok())
+        return stored;
+    int highest = stored.value();
     for (int r = 0; r < m_model->rowCount(); ++r)
         highest = std::max(highest, StrToIntN(m_model->text(r, 0)));
     return highest;
@@ -260,7 +258,13 @@ int TForm4::GetMaxNo()
 
 bool TForm4::NewNo(int &n, int count)
 {
-    const int highest = GetMaxNo();
+    const CatalogResult<int> found = GetMaxNo();
+    if (!found.ok()) {
+        qCWarning(lcCatalog).noquote() << "transform editor: no new number:" << found.status().detail();
+        UiService::get().message(QStringLiteral("外部変形データを読み込めませんでした。") + found.status().reason());
+        return false;
+    }
+    const int highest = found.value();
     if (highest > std::numeric_limits<int>::max() - count) {
         UiService::get().message(numbersExhaustedMessage());
         return false;

@@ -69,8 +69,8 @@ public:
     // The first grid row (1-based) whose No. is not a number of 1 or more, after telling the user; 0 when
     // every numbered row passes.
     int CheckInputNo();
-    int GetMaxNo();
-    int GetMaxNo_Data();
+    // The highest number stored or in the grid; the reason when the stored numbers cannot be read.
+    CatalogResult<int> GetMaxNo();
     // The title comment on the first line of a .bat file; "" for any other file.
     static QString GetBatFirstLine(const QString &fn);
     // The batch search's steps.
@@ -122,7 +122,8 @@ private:
     // Writes everything or nothing; refused (Changed) when the view no longer holds the rows it was read
     // with. failedRow: the grid row (1-based) that could not be written, else 0.
     CatalogStatus rewriteRows(int &failedRow);
-    // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
+    // GetMaxNo + 1 in n; false, after telling the user, when the stored numbers cannot be read or the highest
+    // number leaves no room for count more.
     [[nodiscard]] bool NewNo(int &n, int count = 1);
     // The checks and the update that every row-changing command runs first.
     [[nodiscard]] bool checkAndUpdate();

@@ -28,6 +28,7 @@ private slots:
     void tagEditorShowsTheStoredOrder();
     void exportAsksForTheFileAndCompletesItsName();
     void exportFailureIsReported();
+    void exportOfABusyCatalogSaysWhyAndKeepsTheFile();
     void importRegistersAndFollowsTheDuplicateRule();
     void importOfAnotherExtensionReadsNothing();
     void truncatedImportIsReportedWithTheLinesRead();
@@ -164,6 +165,24 @@ void TestCatalogCommands::exportFailureIsReported()
     QVERIFY(
         m_ui->messages.first().startsWith(QStringLiteral("ファイル「") + path(QStringLiteral("taken.txt")) +
                                           QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。\n")));
+    QVERIFY(m_form->Timer1.isActive());
+}
+
+void TestCatalogCommands::exportOfABusyCatalogSaysWhyAndKeepsTheFile()
+{
+    writeText(QStringLiteral("out.csv"), QStringLiteral("old\r\n"));
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_form->DBFile));
+    m_ui->waitAnswer = [] { return false; }; // the user stops waiting
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("out.csv")));
+    m_form->MnuDataOutClick();
+    QCOMPARE(m_ui->messages,
+             QStringList{QStringLiteral("カタログを読み込めなかったため、ファイル「") +
+                         path(QStringLiteral("out.csv")) +
+                         QStringLiteral("」に書き出していません。他のプログラムがカタログを使用中です。")});
+    QStringList lines;
+    QVERIFY(TextFile::readLines(path(QStringLiteral("out.csv")), lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("old")});
     QVERIFY(m_form->Timer1.isActive());
 }
 

@@ -78,7 +78,7 @@ void TestCatalogServer::settingsNameTheServerAndTheLauncherUsesIt()
         Catalog other(QStringLiteral("other seat"));
         QVERIFY(other.open(QString()));
         QVERIFY(other.exec(Catalog::insertGaihen(1, {QStringLiteral("寸法"), QStringLiteral("C:\\jww\\a.bat")})));
-        QCOMPARE(form.catalog().GetGaihenBat(1), QStringLiteral("C:\\jww\\a.bat"));
+        QCOMPARE(form.catalog().gaihenBat(1).value(), QStringLiteral("C:\\jww\\a.bat"));
     }
     const QByteArray ini = readIni();
     QVERIFY(ini.contains("[DB]\r\nDriver=QPSQL\r\nHost=" + m_server.host.toUtf8() +

@@ -81,7 +81,7 @@ void TestCatalog::createsThreeTablesOnce()
                               QStringLiteral("tablename"))
                      .value(),
                  (QStringList{"gaihen", "maker", "tags"}));
-        QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 1);
+        QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 1);
         return;
     }
     const QVector<QStringList> tables =
@@ -93,7 +93,7 @@ void TestCatalog::createsThreeTablesOnce()
     QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
     QCOMPARE(tables.at(2).at(0), QStringLiteral("gaihen"));
     QCOMPARE(tables.at(2).at(1) + u';', Catalog::createStatements().at(2));
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 1);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 1);
 }
 
 void TestCatalog::notADatabaseFailsToOpen()
@@ -107,21 +107,21 @@ void TestCatalog::notADatabaseFailsToOpen()
     Catalog other(QStringLiteral("other"));
     QVERIFY(!other.open(junk));
     QVERIFY(!other.isOpen());
-    QCOMPARE(other.GetGaihenBat(1), QString());
+    QVERIFY(!other.gaihenBat(1).ok());
     Catalog missingFolder(QStringLiteral("missing"));
     QVERIFY(!missingFolder.open(m_dir->filePath(QStringLiteral("no/such/dir/k-rondo.s3db"))));
 }
 
 void TestCatalog::gaihenBatAndMaxNo()
 {
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Transforms), 0);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Transforms).value(), 0);
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat")})));
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(7, {QStringLiteral("空")})));
-    QCOMPARE(m_catalog->GetGaihenBat(3), QStringLiteral("C:\\jww\\a.bat"));
-    QCOMPARE(m_catalog->GetGaihenBat(7), QString()); // BFILE NULL
-    QCOMPARE(m_catalog->GetGaihenBat(4), QString()); // no row
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Transforms), 7);
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 0);
+    QCOMPARE(m_catalog->gaihenBat(3).value(), QStringLiteral("C:\\jww\\a.bat"));
+    QCOMPARE(m_catalog->gaihenBat(7).value(), QString()); // BFILE NULL
+    QCOMPARE(m_catalog->gaihenBat(4).value(), QString()); // no row
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Transforms).value(), 7);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 0);
     QVERIFY(!m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("dup")}))); // UNIQUE N
 }
 
@@ -157,7 +157,7 @@ void TestCatalog::quotesAreStoredAndFoundExactly()
     QVERIFY(m_catalog->exec(Catalog::insertMaker(1, name, QString())));
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a'b"), QStringLiteral("C:\\it's.bat"), name,
                                                       QString(), QString(), QStringLiteral("x'y")})));
-    QCOMPARE(m_catalog->GetGaihenBat(1), QStringLiteral("C:\\it's.bat"));
+    QCOMPARE(m_catalog->gaihenBat(1).value(), QStringLiteral("C:\\it's.bat"));
     const QVector<QStringList> found = m_catalog->read(Catalog::searchQuery(name, QStringLiteral("x'y"))).value();
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).at(1), QStringLiteral("a'b"));
@@ -399,7 +399,7 @@ void TestCatalog::highestNumberIsClamped()
         SKIP_ON_SERVER("a server's N holds 32-bit numbers only");
     QVERIFY(m_catalog->exec(
         {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Authors), maxNo);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Authors).value(), maxNo);
 }
 
 void TestCatalog::tagSearchesMatchAsSqliteLikeDoes_data()
@@ -510,7 +510,7 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QCOMPARE(write.commit().fault(), CatalogFault::Lost);
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(Catalog::Table::Tags), 3);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 3);
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags WHERE N = ?;"), {3}}, QStringLiteral("T")).value(),
              QStringList{"角"});
 }
