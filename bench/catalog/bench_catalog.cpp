@@ -95,7 +95,7 @@ double exportOnce(const QString &base, const QString &output)
         return -1;
     QElapsedTimer t;
     t.start();
-    if (!exportCatalogFile(c, output, CatalogText::Format::Comma))
+    if (exportCatalogFile(c, output, CatalogText::Format::Comma).failure != ExportReport::Failure::None)
         return -1;
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -1,8 +1,8 @@
 // Benchmark: showing the transform editor and the transform picker on a 100,000-transform catalog, beside a
 // bare QTableView over an in-memory model of the same rows.
 #include "catalog/Catalog.h"
-#include "catalog/TForm4.h"
-#include "catalog/TForm8.h"
+#include "catalogui/TForm4.h"
+#include "catalogui/TForm8.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

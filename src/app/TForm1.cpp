@@ -13,12 +13,12 @@
 
 #include "app/Log.h"
 #include "app/TForm7.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
-#include "catalog/TForm4.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
-#include "catalog/TForm8.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
+#include "catalogui/TForm4.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TForm8.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -383,11 +383,6 @@ void TForm1::RunTransform(int n)
     if (!bat.ok())
         return refuseRun(QStringLiteral("外部変形データを読み込めませんでした。") + bat.status().reason());
     RunBatFile(bat.value());
-}
-
-int TForm1::GetMaxNo_Data(const QString &table)
-{
-    return m_catalog->GetMaxNo_Data(table);
 }
 
 TForm6 *TForm1::tagPicker()

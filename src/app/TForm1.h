@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/AppWindows.h"
+#include "catalog/Catalog.h"
 #include "catalog/CatalogServer.h"
 #include "document/DocumentHost.h"
 
@@ -41,7 +42,6 @@ public:
     // --- catalog
     Catalog &catalog() { return *m_catalog; }
     void RunTransform(int n) override;
-    int GetMaxNo_Data(const QString &table);
     Catalog *mainCatalog() override { return m_catalog.get(); }
     TForm6 *tagPicker() override;
     // After the transform editor or an import changed the catalog: refills every pre-set search box.
@@ -179,10 +179,10 @@ private:
     void buildPropertiesKey();
     // Loads a catalog table into its editor and shows it; OK replaces the table with its rows. what names the
     // table in messages.
-    void editTable(TableEditor *editor, const QString &table, const QString &what);
+    void editTable(TableEditor *editor, Catalog::Table table, const QString &what);
     // Replaces table with rows unless another program changed it since it was read as asRead; false after
     // telling the user why.
-    bool saveTable(const QString &table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
+    bool saveTable(Catalog::Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
                    const QString &what);
     void setEditMenuEnabled(bool enabled);
     // No element selected, frame hidden.

@@ -4,8 +4,8 @@
 #include "app/Log.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogTransfer.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>
@@ -37,6 +37,21 @@ QString importFailureText(const ImportReport &r, const QString &file)
     return {};
 }
 
+// What the user is told of an export that did not complete; "" when it did.
+QString exportFailureText(const ExportReport &r, const QString &file)
+{
+    switch (r.failure) {
+    case ExportReport::Failure::None: return {};
+    case ExportReport::Failure::Database:
+        return QStringLiteral("カタログを読み込めなかったため、ファイル「%1」に書き出していません。").arg(file) +
+               r.database.reason();
+    case ExportReport::Failure::File:
+        return QStringLiteral("ファイル「%1」に書き込めませんでした。元のファイルはそのままです。\n").arg(file) +
+               r.fileError;
+    }
+    return {};
+}
+
 // Lines that hold fewer than six items are not imported: said with what was.
 QString skippedLinesText(const ImportReport &r, const QString &file)
 {
@@ -60,15 +75,15 @@ QString importMessage(const ImportReport &r, const QString &file)
 
 void TForm1::MnuDataPnameClick()
 {
-    editTable(Windows.Form2, QStringLiteral("maker"), QStringLiteral("作成者名データ"));
+    editTable(Windows.Form2, Catalog::Table::Authors, QStringLiteral("作成者名データ"));
 }
 
 void TForm1::MnuDataTagClick()
 {
-    editTable(Windows.Form3, QStringLiteral("tags"), QStringLiteral("タグデータ"));
+    editTable(Windows.Form3, Catalog::Table::Tags, QStringLiteral("タグデータ"));
 }
 
-void TForm1::editTable(TableEditor *editor, const QString &table, const QString &what)
+void TForm1::editTable(TableEditor *editor, Catalog::Table table, const QString &what)
 {
     Timer1.stop();
     const CatalogResult<QVector<QStringList>> read = catalog().read(catalog().wholeTable(table));
@@ -83,13 +98,13 @@ void TForm1::editTable(TableEditor *editor, const QString &table, const QString 
     TimerStart();
 }
 
-bool TForm1::saveTable(const QString &table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
+bool TForm1::saveTable(Catalog::Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead,
                        const QString &what)
 {
     const CatalogStatus status = catalog().rewriteTable(table, rows, asRead);
     if (status)
         return true;
-    qCWarning(lcApp) << "table not saved:" << table << status.detail();
+    qCWarning(lcApp) << "table not saved:" << what << status.detail();
     if (status.fault() == CatalogFault::Changed)
         UiService::get().message(QStringLiteral("他のプログラムが") + what +
                                  QStringLiteral("を変更したため、保存できませんでした（編集内容は画面に残っています）。"
@@ -115,14 +130,12 @@ void TForm1::MnuDataOutClick()
     if (!chosen.isEmpty()) {
         TxtFile = CatalogText::withDefaultExtension(chosen, filter <= 0);
         const CatalogText::Format format = CatalogText::formatOf(TxtFile);
-        QString error;
         if (format != CatalogText::Format::None) {
             showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」保存中です"));
-            if (!exportCatalogFile(catalog(), TxtFile, format, &error)) {
-                qCWarning(lcApp) << "export failed:" << TxtFile << error;
-                UiService::get().message(QStringLiteral("ファイル「") + TxtFile +
-                                         QStringLiteral("」に書き込めませんでした。元のファイルはそのままです。\n") +
-                                         error);
+            const ExportReport report = exportCatalogFile(catalog(), TxtFile, format);
+            if (report.failure != ExportReport::Failure::None) {
+                qCWarning(lcApp) << "export failed:" << TxtFile << report.database.detail() << report.fileError;
+                UiService::get().message(exportFailureText(report, TxtFile));
             }
         }
     }

@@ -3,7 +3,7 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/Log.h"
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 #include "jwcad/platform/WindowSystem.h"
 #include "ui/UiService.h"
 

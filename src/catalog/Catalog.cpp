@@ -8,6 +8,7 @@
 #include "common/UnitFunc.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -34,6 +35,11 @@ const QStringList &catalogTableNames()
 {
     static const QStringList names = {QStringLiteral("maker"), QStringLiteral("tags"), QStringLiteral("gaihen")};
     return names;
+}
+
+QString tableName(Catalog::Table table)
+{
+    return catalogTableNames().at(static_cast<int>(table));
 }
 
 // Whether names holds every one of the catalog's tables.
@@ -101,6 +107,30 @@ bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
     for (qsizetype i = 0; i < statement.values.size(); ++i)
         query.bindValue(static_cast<int>(i), statement.values.at(i));
     return query.exec();
+}
+
+// One tag of a search as SQLite's LIKE matches it, on either engine: the condition, with one "?" for
+// tagPattern. On a server SQLite's LIKE is written out: folding through the C collation changes ASCII letters
+// only, and ESCAPE '' keeps a backslash an ordinary character.
+QString tagCondition(Catalog::Engine engine)
+{
+    return engine == Catalog::Engine::Postgres
+               ? QStringLiteral("(lower(TAG COLLATE \"C\") LIKE lower(? COLLATE \"C\") ESCAPE '')")
+               : QStringLiteral("(TAG LIKE ?)");
+}
+
+// The value bound to a tagCondition: the tag anywhere in TAG.
+QString tagPattern(const QString &tag)
+{
+    return QStringLiteral("%") + tag + QStringLiteral("%");
+}
+
+// The transforms of author ("" for every author), by number.
+SqlStatement transformsQuery(const QString &author)
+{
+    if (author.isEmpty())
+        return {QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}};
+    return {QStringLiteral("SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"), {author}};
 }
 
 SqlStatement insertRow(const QString &head, int n, const QStringList &texts)
@@ -395,12 +425,6 @@ void Catalog::MakeDataTable()
     }
 }
 
-QString Catalog::GetGaihenBat(int n)
-{
-    const CatalogResult<QString> bfile = gaihenBat(n);
-    return bfile.ok() ? bfile.value() : QString();
-}
-
 CatalogResult<QString> Catalog::gaihenBat(int n)
 {
     const CatalogResult<QStringList> bfile =
@@ -410,22 +434,13 @@ CatalogResult<QString> Catalog::gaihenBat(int n)
     return bfile.value().value(0);
 }
 
-int Catalog::GetMaxNo_Data(const QString &table)
+CatalogResult<int> Catalog::highestNumber(Table table)
 {
-    const CatalogResult<int> highest = highestNumber(table);
-    return highest.ok() ? highest.value() : 0;
-}
-
-CatalogResult<int> Catalog::highestNumber(const QString &table)
-{
-    // A table name cannot be bound; only the three catalog tables are accepted.
-    if (!catalogTableNames().contains(table))
-        return CatalogStatus{CatalogFault::Failed, QStringLiteral("unknown table ") + table};
     // Every number sorts below every text, so the bound keeps out an N that holds a text. A server's N is
     // an integer column, which holds nothing above the highest int.
     const qlonglong bound = engine() == Engine::Postgres ? std::numeric_limits<int>::max() : kHighestStoredNumber;
     CatalogResult<QSqlQuery> max =
-        select({QStringLiteral("SELECT MAX(N) FROM ") + table + QStringLiteral(" WHERE N <= ?;"), {bound}});
+        select({QStringLiteral("SELECT MAX(N) FROM ") + tableName(table) + QStringLiteral(" WHERE N <= ?;"), {bound}});
     if (!max.ok())
         return max.status();
     QSqlQuery query = std::move(max).value();
@@ -438,35 +453,114 @@ QString Catalog::where() const
     return m_onServer ? server().describe() : m_file;
 }
 
-SqlStatement Catalog::wholeTable(const QString &table) const
+SqlStatement Catalog::wholeTable(Table table) const
 {
-    // The table name is one of the three constants, never outside input.
-    return {QStringLiteral("SELECT * FROM ") + table +
+    return {QStringLiteral("SELECT * FROM ") + tableName(table) +
                 (engine() == Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";")),
             {}};
 }
 
-CatalogStatus Catalog::rewriteTable(const QString &table, const QVector<QStringList> &rows,
-                                    const QVector<QStringList> &asRead)
+CatalogResult<QStringList> Catalog::authorNames()
 {
-    const bool authors = table == QStringLiteral("maker");
-    if (!authors && table != QStringLiteral("tags"))
-        return {CatalogFault::Failed, QStringLiteral("unknown table ") + table};
+    return column(wholeTable(Table::Authors), QStringLiteral("PNAME"));
+}
+
+CatalogResult<QStringList> Catalog::tagNames()
+{
+    return column(wholeTable(Table::Tags), QStringLiteral("T"));
+}
+
+CatalogResult<QVector<QStringList>> Catalog::transformsOf(const QString &author)
+{
+    return read(transformsQuery(author));
+}
+
+CatalogResult<QVector<QStringList>> Catalog::search(const QString &author, const QString &tags)
+{
+    return read(searchQuery(author, tags, engine()));
+}
+
+CatalogStatus Catalog::rewrite(const SqlStatement &current, const QVector<QStringList> &asRead,
+                               const SqlStatement &remove, const std::function<CatalogStatus()> &store)
+{
     Write write(*this);
     CatalogStatus status = write.begin();
     if (!status)
         return status;
-    const CatalogResult<QVector<QStringList>> now = read(wholeTable(table));
+    // Rows another program added or changed since the editor read them are never erased.
+    const CatalogResult<QVector<QStringList>> now = read(current);
     if (!now.ok())
         return now.status();
     if (now.value() != asRead)
-        return {CatalogFault::Changed, table + QStringLiteral(" changed since it was read")};
-    status = exec({QStringLiteral("DELETE FROM ") + table + u';', {}});
-    for (int i = 0; status && i < rows.size(); ++i) {
-        const QStringList &row = rows.at(i);
-        status = exec(authors ? insertMaker(i + 1, row.value(0), row.value(1)) : insertTag(i + 1, row.value(0)));
-    }
+        return {CatalogFault::Changed, QStringLiteral("the rows changed since they were read")};
+    status = exec(remove);
+    if (status)
+        status = store();
     return status ? write.commit() : status;
+}
+
+CatalogStatus Catalog::rewriteTable(Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead)
+{
+    if (table == Table::Transforms)
+        return {CatalogFault::Failed, QStringLiteral("transforms are rewritten by rewriteTransforms")};
+    const bool authors = table == Table::Authors;
+    return rewrite(wholeTable(table), asRead, {QStringLiteral("DELETE FROM ") + tableName(table) + u';', {}}, [&] {
+        CatalogStatus status;
+        for (int i = 0; status && i < rows.size(); ++i) {
+            const QStringList &row = rows.at(i);
+            status = exec(authors ? insertMaker(i + 1, row.value(0), row.value(1)) : insertTag(i + 1, row.value(0)));
+        }
+        return status;
+    });
+}
+
+CatalogStatus Catalog::rewriteTransforms(const QString &author, const QVector<QStringList> &rows,
+                                         const QVector<QStringList> &asRead, int &failedRow)
+{
+    failedRow = -1;
+    const SqlStatement remove = author.isEmpty()
+                                    ? SqlStatement{QStringLiteral("DELETE FROM gaihen;"), {}}
+                                    : SqlStatement{QStringLiteral("DELETE FROM gaihen WHERE PNAME = ?;"), {author}};
+    return rewrite(transformsQuery(author), asRead, remove, [&] { return storeTransforms(rows, failedRow); });
+}
+
+CatalogStatus Catalog::storeTransforms(const QVector<QStringList> &rows, int &failedRow)
+{
+    // The numbers held outside the view are known before any insert, so that no statement fails: a server
+    // would end the whole write on a failed one.
+    const CatalogResult<QStringList> outside =
+        column({QStringLiteral("SELECT N FROM gaihen;"), {}}, QStringLiteral("N"));
+    if (!outside.ok())
+        return outside.status();
+    QSet<int> taken;
+    for (const QString &n : outside.value())
+        taken.insert(StrToIntN(n));
+    int highestRow = 0;
+    for (const QStringList &row : rows)
+        highestRow = std::max(highestRow, StrToIntN(row.value(0)));
+    // The next free number: above every stored one (read inside the write) and every row's.
+    const auto nextFree = [&](int &n) -> CatalogStatus {
+        const CatalogResult<int> stored = highestNumber(Table::Transforms);
+        if (!stored.ok())
+            return stored.status();
+        const int highest = std::max(stored.value(), highestRow);
+        if (highest == std::numeric_limits<int>::max())
+            return {CatalogFault::Failed, QStringLiteral("numbers used up")};
+        n = highest + 1;
+        return {};
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        int n = StrToIntN(rows.at(i).value(0));
+        CatalogStatus status = taken.contains(n) ? nextFree(n) : CatalogStatus();
+        if (status)
+            status = exec(insertGaihen(n, rows.at(i).mid(1)));
+        if (!status) {
+            failedRow = i;
+            return status;
+        }
+        taken.insert(n);
+    }
+    return {};
 }
 
 CatalogStatus Catalog::retry(Busy busy, const std::function<CatalogStatus()> &attempt)
@@ -671,11 +765,6 @@ SqlStatement Catalog::insertGaihen(int n, const QStringList &texts)
 
 SqlStatement Catalog::searchQuery(const QString &author, const QString &tags, Engine engine)
 {
-    // On a server, SQLite's LIKE is written out: folding through the C collation changes ASCII letters only,
-    // and ESCAPE '' keeps a backslash an ordinary character.
-    const QString tagLike = engine == Engine::Postgres
-                                ? QStringLiteral(" (lower(TAG COLLATE \"C\") LIKE lower(? COLLATE \"C\") ESCAPE '')")
-                                : QStringLiteral(" (TAG LIKE ?)");
     SqlStatement s;
     QString condition;
     QVariantList tagValues;
@@ -685,8 +774,8 @@ SqlStatement Catalog::searchQuery(const QString &author, const QString &tags, En
             continue;
         if (!condition.isEmpty())
             condition += QStringLiteral("OR");
-        condition += tagLike;
-        tagValues.append(QStringLiteral("%") + p + QStringLiteral("%"));
+        condition += u' ' + tagCondition(engine);
+        tagValues.append(tagPattern(p));
     }
     QString where;
     const bool byAuthor = !author.isEmpty() && author != allAuthorsEntry();
@@ -699,6 +788,29 @@ SqlStatement Catalog::searchQuery(const QString &author, const QString &tags, En
         where = QStringLiteral(" WHERE ") + condition;
     }
     s.values.append(tagValues);
+    s.text = QStringLiteral("SELECT * FROM gaihen") + where + QStringLiteral(" ORDER BY N;");
+    return s;
+}
+
+SqlStatement Catalog::presetSearchQuery(const QString &author, const QStringList &tags, Engine engine)
+{
+    SqlStatement s;
+    QStringList alternatives;
+    for (const QString &tag : tags) {
+        if (tag.isEmpty())
+            continue;
+        alternatives.append(tagCondition(engine));
+        s.values.append(tagPattern(tag));
+    }
+    QString where = alternatives.isEmpty()
+                        ? QString()
+                        : QStringLiteral("( ") + alternatives.join(QStringLiteral(" OR ")) + QStringLiteral(" )");
+    if (!author.isEmpty()) {
+        where = QStringLiteral("(PNAME = ?)") + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where);
+        s.values.prepend(author);
+    }
+    if (!where.isEmpty())
+        where = QStringLiteral(" WHERE ") + where;
     s.text = QStringLiteral("SELECT * FROM gaihen") + where + QStringLiteral(" ORDER BY N;");
     return s;
 }

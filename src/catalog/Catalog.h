@@ -33,6 +33,8 @@ public:
     static const CatalogServer &server();
 
     enum class Engine { Sqlite, Postgres };
+    // The catalog's three tables: "maker", "tags" and "gaihen".
+    enum class Table { Authors, Tags, Transforms };
     // The engine of the connection last opened, also while it is being made again (SQLite before any).
     Engine engine() const;
 
@@ -89,19 +91,16 @@ public:
 
     // Runs the three CREATE TABLE statements, each on its own; an existing table is no error.
     void MakeDataTable();
-    // BFILE of transform n, or "" when there is no such row, BFILE is NULL or the query fails.
-    QString GetGaihenBat(int n);
-    // The same, with the reason when the catalog cannot be read.
+    // BFILE of transform n, "" when there is no such row or BFILE is NULL; the reason when the catalog cannot be
+    // read.
     CatalogResult<QString> gaihenBat(int n);
-    // Highest N of table ("maker", "tags" or "gaihen"), 0 when empty, unknown or failing.
-    int GetMaxNo_Data(const QString &table);
     // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is
     // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
-    CatalogResult<int> highestNumber(const QString &table);
+    CatalogResult<int> highestNumber(Table table);
 
-    // Every row of "maker", "tags" or "gaihen" in the order they were stored: SQLite's own order of the file,
+    // Every row of table in the order they were stored: SQLite's own order of the file,
     // and on a server, which keeps no such order, by number (the order in which the program stores rows).
-    SqlStatement wholeTable(const QString &table) const;
+    SqlStatement wholeTable(Table table) const;
 
     // Runs a statement that returns no rows.
     CatalogStatus exec(const SqlStatement &statement);
@@ -114,11 +113,25 @@ public:
     // Runs every statement in one write; on any failure nothing of it is kept.
     CatalogStatus execAll(const QVector<SqlStatement> &statements);
 
-    // Replaces every row of "maker" or "tags" with rows (their columns after N), numbered 1, 2, ... in order,
+    // The author names and the tag names, in the stored order (as wholeTable reads them).
+    CatalogResult<QStringList> authorNames();
+    CatalogResult<QStringList> tagNames();
+    // The transforms of author ("" for every author), all seven columns, by number: the transform editor's view.
+    CatalogResult<QVector<QStringList>> transformsOf(const QString &author);
+    // The transforms a search finds: searchQuery on this connection's engine.
+    CatalogResult<QVector<QStringList>> search(const QString &author, const QString &tags);
+
+    // Replaces every row of the authors or the tags with rows (their columns after N), numbered 1, 2, ... in order,
     // in one write. Refused (fault Changed, nothing written) when the table no longer holds asRead, the rows
     // the editor was given; on any failure the table keeps its old rows.
-    CatalogStatus rewriteTable(const QString &table, const QVector<QStringList> &rows,
-                               const QVector<QStringList> &asRead);
+    CatalogStatus rewriteTable(Table table, const QVector<QStringList> &rows, const QVector<QStringList> &asRead);
+    // Replaces the transforms of author ("" for every author) with rows (N, then the six texts), in one write.
+    // A row whose number is held by a transform outside the view or by an earlier row gets the next free
+    // number. Refused (fault Changed, nothing written) when those transforms are no longer asRead (as
+    // transformsOf read them); on any failure nothing is kept, and failedRow is the index in rows of the row
+    // that could not be stored (-1 when the failure was not a row's).
+    CatalogStatus rewriteTransforms(const QString &author, const QVector<QStringList> &rows,
+                                    const QVector<QStringList> &asRead, int &failedRow);
     // Runs attempt again while it fails because another program holds the catalog, waiting through the program's
     // busy wait between the tries; inside a write it fails at once (there only COMMIT waits).
     CatalogStatus whileBusy(const std::function<CatalogStatus()> &attempt) const;
@@ -133,6 +146,9 @@ public:
     // A tag matches as SQLite's LIKE matches on every engine: ASCII letters in either case, every other
     // character as it stands, % and _ as wildcards, no escape character.
     static SqlStatement searchQuery(const QString &author, const QString &tags, Engine engine = programEngine());
+    // The query of a pre-set search box: author "" means every author; each non-empty tag is one alternative,
+    // matched as in searchQuery.
+    static SqlStatement presetSearchQuery(const QString &author, const QStringList &tags, Engine engine);
     // The engine the program's catalog uses: the server's when one is set.
     static Engine programEngine();
 
@@ -156,6 +172,12 @@ private:
     // The file or the server last opened, for the log.
     QString where() const;
     CatalogStatus runPrepared(const SqlStatement &statement);
+    // The one rewrite of rows an editor shows, by the rule for every write: after the lock, the rows that current
+    // reads must still be asRead (else fault Changed); then remove runs, then store.
+    CatalogStatus rewrite(const SqlStatement &current, const QVector<QStringList> &asRead, const SqlStatement &remove,
+                          const std::function<CatalogStatus()> &store);
+    // Stores rows as transforms, giving a row whose number is taken the next free one.
+    CatalogStatus storeTransforms(const QVector<QStringList> &rows, int &failedRow);
 
     QString m_name;
     QString m_file;          // as last opened

@@ -102,8 +102,8 @@ CatalogStatus Importer::loadPairs()
 
 CatalogStatus Importer::loadNumbers()
 {
-    const std::pair<QString, qint64 *> tables[] = {
-        {QStringLiteral("maker"), &m_maker}, {QStringLiteral("tags"), &m_tag}, {QStringLiteral("gaihen"), &m_gaihen}};
+    const std::pair<Catalog::Table, qint64 *> tables[] = {
+        {Catalog::Table::Authors, &m_maker}, {Catalog::Table::Tags, &m_tag}, {Catalog::Table::Transforms, &m_gaihen}};
     for (const auto &[table, highest] : tables) {
         const CatalogResult<int> n = m_catalog.highestNumber(table);
         if (!n.ok())
@@ -317,13 +317,14 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
     return report;
 }
 
-bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format, QString *error)
+ExportReport exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format)
 {
     // Rows are turned into lines as they are read and written in pieces of many lines: the code page converter
     // is called once a piece, and the whole text is never held.
     constexpr qsizetype kPieceChars = 1 << 19;
     TextFile::Writer writer(path, TextFile::Writer::Unheld::QuestionMark);
     QString text;
+    ExportReport report;
     CatalogBulk bulk(catalog);
     const CatalogStatus status = bulk.read(Query::Transforms, [&](CatalogBulk::Row row) {
         // The columns after N; a table edited by hand may have fewer.
@@ -338,10 +339,13 @@ bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Forma
         }
     });
     if (!status) {
-        if (error)
-            *error = status.detail();
-        return false;
+        qCWarning(lcCatalog).noquote() << "export: the catalog could not be read:" << status.detail();
+        report.failure = ExportReport::Failure::Database;
+        report.database = status;
+        return report;
     }
     writer.write(text);
-    return writer.commit(error);
+    if (!writer.commit(&report.fileError))
+        report.failure = ExportReport::Failure::File;
+    return report;
 }

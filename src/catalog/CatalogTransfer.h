@@ -48,7 +48,17 @@ struct ImportReport {
 // lines before a read error or a cut-off last line are kept. The file is read piece by piece, never held whole.
 [[nodiscard]] ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateRule rule);
 
-// Writes every transform (GNAME to TAG) in stored order to path through a temporary file; on failure the
-// file of that name stays as it was. error tells why.
-[[nodiscard]] bool exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format,
-                                     QString *error = nullptr);
+struct ExportReport {
+    enum class Failure {
+        None,
+        Database, // the catalog could not be read (database says why): the file was not written
+        File,     // the file could not be written (fileError says why)
+    };
+    Failure failure = Failure::None;
+    CatalogStatus database; // why the catalog could not be read, with Failure::Database
+    QString fileError;      // why the file could not be written, with Failure::File
+};
+
+// Writes every transform (GNAME to TAG) in stored order to path through a temporary file; on any failure the
+// file of that name stays as it was.
+[[nodiscard]] ExportReport exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format);

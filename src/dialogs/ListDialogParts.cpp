@@ -2,7 +2,7 @@
 // the transform pickers.
 #include "dialogs/ListDialogParts.h"
 
-#include "catalog/TForm8s.h"
+#include "catalogui/TForm8s.h"
 #include "common/UnitFunc.h"
 #include "dialogs/TransformChooser.h"
 #include "ui/UiService.h"

@@ -2,7 +2,7 @@
 #include "dialogs/TForm15.h"
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 
@@ -64,10 +64,8 @@ void TForm15::loadCatalogLists()
         TagPicker->ListBox1->clear();
     if (!MainCatalog)
         return;
-    const CatalogResult<QStringList> authors =
-        MainCatalog->column(MainCatalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
-    const CatalogResult<QStringList> tags =
-        MainCatalog->column(MainCatalog->wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
+    const CatalogResult<QStringList> authors = MainCatalog->authorNames();
+    const CatalogResult<QStringList> tags = MainCatalog->tagNames();
     if (authors.ok())
         ComboBox1->addItems(authors.value());
     if (tags.ok() && TagPicker)

@@ -1,7 +1,7 @@
 // The transform picker as the property dialogs use it, and the "外部変形選択(&G)" button with its two check boxes.
 #include "dialogs/TransformChooser.h"
 
-#include "catalog/TForm8.h"
+#include "catalogui/TForm8.h"
 #include "ui/UiService.h"
 
 #include <QCheckBox>

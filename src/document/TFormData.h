@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "catalog/SqlStatement.h"
+#include "catalog/Catalog.h"
 #include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 #include "document/PictureFile.h"
@@ -165,7 +165,7 @@ public:
     // Refills every live pre-set search box.
     void DataWKenItemUpdateAll();
     // The query of a stored condition "author,tag1,tag2,...": the author narrows, the tags are alternatives.
-    static SqlStatement WKenQuery(const QString &condition);
+    static SqlStatement WKenQuery(const QString &condition, Catalog::Engine engine);
 
     // --- fields
     bool MouF = false;

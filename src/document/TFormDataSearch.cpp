@@ -11,33 +11,12 @@ namespace {
 constexpr int kMaxConditionEntries = 1000;
 } // namespace
 
-SqlStatement TFormData::WKenQuery(const QString &condition)
+SqlStatement TFormData::WKenQuery(const QString &condition, Catalog::Engine engine)
 {
     QStringList entries;
     const int n = std::min(SplitComma(condition, entries, kMaxConditionEntries), kMaxConditionEntries);
-    QString w;
-    QVariantList values;
-    for (int i = 1; i < n; ++i) {
-        const QString tag = entries.value(i);
-        if (tag.isEmpty())
-            continue;
-        if (!w.isEmpty())
-            w += QStringLiteral(" OR ");
-        w += QStringLiteral("(TAG LIKE ?)");
-        values.append(QStringLiteral("%") + tag + QStringLiteral("%"));
-    }
-    if (!w.isEmpty())
-        w = QStringLiteral("( ") + w + QStringLiteral(" )");
     const QString author = n > 0 ? entries.value(0) : QString();
-    if (!author.isEmpty()) {
-        if (!w.isEmpty())
-            w = QStringLiteral(" AND ") + w;
-        w = QStringLiteral("(PNAME = ?)") + w;
-        values.prepend(author);
-    }
-    if (!w.isEmpty())
-        w = QStringLiteral(" WHERE ") + w;
-    return {QStringLiteral("SELECT * FROM gaihen") + w + QStringLiteral(" ORDER BY N;"), values};
+    return Catalog::presetSearchQuery(author, entries.mid(1, std::max(0, n - 1)), engine);
 }
 
 void TFormData::DataWKenItemUpdate(int en)
@@ -49,7 +28,8 @@ void TFormData::DataWKenItemUpdate(int en)
     Catalog *catalog = Host ? Host->mainCatalog() : nullptr;
     if (!catalog)
         return;
-    const CatalogResult<QVector<QStringList>> found = catalog->read(WKenQuery(ElementProps::hint(list)));
+    const CatalogResult<QVector<QStringList>> found =
+        catalog->read(WKenQuery(ElementProps::hint(list), catalog->engine()));
     if (!found.ok()) {
         Host->showStatus(QStringLiteral("指定済検索ボックスの一覧を更新できませんでした。") + found.status().reason());
         return;

@@ -2,8 +2,8 @@
 #include "document/TKFrame.h"
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
-#include "catalog/TransformPicker.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TransformPicker.h"
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
 #include "document/TFormData.h"
@@ -114,8 +114,7 @@ void TKFrame::Init(int siz, int col, int bcol)
     ListBox1->clear();
     if (!catalog)
         return;
-    const CatalogResult<QStringList> authors =
-        catalog->column(catalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+    const CatalogResult<QStringList> authors = catalog->authorNames();
     if (!authors.ok()) {
         host->showStatus(QStringLiteral("検索ボックスの作成者名を読み込めませんでした。") + authors.status().reason());
         return;
@@ -129,8 +128,7 @@ void TKFrame::fillTagPicker(Catalog &catalog)
     TForm6 *picker = Data->Host->tagPicker();
     if (!picker)
         return;
-    const CatalogResult<QStringList> tags =
-        catalog.column(catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
+    const CatalogResult<QStringList> tags = catalog.tagNames();
     if (!tags.ok()) {
         Data->Host->showStatus(QStringLiteral("タグを読み込めませんでした。") + tags.status().reason());
         return;
@@ -180,7 +178,7 @@ void TKFrame::Button1Click()
     if (!catalog)
         return;
     const QString author = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
-    const CatalogResult<QVector<QStringList>> found = catalog->read(Catalog::searchQuery(author, Edit1->text()));
+    const CatalogResult<QVector<QStringList>> found = catalog->search(author, Edit1->text());
     if (!found.ok()) {
         Data->Host->showStatus(QStringLiteral("検索できませんでした。") + found.status().reason());
         return;

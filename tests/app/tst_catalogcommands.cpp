@@ -1,13 +1,16 @@
 // Tests of the data menu's catalog commands in the main window: author and tag editors, import and export.
+#include "app/AppPaths.h"
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
+#include "common/IniDocument.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 #include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
+#include "support/TestEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,7 @@ private slots:
     void tagEditorShowsTheStoredOrder();
     void exportAsksForTheFileAndCompletesItsName();
     void exportFailureIsReported();
+    void exportOfABusyCatalogSaysWhyAndKeepsTheFile();
     void importRegistersAndFollowsTheDuplicateRule();
     void importOfAnotherExtensionReadsNothing();
     void truncatedImportIsReportedWithTheLinesRead();
@@ -44,7 +48,8 @@ private slots:
 private:
     QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir->filePath(name)); }
     void writeText(const QString &name, const QString &text);
-    QVector<QStringList> all(const QString &table);
+    void nameTheServerInTheSettings();
+    QVector<QStringList> all(Catalog::Table table);
     QTemporaryDir *m_dir = nullptr;
     FakeWindowSystem *m_ws = nullptr;
     FakeUi *m_ui = nullptr;
@@ -53,13 +58,27 @@ private:
 
 void TestCatalogCommands::init()
 {
+    TestEngine::reset();
     m_dir = new QTemporaryDir;
     qputenv("KRONDO_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
+    if (TestEngine::onServer())
+        nameTheServerInTheSettings();
     m_ws = new FakeWindowSystem;
     m_ui = new FakeUi;
     m_form = new TForm1(m_ws);
     m_form->show();
     QVERIFY(m_form->catalog().isOpen());
+}
+
+// In the server runs the main window finds the test's server database in its settings file, as an office's
+// seat does.
+void TestCatalogCommands::nameTheServerInTheSettings()
+{
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data));
+    IniDocument ini;
+    Catalog::server().write(ini);
+    QVERIFY(ini.save(data + u'/' + programBaseName() + QStringLiteral(".ini")));
 }
 
 void TestCatalogCommands::cleanup()
@@ -77,9 +96,9 @@ void TestCatalogCommands::writeText(const QString &name, const QString &text)
     f.write(TextFile::encode(text));
 }
 
-QVector<QStringList> TestCatalogCommands::all(const QString &table)
+QVector<QStringList> TestCatalogCommands::all(Catalog::Table table)
 {
-    return m_form->catalog().read({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(";"), {}}).value();
+    return m_form->catalog().read(m_form->catalog().wholeTable(table)).value();
 }
 
 void TestCatalogCommands::authorEditorSavesAfterOkOnly()
@@ -95,7 +114,7 @@ void TestCatalogCommands::authorEditorSavesAfterOkOnly()
     };
     m_form->MnuDataPnameClick();
     QCOMPARE(m_ui->modalShown, QStringList{QStringLiteral("Form2")});
-    QCOMPARE(all(QStringLiteral("maker")).size(), 1);
+    QCOMPARE(all(Catalog::Table::Authors).size(), 1);
     QVERIFY(m_form->Timer1.isActive());
 
     m_ui->dialogDriver = [](QDialog *d) {
@@ -110,7 +129,7 @@ void TestCatalogCommands::authorEditorSavesAfterOkOnly()
         return f->QDialog::result();
     };
     m_form->MnuDataPnameClick();
-    QCOMPARE(all(QStringLiteral("maker")), (QVector<QStringList>{{"1", "作者A", ""}, {"2", "作者B", ""}}));
+    QCOMPARE(all(Catalog::Table::Authors), (QVector<QStringList>{{"1", "作者A", ""}, {"2", "作者B", ""}}));
 }
 
 void TestCatalogCommands::tagEditorShowsTheStoredOrder()
@@ -125,7 +144,9 @@ void TestCatalogCommands::tagEditorShowsTheStoredOrder()
         return int(QDialog::Rejected);
     };
     m_form->MnuDataTagClick();
-    QCOMPARE(shown, (QStringList{"2b", "1a"}));
+    // A server keeps no order of its own: its rows come by number, the order the program stores them in.
+    const QStringList stored = TestEngine::onServer() ? QStringList{"1a", "2b"} : QStringList{"2b", "1a"};
+    QCOMPARE(shown, stored);
 }
 
 void TestCatalogCommands::exportAsksForTheFileAndCompletesItsName()
@@ -167,6 +188,24 @@ void TestCatalogCommands::exportFailureIsReported()
     QVERIFY(m_form->Timer1.isActive());
 }
 
+void TestCatalogCommands::exportOfABusyCatalogSaysWhyAndKeepsTheFile()
+{
+    writeText(QStringLiteral("out.csv"), QStringLiteral("old\r\n"));
+    CatalogLockHolder other;
+    QVERIFY(other.hold(m_form->DBFile));
+    m_ui->waitAnswer = [] { return false; }; // the user stops waiting
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("out.csv")));
+    m_form->MnuDataOutClick();
+    QCOMPARE(m_ui->messages,
+             QStringList{QStringLiteral("カタログを読み込めなかったため、ファイル「") +
+                         path(QStringLiteral("out.csv")) +
+                         QStringLiteral("」に書き出していません。他のプログラムがカタログを使用中です。")});
+    QStringList lines;
+    QVERIFY(TextFile::readLines(path(QStringLiteral("out.csv")), lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("old")});
+    QVERIFY(m_form->Timer1.isActive());
+}
+
 void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
 {
     writeText(QStringLiteral("in.csv"), QStringLiteral("\"寸法線\",\"a.bat\",\"作者A\",\"\",\"\",\"線,寸法\"\r\n"));
@@ -179,16 +218,16 @@ void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
     QCOMPARE(r.defaultSuffix, QStringLiteral("txt"));
     QCOMPARE(r.fileName, QStringLiteral("old.csv"));
     QCOMPARE(m_form->TxtFile, path(QStringLiteral("in.csv")));
-    QCOMPARE(all(QStringLiteral("gaihen")),
+    QCOMPARE(all(Catalog::Table::Transforms),
              (QVector<QStringList>{{"1", "寸法線", "a.bat", "作者A", "", "", "線,寸法"}}));
-    QCOMPARE(all(QStringLiteral("tags")).size(), 2);
+    QCOMPARE(all(Catalog::Table::Tags).size(), 2);
     QVERIFY(m_ui->messages.isEmpty());
 
     m_form->JwSw1 = 1;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();
-    QCOMPARE(all(QStringLiteral("gaihen")).size(), 2);
-    QCOMPARE(all(QStringLiteral("gaihen")).at(1).at(0), QStringLiteral("2"));
+    QCOMPARE(all(Catalog::Table::Transforms).size(), 2);
+    QCOMPARE(all(Catalog::Table::Transforms).at(1).at(0), QStringLiteral("2"));
     QCOMPARE(m_form->StatusBar1->currentMessage(), QString());
 }
 
@@ -210,7 +249,7 @@ void TestCatalogCommands::importOfAnotherExtensionReadsNothing()
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.dat")));
     m_form->MnuDataInpClick();
     QCOMPARE(m_form->TxtFile, path(QStringLiteral("in.dat")));
-    QVERIFY(all(QStringLiteral("gaihen")).isEmpty());
+    QVERIFY(all(Catalog::Table::Transforms).isEmpty());
     QVERIFY(m_ui->messages.isEmpty());
 }
 
@@ -219,7 +258,7 @@ void TestCatalogCommands::truncatedImportIsReportedWithTheLinesRead()
     writeText(QStringLiteral("cut.txt"), QStringLiteral("a\tb\tc\td\te\tf\r\n\"g\"\t\"h"));
     m_ui->fileAnswers.enqueue(path(QStringLiteral("cut.txt")));
     m_form->MnuDataInpClick();
-    QCOMPARE(all(QStringLiteral("gaihen")).size(), 1);
+    QCOMPARE(all(Catalog::Table::Transforms).size(), 1);
     QCOMPARE(m_ui->messages, QStringList{QStringLiteral("ファイル「") + path(QStringLiteral("cut.txt")) +
                                          QStringLiteral("」の最後の行は途中で切れているため読み込みませんでした。\r\n"
                                                         "それまでの 1 行を読み込みました。")});
@@ -239,7 +278,7 @@ void TestCatalogCommands::tableEditorsWaitForABusyCatalog()
 {
     QFETCH(bool, tags);
     QFETCH(bool, release);
-    const QString table = tags ? QStringLiteral("tags") : QStringLiteral("maker");
+    const Catalog::Table table = tags ? Catalog::Table::Tags : Catalog::Table::Authors;
     const int stored = tags ? 51 : 100;
     QVector<SqlStatement> seed;
     for (int n = 1; n <= stored; ++n)
@@ -309,7 +348,7 @@ void TestCatalogCommands::authorEditorNeverErasesAnotherProgramsAuthors()
                                  "他のプログラムが作成者名データを変更したため、保存できませんでした（編集内容は画面に"
                                  "残っています）。キャンセルで画面を閉じ、開き直してから編集して下さい。")});
     QVERIFY(keptOpen);
-    QCOMPARE(all(QStringLiteral("maker")).size(), 15);
+    QCOMPARE(all(Catalog::Table::Authors).size(), 15);
 }
 
 void TestCatalogCommands::importSaysWhatWasNotStored_data()
@@ -340,11 +379,12 @@ void TestCatalogCommands::importSaysWhatWasNotStored()
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.txt")));
     m_form->MnuDataInpClick();
     QCOMPARE(m_ui->messages, QStringList{message.arg(path(QStringLiteral("in.txt")))});
-    QCOMPARE(all(QStringLiteral("gaihen")).size(), stored);
+    QCOMPARE(all(Catalog::Table::Transforms).size(), stored);
 }
 
 void TestCatalogCommands::importIntoAReadOnlyCatalogSaysWhy()
 {
+    SKIP_ON_SERVER("a file's read-only mark");
     writeText(QStringLiteral("in.csv"), QStringLiteral("a,b,作者A,d,e,f\r\n"));
     m_form->catalog().close();
     const ReadOnlyFile readOnly(m_form->DBFile);
@@ -357,7 +397,7 @@ void TestCatalogCommands::importIntoAReadOnlyCatalogSaysWhy()
              QStringList{QStringLiteral("データベースに書き込めなかったため、ファイル「") +
                          path(QStringLiteral("in.csv")) +
                          QStringLiteral("」のデータは登録されていません。カタログのファイルは読み取り専用です。")});
-    QVERIFY(all(QStringLiteral("gaihen")).isEmpty());
+    QVERIFY(all(Catalog::Table::Transforms).isEmpty());
     m_form->catalog().close();
 }
 
@@ -378,7 +418,7 @@ void TestCatalogCommands::duplicateRuleOutsideZeroToTwoSkips()
     m_form->JwSw1 = rule;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();
-    const QVector<QStringList> rows = all(QStringLiteral("gaihen"));
+    const QVector<QStringList> rows = all(Catalog::Table::Transforms);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).at(2), QStringLiteral("old.bat"));
     QCOMPARE(rows.at(1).at(1), QStringLiteral("別名"));

@@ -3,7 +3,7 @@
 #include "app/TForm1.h"
 #include "app/TForm7.h"
 #include "catalog/Catalog.h"
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
 #include "support/TestEngine.h"
@@ -78,7 +78,7 @@ void TestCatalogServer::settingsNameTheServerAndTheLauncherUsesIt()
         Catalog other(QStringLiteral("other seat"));
         QVERIFY(other.open(QString()));
         QVERIFY(other.exec(Catalog::insertGaihen(1, {QStringLiteral("寸法"), QStringLiteral("C:\\jww\\a.bat")})));
-        QCOMPARE(form.catalog().GetGaihenBat(1), QStringLiteral("C:\\jww\\a.bat"));
+        QCOMPARE(form.catalog().gaihenBat(1).value(), QStringLiteral("C:\\jww\\a.bat"));
     }
     const QByteArray ini = readIni();
     QVERIFY(ini.contains("[DB]\r\nDriver=QPSQL\r\nHost=" + m_server.host.toUtf8() +

@@ -2,7 +2,7 @@
 #include "app/SelectionShape.h"
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 #include "common/TextFile.h"
 #include "dialogs/TFormP2.h"
 #include "document/TFormData.h"

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm4.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
-#include "catalog/TFormN1.h"
+#include "catalogui/TForm4.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TFormN1.h"
 #include "support/FakeUi.h"
 #include "support/TestEngine.h"
 

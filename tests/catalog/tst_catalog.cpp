@@ -1,5 +1,6 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
 #include "catalog/Catalog.h"
+#include "support/TagSearchCases.h"
 #include "support/TestEngine.h"
 
 #include <QDir>
@@ -39,8 +40,8 @@ private slots:
     void olderCatalogGetsItsMissingTables();
     void highestNumberIsClamped_data();
     void highestNumberIsClamped();
-    void tagSearchMatchesAsSqliteLikeDoes_data();
-    void tagSearchMatchesAsSqliteLikeDoes();
+    void tagSearchesMatchAsSqliteLikeDoes_data();
+    void tagSearchesMatchAsSqliteLikeDoes();
     void serverRefusalsAreToldApart_data();
     void serverRefusalsAreToldApart();
     void lostConnectionIsToldAndTheNextActionReconnects();
@@ -80,7 +81,7 @@ void TestCatalog::createsThreeTablesOnce()
                               QStringLiteral("tablename"))
                      .value(),
                  (QStringList{"gaihen", "maker", "tags"}));
-        QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+        QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 1);
         return;
     }
     const QVector<QStringList> tables =
@@ -92,7 +93,7 @@ void TestCatalog::createsThreeTablesOnce()
     QCOMPARE(tables.at(1).at(0), QStringLiteral("tags"));
     QCOMPARE(tables.at(2).at(0), QStringLiteral("gaihen"));
     QCOMPARE(tables.at(2).at(1) + u';', Catalog::createStatements().at(2));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 1);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 1);
 }
 
 void TestCatalog::notADatabaseFailsToOpen()
@@ -106,22 +107,21 @@ void TestCatalog::notADatabaseFailsToOpen()
     Catalog other(QStringLiteral("other"));
     QVERIFY(!other.open(junk));
     QVERIFY(!other.isOpen());
-    QCOMPARE(other.GetGaihenBat(1), QString());
+    QVERIFY(!other.gaihenBat(1).ok());
     Catalog missingFolder(QStringLiteral("missing"));
     QVERIFY(!missingFolder.open(m_dir->filePath(QStringLiteral("no/such/dir/k-rondo.s3db"))));
 }
 
 void TestCatalog::gaihenBatAndMaxNo()
 {
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 0);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Transforms).value(), 0);
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("寸法線"), QStringLiteral("C:\\jww\\a.bat")})));
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(7, {QStringLiteral("空")})));
-    QCOMPARE(m_catalog->GetGaihenBat(3), QStringLiteral("C:\\jww\\a.bat"));
-    QCOMPARE(m_catalog->GetGaihenBat(7), QString()); // BFILE NULL
-    QCOMPARE(m_catalog->GetGaihenBat(4), QString()); // no row
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen")), 7);
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("gaihen; DROP TABLE tags")), 0);
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 0);
+    QCOMPARE(m_catalog->gaihenBat(3).value(), QStringLiteral("C:\\jww\\a.bat"));
+    QCOMPARE(m_catalog->gaihenBat(7).value(), QString()); // BFILE NULL
+    QCOMPARE(m_catalog->gaihenBat(4).value(), QString()); // no row
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Transforms).value(), 7);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 0);
     QVERIFY(!m_catalog->exec(Catalog::insertGaihen(3, {QStringLiteral("dup")}))); // UNIQUE N
 }
 
@@ -157,7 +157,7 @@ void TestCatalog::quotesAreStoredAndFoundExactly()
     QVERIFY(m_catalog->exec(Catalog::insertMaker(1, name, QString())));
     QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {QStringLiteral("a'b"), QStringLiteral("C:\\it's.bat"), name,
                                                       QString(), QString(), QStringLiteral("x'y")})));
-    QCOMPARE(m_catalog->GetGaihenBat(1), QStringLiteral("C:\\it's.bat"));
+    QCOMPARE(m_catalog->gaihenBat(1).value(), QStringLiteral("C:\\it's.bat"));
     const QVector<QStringList> found = m_catalog->read(Catalog::searchQuery(name, QStringLiteral("x'y"))).value();
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.at(0).at(1), QStringLiteral("a'b"));
@@ -399,44 +399,28 @@ void TestCatalog::highestNumberIsClamped()
         SKIP_ON_SERVER("a server's N holds 32-bit numbers only");
     QVERIFY(m_catalog->exec(
         {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);"), {highest, QStringLiteral("作者")}}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("maker")), maxNo);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Authors).value(), maxNo);
 }
 
-void TestCatalog::tagSearchMatchesAsSqliteLikeDoes_data()
+void TestCatalog::tagSearchesMatchAsSqliteLikeDoes_data()
 {
-    // Each row's TAG is "tag" + its number's text; the search names the rows it must find.
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QStringList>("found");
-    QTest::newRow("ASCII letters fold") << "cad" << QStringList{"1", "2"};
-    QTest::newRow("ASCII upper case folds too") << "CAD" << QStringList{"1", "2"};
-    QTest::newRow("full-width Latin matches itself only") << "ｃａｄ" << QStringList{"3"};
-    QTest::newRow("full-width upper case stays apart") << "ＣＡＤ" << QStringList{"4"};
-    QTest::newRow("Latin-1 letters do not fold") << "é" << QStringList{"5"};
-    QTest::newRow("hiragana is not katakana") << "かな" << QStringList{"6"};
-    QTest::newRow("katakana") << "カナ" << QStringList{"7"};
-    QTest::newRow("half-width katakana") << "ｶﾅ" << QStringList{"8"};
-    QTest::newRow("% is a wildcard") << "c%d" << QStringList{"1", "2"};
-    QTest::newRow("_ is one character") << "c_d" << QStringList{"1", "2"};
-    QTest::newRow("_ is one kana") << "か_" << QStringList{"6"};
-    QTest::newRow("a backslash is an ordinary character") << "a\\_b" << QStringList{"9"};
-    QTest::newRow("a backslash escapes nothing") << "\\%" << QStringList{"9"};
-    QTest::newRow("apostrophe") << "o'k" << QStringList{"10"};
+    TagSearchCases::addRows(1);
 }
 
-void TestCatalog::tagSearchMatchesAsSqliteLikeDoes()
+// The search window's query and the pre-set search box's query find the same transforms on either engine.
+void TestCatalog::tagSearchesMatchAsSqliteLikeDoes()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
-    const QStringList tags = {QStringLiteral("CAD"),    QStringLiteral("2dcad"), QStringLiteral("ｃａｄ"),
-                              QStringLiteral("ＣＡＤ"), QStringLiteral("é"),     QStringLiteral("かな"),
-                              QStringLiteral("カナ"),   QStringLiteral("ｶﾅ"),    QStringLiteral("a\\xb"),
-                              QStringLiteral("o'k"),    QStringLiteral("É")};
+    const QStringList &tags = TagSearchCases::storedTags();
     for (int i = 0; i < tags.size(); ++i)
         QVERIFY(m_catalog->exec(Catalog::insertGaihen(i + 1, {{}, {}, {}, {}, {}, tags.at(i)})));
-    const CatalogResult<QStringList> numbers =
-        m_catalog->column(Catalog::searchQuery(QString(), typed), QStringLiteral("N"));
-    QVERIFY(numbers.ok());
-    QCOMPARE(numbers.value(), found);
+    const auto numbers = [this](const SqlStatement &query) {
+        const CatalogResult<QStringList> n = m_catalog->column(query, QStringLiteral("N"));
+        return n.ok() ? n.value() : QStringList{n.status().detail()};
+    };
+    QCOMPARE(numbers(Catalog::searchQuery(QString(), typed, m_catalog->engine())), found);
+    QCOMPARE(numbers(Catalog::presetSearchQuery(QString(), {typed}, m_catalog->engine())), found);
 }
 
 void TestCatalog::serverRefusalsAreToldApart_data()
@@ -526,7 +510,7 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QCOMPARE(write.commit().fault(), CatalogFault::Lost);
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
-    QCOMPARE(m_catalog->GetMaxNo_Data(QStringLiteral("tags")), 3);
+    QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 3);
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags WHERE N = ?;"), {3}}, QStringLiteral("T")).value(),
              QStringList{"角"});
 }
@@ -539,7 +523,7 @@ void TestCatalog::wholeTableKeepsTheStoredOrderAfterAChange()
     QVERIFY(
         m_catalog->exec({QStringLiteral("UPDATE maker SET URL = ? WHERE N = ?;"), {QStringLiteral("http://a"), 1}}));
     const CatalogResult<QStringList> authors =
-        m_catalog->column(m_catalog->wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+        m_catalog->column(m_catalog->wholeTable(Catalog::Table::Authors), QStringLiteral("PNAME"));
     QVERIFY(authors.ok());
     QCOMPARE(authors.value(), (QStringList{"作者1", "作者2", "作者3"}));
 }

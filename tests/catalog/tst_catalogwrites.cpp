@@ -6,8 +6,8 @@
 #include "catalog/CatalogBulk.h"
 #include "catalog/CatalogTransfer.h"
 #include "catalog/SqliteLink.h"
-#include "catalog/TForm8.h"
-#include "catalog/TForm8s.h"
+#include "catalogui/TForm8.h"
+#include "catalogui/TForm8s.h"
 #include "common/TextFile.h"
 #include "support/CatalogPeers.h"
 
@@ -71,11 +71,13 @@ private slots:
     void importWaitsForTheCatalogBeforeReading();
     void exportWaitsForTheCatalog_data();
     void exportWaitsForTheCatalog();
+    void exportOnALostConnectionSaysWhy();
     void twoImportsAtOnceKeepBothAndRegisterEachNameOnce();
     void updateNeverErasesAnotherProgramsRows();
     void readOnlyCatalogRefusesTheImport();
     void windowsThatCannotReadTheCatalogSaySoAndClose_data();
     void windowsThatCannotReadTheCatalogSaySoAndClose();
+    void editorNumberingThatCannotReadTheCatalogSaysSo();
     void waitWindowShowsAndCancels();
     void networkGoneIsToldAndTheCatalogComesBack();
 
@@ -189,16 +191,41 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
     int waits = 0;
     waitWhileHeld(other, release, waits);
 
-    QString error;
-    const bool exported = exportCatalogFile(m_fx->db, file, CatalogText::Format::Comma, &error);
+    const ExportReport report = exportCatalogFile(m_fx->db, file, CatalogText::Format::Comma);
     QVERIFY(waits > 0);
-    QCOMPARE(exported, release);
+    QCOMPARE(report.failure, release ? ExportReport::Failure::None : ExportReport::Failure::Database);
     QStringList lines;
     QVERIFY(TextFile::readLines(file, lines));
     const QStringList written{QStringLiteral("\"一\",\"\",\"\",\"\",\"\",\"\""),
                               QStringLiteral("\"二\",\"\",\"\",\"\",\"\",\"\"")};
     QCOMPARE(lines, release ? written : QStringList{QStringLiteral("old")});
-    QCOMPARE(error.isEmpty(), release);
+    QCOMPARE(report.database.reason(), release ? QString() : QStringLiteral("他のプログラムがカタログを使用中です。"));
+}
+
+// An export whose connection to the server is gone says so, in the user's words, and leaves the file alone.
+void TestCatalogWrites::exportOnALostConnectionSaysWhy()
+{
+    if (!TestEngine::onServer())
+        QSKIP("a connection to a catalog server");
+    CatalogServer server = Catalog::server();
+    server.host = QStringLiteral("127.0.0.2");
+    Catalog::useServer(server);
+    Catalog seat(QStringLiteral("seat"));
+    QVERIFY(seat.open(QString()));
+    m_fx->addGaihen(1, {QStringLiteral("一")});
+    const QString file = writeLines(QStringLiteral("out.csv"), {QStringLiteral("old")});
+    NetworkCut cut(server.host);
+    if (!cut.made())
+        QSKIP(qPrintable(cut.whyNot()));
+    const ExportReport report = exportCatalogFile(seat, file, CatalogText::Format::Comma);
+    cut.restore();
+    QCOMPARE(report.failure, ExportReport::Failure::Database);
+    QCOMPARE(report.database.fault(), CatalogFault::Lost);
+    QCOMPARE(report.database.reason(),
+             QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(file, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("old")});
 }
 
 void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()
@@ -220,7 +247,7 @@ void TestCatalogWrites::twoImportsAtOnceKeepBothAndRegisterEachNameOnce()
     QCOMPARE(first.finish(), done);
     QCOMPARE(second.finish(), done);
     QCOMPARE(count(m_fx->db, QStringLiteral("gaihen")), 2 * lines);
-    QCOMPARE(m_fx->db.GetMaxNo_Data(QStringLiteral("gaihen")), 2 * lines);
+    QCOMPARE(m_fx->db.highestNumber(Catalog::Table::Transforms).value(), 2 * lines);
     QCOMPARE(count(m_fx->db, QStringLiteral("maker")), 100);
     QCOMPARE(distinctNames(m_fx->db, QStringLiteral("maker"), QStringLiteral("PNAME")), 100);
     QCOMPARE(count(m_fx->db, QStringLiteral("tags")), 51);
@@ -303,6 +330,24 @@ void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose()
     QTRY_VERIFY(!windows[window]->isVisible());
 }
 
+// A new row's number comes after the highest stored one: when that cannot be read, the user is told and no
+// number is made up in its place (1 is held by another author's transform, outside the view).
+void TestCatalogWrites::editorNumberingThatCannotReadTheCatalogSaysSo()
+{
+    EditorFixture fx;
+    fx.addAuthor(1, QStringLiteral("作者A"));
+    fx.addTransform(1, QStringLiteral("一"), QStringLiteral("作者B"));
+    fx.show();
+    fx.form->ComboBox1->setCurrentIndex(1);
+    QCOMPARE(fx.column(0), QStringList{QString()});
+    CatalogLockHolder other;
+    QVERIFY(other.hold(fx.file));
+    fx.set(0, 1, QStringLiteral("新しい"));
+    QCOMPARE(fx.ui.messages, QStringList{QStringLiteral(
+                                 "外部変形データを読み込めませんでした。他のプログラムがカタログを使用中です。")});
+    QCOMPARE(fx.column(0), QStringList{QString()});
+}
+
 void TestCatalogWrites::waitWindowShowsAndCancels()
 {
     QtUi ui;
@@ -334,14 +379,14 @@ void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
     Catalog seat(QStringLiteral("seat"));
     QVERIFY(seat.open(QString()));
     m_fx->addGaihen(3, {QStringLiteral("三")});
-    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).value(), 3);
     NetworkCut cut(server.host);
     if (!cut.made())
         QSKIP(qPrintable(cut.whyNot()));
-    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Lost);
-    QCOMPARE(seat.highestNumber(QStringLiteral("gaihen")).status().fault(), CatalogFault::Unreachable);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Lost);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Unreachable);
     cut.restore();
-    QCOMPARE(seat.GetMaxNo_Data(QStringLiteral("gaihen")), 3);
+    QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).value(), 3);
 }
 
 QTEST_MAIN(TestCatalogWrites)

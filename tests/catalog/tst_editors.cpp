@@ -1,7 +1,7 @@
 // Tests of the author and tag editors: grid commands, the quote check, and the save through the catalog.
 #include "CatalogFixture.h"
-#include "catalog/TForm2.h"
-#include "catalog/TForm3.h"
+#include "catalogui/TForm2.h"
+#include "catalogui/TForm3.h"
 #include "support/FakeUi.h"
 
 #include <QApplication>
@@ -44,7 +44,7 @@ private slots:
 
 private:
     // What the main window's command does around the editor: load, edit (by the test), save after OK.
-    QVector<QStringList> save(TableEditor &editor, const QString &table);
+    QVector<QStringList> save(TableEditor &editor, Catalog::Table table);
     QStringList column(QTableWidget *grid, int c) const;
     void setCell(QTableWidget *grid, int r, int c, const QString &text);
     // Types text with real key events, each to the widget that has the keyboard focus, and ends with Enter.
@@ -65,11 +65,12 @@ void TestEditors::cleanup()
     delete m_fx;
 }
 
-QVector<QStringList> TestEditors::save(TableEditor &editor, const QString &table)
+QVector<QStringList> TestEditors::save(TableEditor &editor, Catalog::Table table)
 {
+    const auto stored = [&] { return m_fx->db.read(m_fx->db.wholeTable(table)).value(); };
     if (editor.OKflag)
-        [&] { QVERIFY(m_fx->db.rewriteTable(table, editor.dataRows(), m_fx->all(table))); }();
-    return m_fx->all(table);
+        [&] { QVERIFY(m_fx->db.rewriteTable(table, editor.dataRows(), stored())); }();
+    return stored();
 }
 
 QStringList TestEditors::column(QTableWidget *grid, int c) const
@@ -107,7 +108,7 @@ void TestEditors::emptyTableAddsNumberedRows()
     f.Button6Click();
     QVERIFY(f.OKflag);
     QVERIFY(!f.isVisible());
-    const QVector<QStringList> stored = save(f, QStringLiteral("maker"));
+    const QVector<QStringList> stored = save(f, Catalog::Table::Authors);
     QCOMPARE(stored,
              (QVector<QStringList>{{QStringLiteral("1"), QStringLiteral("作者A"), QString()},
                                    {QStringLiteral("2"), QStringLiteral("作者B"), QStringLiteral("http://b")}}));
@@ -127,7 +128,7 @@ void TestEditors::insertShiftsDataNotNumbers()
     QCOMPARE(f.SG1->currentRow(), 1);
     QCOMPARE(f.SG1->currentColumn(), 1); // the new row's first cell that can be edited
     f.Button6Click();
-    const QVector<QStringList> stored = save(f, QStringLiteral("tags"));
+    const QVector<QStringList> stored = save(f, Catalog::Table::Tags);
     QCOMPARE(stored.size(), 4);
     QCOMPARE(stored.at(1), (QStringList{"2", ""}));
     QVERIFY(m_fx->db.read({QStringLiteral("SELECT T FROM tags WHERE N = 2 AND T IS NULL;"), {}}).value().size() == 1);
@@ -165,7 +166,7 @@ void TestEditors::deletingTheOnlyRowEmptiesTheTable()
     f.Button3Click();
     QCOMPARE(m_ui->confirmations.size(), 1);
     f.Button6Click();
-    QCOMPARE(save(f, QStringLiteral("maker")), QVector<QStringList>());
+    QCOMPARE(save(f, Catalog::Table::Authors), QVector<QStringList>());
 }
 
 void TestEditors::movesStayInsideTheGrid()
@@ -188,7 +189,7 @@ void TestEditors::movesStayInsideTheGrid()
     f.Button4Click();
     QCOMPARE(column(f.SG1, 1), (QStringList{"b", "c", "a"}));
     f.Button6Click();
-    QCOMPARE(save(f, QStringLiteral("tags")).at(0), (QStringList{"1", "b"}));
+    QCOMPARE(save(f, Catalog::Table::Tags).at(0), (QStringList{"1", "b"}));
 }
 
 void TestEditors::quotesStopOk_data()
@@ -221,7 +222,7 @@ void TestEditors::quotesStopOk()
     QCOMPARE(f.SG1->currentColumn(), 2);
     f.Button7Click();
     QVERIFY(!f.OKflag);
-    QCOMPARE(save(f, QStringLiteral("maker")).size(), 2);
+    QCOMPARE(save(f, Catalog::Table::Authors).size(), 2);
 }
 
 void TestEditors::storedNumbersOutsideOneToKLoseNoRows()
@@ -241,7 +242,7 @@ void TestEditors::storedNumbersOutsideOneToKLoseNoRows()
     setCell(f.SG1, 4, 1, QStringLiteral("e"));
     QCOMPARE(column(f.SG1, 0), (QStringList{"5", "9", "12", "4", "5"}));
     f.Button6Click();
-    const QVector<QStringList> stored = save(f, QStringLiteral("maker"));
+    const QVector<QStringList> stored = save(f, Catalog::Table::Authors);
     QCOMPARE(stored.size(), 5);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(stored.at(i).at(0), QString::number(i + 1));
@@ -337,7 +338,7 @@ void TestEditors::blankRowTypedIntoIsStored()
     setCell(f.SG1, 0, 1, QStringLiteral("寸法"));
     QCOMPARE(column(f.SG1, 0), QStringList{QStringLiteral("1")});
     f.Button6Click();
-    QCOMPARE(save(f, QStringLiteral("tags")), (QVector<QStringList>{{"1", "寸法"}}));
+    QCOMPARE(save(f, Catalog::Table::Tags), (QVector<QStringList>{{"1", "寸法"}}));
 }
 
 void TestEditors::closeBoxAsksToSaveOnlyAfterEdits_data()
@@ -374,7 +375,7 @@ void TestEditors::closeBoxAsksToSaveOnlyAfterEdits()
                     : QStringList());
     QCOMPARE(f.isVisible(), open);
     QCOMPARE(f.OKflag, saved);
-    QCOMPARE(save(f, QStringLiteral("maker")).at(0).at(2), saved ? QStringLiteral("http://a") : QString());
+    QCOMPARE(save(f, Catalog::Table::Authors).at(0).at(2), saved ? QStringLiteral("http://a") : QString());
 }
 
 QTEST_MAIN(TestEditors)

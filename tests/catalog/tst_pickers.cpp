@@ -1,11 +1,11 @@
 // Tests of the pickers: transform pickers against a real catalog file, author and tag pickers, number input.
 #include "CatalogFixture.h"
-#include "catalog/RowsModel.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
-#include "catalog/TForm8.h"
-#include "catalog/TForm8s.h"
-#include "catalog/TFormN1.h"
+#include "catalogui/RowsModel.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TForm8.h"
+#include "catalogui/TForm8s.h"
+#include "catalogui/TFormN1.h"
 #include "support/FakeUi.h"
 
 #include <QHeaderView>

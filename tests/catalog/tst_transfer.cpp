@@ -168,7 +168,7 @@ void TestTransfer::exportWritesQuotedFieldsInCodePage932()
                         QStringLiteral("a,b")});
     m_fx->addGaihen(2, {QStringLiteral("空")});
     const QString txt = m_fx->dir.filePath(QStringLiteral("out.txt"));
-    QVERIFY(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab));
+    QCOMPARE(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab).failure, ExportReport::Failure::None);
     QFile f(txt);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray expected =
@@ -176,7 +176,7 @@ void TestTransfer::exportWritesQuotedFieldsInCodePage932()
                                         "\"空\"\t\"\"\t\"\"\t\"\"\t\"\"\t\"\"\r\n"));
     QCOMPARE(f.readAll(), expected);
     const QString csv = m_fx->dir.filePath(QStringLiteral("out.csv"));
-    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QCOMPARE(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma).failure, ExportReport::Failure::None);
     QStringList lines;
     QVERIFY(TextFile::readLines(csv, lines));
     QCOMPARE(lines.at(1), QStringLiteral("\"空\",\"\",\"\",\"\",\"\",\"\""));
@@ -185,7 +185,7 @@ void TestTransfer::exportWritesQuotedFieldsInCodePage932()
 void TestTransfer::exportOfAnEmptyCatalogIsAnEmptyFile()
 {
     const QString path = writeFile(QStringLiteral("old.csv"), "old contents\r\n");
-    QVERIFY(exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma));
+    QCOMPARE(exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma).failure, ExportReport::Failure::None);
     QCOMPARE(QFileInfo(path).size(), 0);
 }
 
@@ -196,8 +196,8 @@ void TestTransfer::txtAndCsvImportToTheSameRows()
     m_fx->addGaihen(6, {QStringLiteral("名前だけ")});
     const QString txt = m_fx->dir.filePath(QStringLiteral("t.txt"));
     const QString csv = m_fx->dir.filePath(QStringLiteral("t.csv"));
-    QVERIFY(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab));
-    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QCOMPARE(exportCatalogFile(m_fx->db, txt, CatalogText::Format::Tab).failure, ExportReport::Failure::None);
+    QCOMPARE(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma).failure, ExportReport::Failure::None);
     QVector<QVector<QStringList>> results;
     for (const QString &file : {txt, csv}) {
         CatalogFixture empty;
@@ -224,7 +224,7 @@ void TestTransfer::apostropheInBatchPathSurvivesTheRoundTrip()
                         {},
                         QStringLiteral("a'b")});
     const QString csv = m_fx->dir.filePath(QStringLiteral("q.csv"));
-    QVERIFY(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma));
+    QCOMPARE(exportCatalogFile(m_fx->db, csv, CatalogText::Format::Comma).failure, ExportReport::Failure::None);
     QStringList lines;
     QVERIFY(TextFile::readLines(csv, lines));
     QCOMPARE(lines, QStringList{QStringLiteral("\"its\",\"C:\\jww\\it's.bat\",\"ONeil\",\"\",\"\",\"ab\"")});
@@ -501,12 +501,11 @@ void TestTransfer::readOnlyTargetKeepsTheOldFile()
         if (!immutable)
             QSKIP("the file cannot be made read-only for this user");
     }
-    QString error;
-    const bool ok = exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma, &error);
+    const ExportReport report = exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma);
     if (immutable)
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
-    QVERIFY(!ok);
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(report.failure, ExportReport::Failure::File);
+    QVERIFY(!report.fileError.isEmpty());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
@@ -530,9 +529,9 @@ void TestTransfer::failedWriteKeepsTheOldFile()
     rlimit small = old;
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = exportCatalogFile(m_fx->db, path, CatalogText::Format::Tab);
+    const ExportReport report = exportCatalogFile(m_fx->db, path, CatalogText::Format::Tab);
     setrlimit(RLIMIT_FSIZE, &old);
-    QVERIFY(!ok);
+    QCOMPARE(report.failure, ExportReport::Failure::File);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old\r\n"));
@@ -618,8 +617,10 @@ PathResult importAndExport(const QString &file, const QString &lines, DuplicateR
                                    "SELECT quote(N), quote(GNAME), quote(BFILE), quote(PNAME), quote(EXP), quote(URL), "
                                    "quote(TAG) FROM gaihen ORDER BY rowid;"})
             result.tables.append(db.read({QString::fromLatin1(select), {}}).value());
-        if (!exportCatalogFile(db, file + QStringLiteral(".txt"), CatalogText::Format::Tab) ||
-            !exportCatalogFile(db, file + QStringLiteral(".csv"), CatalogText::Format::Comma))
+        if (exportCatalogFile(db, file + QStringLiteral(".txt"), CatalogText::Format::Tab).failure !=
+                ExportReport::Failure::None ||
+            exportCatalogFile(db, file + QStringLiteral(".csv"), CatalogText::Format::Comma).failure !=
+                ExportReport::Failure::None)
             qFatal("export failed");
     }
     SqliteLink::allowDirect(true);

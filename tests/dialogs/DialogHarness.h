@@ -3,9 +3,9 @@
 #pragma once
 
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
-#include "catalog/TForm8.h"
-#include "catalog/TForm8s.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TForm8.h"
+#include "catalogui/TForm8s.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/TForm13.h"
 #include "dialogs/TForm14.h"

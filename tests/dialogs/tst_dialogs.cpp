@@ -1,5 +1,5 @@
 // Property dialogs of the simple kinds: opened on real element controls, driven through their controls.
-#include "catalog/TForm8.h"
+#include "catalogui/TForm8.h"
 #include "common/UnitFunc.h"
 #include "dialogs/ColorSwatch.h"
 #include "dialogs/PropertyDialogs.h"

@@ -9,6 +9,7 @@
 #include "dialogs/TFormK.h"
 #include "dialogs/TFormP1.h"
 #include "dialogs/TFormP2.h"
+#include "support/TestEngine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +120,7 @@ void TestEveryKind::cleanup()
 // Two authors and three tags for the pre-set search box.
 std::unique_ptr<Catalog> TestEveryKind::makeCatalog()
 {
+    TestEngine::reset();
     auto catalog = std::make_unique<Catalog>(QStringLiteral("every-kind"));
     if (!catalog->open(m_dir.filePath(QStringLiteral("k-rondo.s3db"))))
         return nullptr;

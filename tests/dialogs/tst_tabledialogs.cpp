@@ -2,6 +2,7 @@
 #include "DialogHarness.h"
 
 #include "catalog/Catalog.h"
+#include "support/TestEngine.h"
 
 #include <QTemporaryDir>
 
@@ -77,6 +78,7 @@ const QString kDropQuestion =
 // A catalog with two authors, three tags and three transforms.
 std::unique_ptr<Catalog> makeCatalog(const QTemporaryDir &dir)
 {
+    TestEngine::reset();
     auto catalog = std::make_unique<Catalog>(QStringLiteral("main-test"));
     if (!catalog->open(dir.filePath(QStringLiteral("k-rondo.s3db"))))
         return nullptr;

@@ -1,16 +1,20 @@
 // Search boxes: the frame's layout, author list, search, tag picking and result picks; pre-set search boxes.
 #include "catalog/Catalog.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "document/TKFrame.h"
 #include "support/CatalogPeers.h"
 #include "support/DocumentFixture.h"
 #include "support/FakeUi.h"
+#include "support/TagSearchCases.h"
+#include "support/TestEngine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 constexpr int kBlack = 0;
+// The number of the first transform of the tag search's cases, above the test's own transforms.
+constexpr int kFirstCase = 101;
 constexpr int kWhite = 0xFFFFFF;
 
 // A host whose catalog is a real database file and whose tag picker is a real window.
@@ -57,6 +61,8 @@ private slots:
     void presetBoxOfALoadedMenuIsFilled();
     void searchOfABusyCatalogSaysSoInTheStatusBar_data();
     void searchOfABusyCatalogSaysSoInTheStatusBar();
+    void bothBoxesMatchTagsAsTheCatalogFileDoes_data();
+    void bothBoxesMatchTagsAsTheCatalogFileDoes();
 
 private:
     TKFrame *addKen(int siz = 12);
@@ -72,6 +78,7 @@ private:
 
 void TestSearchBox::initTestCase()
 {
+    TestEngine::reset();
     QVERIFY(m_catalog.open(m_dir.filePath(QStringLiteral("k-rondo.s3db"))));
     m_catalog.MakeDataTable();
     const QVector<SqlStatement> rows = {
@@ -300,7 +307,7 @@ void TestSearchBox::presetQueryOfAStoredCondition()
     QFETCH(QString, condition);
     QFETCH(QString, text);
     QFETCH(QVariantList, values);
-    const SqlStatement s = TFormData::WKenQuery(condition);
+    const SqlStatement s = TFormData::WKenQuery(condition, Catalog::Engine::Sqlite);
     QCOMPARE(s.text, text);
     QCOMPARE(s.values, values);
 }
@@ -376,6 +383,43 @@ void TestSearchBox::searchOfABusyCatalogSaysSoInTheStatusBar()
     QCOMPARE(waits, 3);
     QCOMPARE(m_host.statuses, QStringList{status});
     QCOMPARE(list->count(), 0);
+}
+
+void TestSearchBox::bothBoxesMatchTagsAsTheCatalogFileDoes_data()
+{
+    TagSearchCases::addRows(kFirstCase);
+}
+
+// The search box and a pre-set search box with the same tag list the same transforms, on the file and on a
+// server alike.
+void TestSearchBox::bothBoxesMatchTagsAsTheCatalogFileDoes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    const QStringList &tags = TagSearchCases::storedTags();
+    QVector<SqlStatement> rows;
+    for (int i = 0; i < tags.size(); ++i)
+        rows.append(Catalog::insertGaihen(kFirstCase + i, {{}, {}, {}, {}, {}, tags.at(i)}));
+    QVERIFY(m_catalog.execAll(rows));
+    const auto removeCases = qScopeGuard([this] {
+        QVERIFY(m_catalog.exec({QStringLiteral("DELETE FROM gaihen WHERE N >= ?;"), {kFirstCase}}));
+    });
+    QStringList entries;
+    for (const QString &n : found)
+        entries.append(n + u':');
+    // The test's own transforms may match as well (2DCAD for c%d): only the cases' entries are compared.
+    const auto caseEntries = [](const QListWidget *list) {
+        QStringList out = items(list);
+        out.removeIf([](const QString &e) { return TFormData::GetStringNo(e) < kFirstCase; });
+        return out;
+    };
+
+    TKFrame *k = addKen();
+    k->Edit1->setText(typed);
+    k->Button1Click();
+    QCOMPARE(caseEntries(k->ListBox1), entries);
+    const int n = m_fx->doc->AddDataWKen(300, 10, 100, 100, 12, kBlack, kWhite, u',' + typed);
+    QCOMPARE(caseEntries(static_cast<QListWidget *>(m_fx->ctl(n))), entries);
 }
 
 QTEST_MAIN(TestSearchBox)

@@ -1,5 +1,5 @@
 // Author picker: choose one author name from the list the opener filled.
-#include "catalog/TForm5.h"
+#include "catalogui/TForm5.h"
 
 TForm5::TForm5(QWidget *parent) : ListPicker(parent)
 {

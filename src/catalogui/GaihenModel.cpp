@@ -1,5 +1,5 @@
 // The transform editor's working rows: seven texts per row (No. and the six gaihen texts), read once.
-#include "catalog/GaihenModel.h"
+#include "catalogui/GaihenModel.h"
 
 namespace {
 const std::array<QString, GaihenModel::Columns> &headers()

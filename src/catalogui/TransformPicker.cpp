@@ -1,9 +1,9 @@
 // What the two transform pickers share: their own catalog connection while shown, the author filter and
 // the tag text with its tag picker.
-#include "catalog/TransformPicker.h"
+#include "catalogui/TransformPicker.h"
 
 #include "catalog/Log.h"
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 #include "ui/UiService.h"
 
 #include <QComboBox>
@@ -47,8 +47,7 @@ void TransformPicker::FormShow()
 
 CatalogStatus TransformPicker::fillAuthors()
 {
-    const CatalogResult<QStringList> authors =
-        m_catalog.column(m_catalog.wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+    const CatalogResult<QStringList> authors = m_catalog.authorNames();
     if (!authors.ok())
         return authors.status();
     m_authors->clear();
@@ -62,8 +61,7 @@ CatalogStatus TransformPicker::fillTagPicker()
 {
     if (!Form6)
         return {};
-    const CatalogResult<QStringList> tags =
-        m_catalog.column(m_catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
+    const CatalogResult<QStringList> tags = m_catalog.tagNames();
     if (!tags.ok())
         return tags.status();
     Form6->ListBox1->clear();
@@ -81,12 +79,7 @@ void TransformPicker::readFailed(const CatalogStatus &status)
 
 CatalogResult<QVector<QStringList>> TransformPicker::search()
 {
-    return m_catalog.read(searchStatement());
-}
-
-SqlStatement TransformPicker::searchStatement() const
-{
-    return Catalog::searchQuery(m_authors->currentIndex() > 0 ? m_authors->currentText() : QString(), m_tags->text());
+    return m_catalog.search(m_authors->currentIndex() > 0 ? m_authors->currentText() : QString(), m_tags->text());
 }
 
 void TransformPicker::Edit1DblClick()

@@ -1,7 +1,7 @@
 // Author table editor: the catalog's author rows (name, web address) in an editable grid.
 #pragma once
 
-#include "catalog/TableEditor.h"
+#include "catalogui/TableEditor.h"
 #include "ui_TForm2.h"
 
 class TForm2 : public TableEditor, public Ui_TForm2

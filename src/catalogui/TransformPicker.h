@@ -35,9 +35,7 @@ protected:
     TransformPicker(const QString &connectionName, QWidget *parent);
     // The filter controls of the form; called once after setupUi.
     void attach(QComboBox *authors, QLineEdit *tags);
-    // The catalog search for the current author choice and tag text.
-    SqlStatement searchStatement() const;
-    // Its rows.
+    // The rows the catalog search finds for the current author choice and tag text.
     CatalogResult<QVector<QStringList>> search();
     // Tells the user that the catalog could not be read and closes the picker: no empty result is shown
     // for rows that could not be read.

@@ -1,7 +1,7 @@
 // Tag table editor: the catalog's tag rows in an editable grid.
-#include "catalog/TForm3.h"
+#include "catalogui/TForm3.h"
 
-#include "catalog/GridColumns.h"
+#include "catalogui/GridColumns.h"
 
 TForm3::TForm3(QWidget *parent) : TableEditor(parent)
 {

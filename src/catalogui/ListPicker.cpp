@@ -1,5 +1,5 @@
 // What the author and tag pickers share: a list filled by the opener, where choosing an entry closes at once.
-#include "catalog/ListPicker.h"
+#include "catalogui/ListPicker.h"
 
 #include "ui/WindowTitle.h"
 

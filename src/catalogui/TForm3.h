@@ -1,7 +1,7 @@
 // Tag table editor: the catalog's tag rows in an editable grid.
 #pragma once
 
-#include "catalog/TableEditor.h"
+#include "catalogui/TableEditor.h"
 #include "ui_TForm3.h"
 
 class TForm3 : public TableEditor, public Ui_TForm3

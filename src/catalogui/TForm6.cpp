@@ -1,5 +1,5 @@
 // Tag picker: choose one tag name from the list the opener filled.
-#include "catalog/TForm6.h"
+#include "catalogui/TForm6.h"
 
 TForm6::TForm6(QWidget *parent) : ListPicker(parent)
 {

@@ -1,9 +1,9 @@
 // Transform table editor: the grid's copy and paste, double click by column, key filter and drag selection.
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 
-#include "catalog/CellEditor.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
+#include "catalogui/CellEditor.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // A read-only table model over rows of texts read once, for grids that can hold the whole catalog.
-#include "catalog/RowsModel.h"
+#include "catalogui/RowsModel.h"
 
 RowsModel::RowsModel(const QStringList &headers, QObject *parent) : QAbstractTableModel(parent), m_headers(headers) {}
 

@@ -1,20 +1,17 @@
 // Transform table editor: showing and closing, the grid's rows, and the commands that rewrite the catalog.
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 
-#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
-#include "catalog/TForm5.h"
-#include "catalog/TForm6.h"
-#include "catalog/TFormN1.h"
+#include "catalogui/GridColumns.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm6.h"
+#include "catalogui/TFormN1.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 
 #include <limits>
@@ -35,17 +32,17 @@ public:
     }
 };
 
-GaihenModel::Row rowFrom(const QSqlQuery &query)
+GaihenModel::Row rowFrom(const QStringList &texts)
 {
     GaihenModel::Row row;
     for (int c = 0; c < GaihenModel::Columns; ++c)
-        row[c] = query.value(c).toString();
+        row[c] = texts.value(c);
     return row;
 }
 
-QStringList sixTexts(const GaihenModel::Row &row)
+QStringList textsOf(const GaihenModel::Row &row)
 {
-    return QStringList(row.begin() + 1, row.end());
+    return QStringList(row.begin(), row.end());
 }
 } // namespace
 
@@ -145,12 +142,10 @@ void TForm4::refuseToShow(const CatalogStatus &status)
 
 CatalogStatus TForm4::fillAuthorsAndTags()
 {
-    const CatalogResult<QStringList> authors =
-        m_catalog.column(m_catalog.wholeTable(QStringLiteral("maker")), QStringLiteral("PNAME"));
+    const CatalogResult<QStringList> authors = m_catalog.authorNames();
     if (!authors.ok())
         return authors.status();
-    const CatalogResult<QStringList> tags =
-        m_catalog.column(m_catalog.wholeTable(QStringLiteral("tags")), QStringLiteral("T"));
+    const CatalogResult<QStringList> tags = m_catalog.tagNames();
     if (!tags.ok())
         return tags.status();
     {
@@ -215,33 +210,19 @@ void TForm4::ComboBox1Change()
     DisplayList();
 }
 
-CatalogResult<QVector<GaihenModel::Row>> TForm4::readView()
-{
-    const QString author = chosenAuthor();
-    const SqlStatement statement =
-        author.isEmpty() ? SqlStatement{QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}
-                         : SqlStatement{QStringLiteral("SELECT * FROM gaihen WHERE PNAME = ? ORDER BY N;"), {author}};
-    CatalogResult<QSqlQuery> found = m_catalog.select(statement);
-    if (!found.ok())
-        return found.status();
-    QSqlQuery query = std::move(found).value();
-    QVector<GaihenModel::Row> rows;
-    while (query.next())
-        rows.append(rowFrom(query));
-    if (query.lastError().isValid())
-        return CatalogStatus::of(query.lastError());
-    return rows;
-}
-
 void TForm4::DisplayList()
 {
-    CatalogResult<QVector<GaihenModel::Row>> view = readView();
+    CatalogResult<QVector<QStringList>> view = m_catalog.transformsOf(chosenAuthor());
     if (!view.ok()) {
         refuseToShow(view.status());
         return;
     }
     m_read = std::move(view).value();
-    m_model->setRows(m_read);
+    QVector<GaihenModel::Row> rows;
+    rows.reserve(m_read.size());
+    for (const QStringList &texts : m_read)
+        rows.append(rowFrom(texts));
+    m_model->setRows(rows);
     m_shown = m_model->rows();
 }
 
@@ -264,36 +245,26 @@ int TForm4::CheckInputNo()
     return 0;
 }
 
-int TForm4::GetMaxNo_Data()
+CatalogResult<int> TForm4::GetMaxNo()
 {
-    return m_catalog.GetMaxNo_Data(QStringLiteral("gaihen"));
-}
-
-int TForm4::GetMaxNo()
-{
-    int highest = GetMaxNo_Data();
+    const CatalogResult<int> stored = m_catalog.highestNumber(Catalog::Table::Transforms);
+    if (!stored.ok())
+        return stored;
+    int highest = stored.value();
     for (int r = 0; r < m_model->rowCount(); ++r)
         highest = std::max(highest, StrToIntN(m_model->text(r, 0)));
     return highest;
 }
 
-CatalogStatus TForm4::nextNo(int &n)
-{
-    const CatalogResult<int> stored = m_catalog.highestNumber(QStringLiteral("gaihen"));
-    if (!stored.ok())
-        return stored.status();
-    int highest = stored.value();
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        highest = std::max(highest, StrToIntN(m_model->text(r, 0)));
-    if (highest == std::numeric_limits<int>::max())
-        return {CatalogFault::Failed, QStringLiteral("numbers used up")};
-    n = highest + 1;
-    return {};
-}
-
 bool TForm4::NewNo(int &n, int count)
 {
-    const int highest = GetMaxNo();
+    const CatalogResult<int> found = GetMaxNo();
+    if (!found.ok()) {
+        qCWarning(lcCatalog).noquote() << "transform editor: no new number:" << found.status().detail();
+        UiService::get().message(QStringLiteral("外部変形データを読み込めませんでした。") + found.status().reason());
+        return false;
+    }
+    const int highest = found.value();
     if (highest > std::numeric_limits<int>::max() - count) {
         UiService::get().message(numbersExhaustedMessage());
         return false;
@@ -302,57 +273,21 @@ bool TForm4::NewNo(int &n, int count)
     return true;
 }
 
-CatalogStatus TForm4::writeRow(int r, QSet<int> &taken)
-{
-    int n = StrToIntN(m_model->text(r, 0));
-    // A number taken by a row outside the view or an earlier grid row gives way to a fresh one. Known before the
-    // insert, so that no statement fails: a server would end the whole write on a failed one.
-    if (taken.contains(n)) {
-        if (CatalogStatus status = nextNo(n); !status)
-            return status;
-    }
-    CatalogStatus status = m_catalog.exec(Catalog::insertGaihen(n, sixTexts(m_model->row(r))));
-    if (status)
-        taken.insert(n);
-    return status;
-}
-
 CatalogStatus TForm4::rewriteRows(int &failedRow)
 {
-    failedRow = 0;
-    const QString author = chosenAuthor();
-    const SqlStatement remove = author.isEmpty()
-                                    ? SqlStatement{QStringLiteral("DELETE FROM gaihen;"), {}}
-                                    : SqlStatement{QStringLiteral("DELETE FROM gaihen WHERE PNAME = ?;"), {author}};
-    Catalog::Write write(m_catalog);
-    CatalogStatus status = write.begin();
-    if (!status)
-        return status;
-    // The rows to replace must be the ones this window read: rows another program added or changed since
-    // are never erased.
-    const CatalogResult<QVector<GaihenModel::Row>> now = readView();
-    if (!now.ok())
-        return now.status();
-    if (now.value() != m_read)
-        return {CatalogFault::Changed, QStringLiteral("the transforms changed since they were read")};
-    status = m_catalog.exec(remove);
-    if (!status)
-        return status;
-    const CatalogResult<QStringList> outside =
-        m_catalog.column({QStringLiteral("SELECT N FROM gaihen;"), {}}, QStringLiteral("N"));
-    if (!outside.ok())
-        return outside.status();
-    QSet<int> taken;
-    for (const QString &n : outside.value())
-        taken.insert(StrToIntN(n));
-    for (int r = 0; r < m_model->rowCount() && status; ++r) {
+    // Rows without a number are not stored; failedRow counts grid rows from 1.
+    QVector<QStringList> rows;
+    QVector<int> gridRows;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
         if (m_model->text(r, 0).isEmpty())
             continue;
-        status = writeRow(r, taken);
-        if (!status)
-            failedRow = r + 1;
+        rows.append(textsOf(m_model->row(r)));
+        gridRows.append(r);
     }
-    return status ? write.commit() : status;
+    int failed = -1;
+    const CatalogStatus status = m_catalog.rewriteTransforms(chosenAuthor(), rows, m_read, failed);
+    failedRow = failed >= 0 ? gridRows.at(failed) + 1 : 0;
+    return status;
 }
 
 bool TForm4::UpdateRows()

@@ -1,8 +1,8 @@
 // Author table editor: the catalog's author rows (name, web address) in an editable grid.
-#include "catalog/TForm2.h"
+#include "catalogui/TForm2.h"
 
-#include "catalog/GridColumns.h"
 #include "catalog/Log.h"
+#include "catalogui/GridColumns.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,8 +1,8 @@
 // What the author and tag editors share: a grid of numbered rows edited in place, with add, insert, delete,
 // move up and down, and a check for quote characters before OK.
-#include "catalog/TableEditor.h"
+#include "catalogui/TableEditor.h"
 
-#include "catalog/CellEditor.h"
+#include "catalogui/CellEditor.h"
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"
 

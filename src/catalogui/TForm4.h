@@ -2,15 +2,14 @@
 #pragma once
 
 #include "catalog/Catalog.h"
-#include "catalog/FolderTree.h"
-#include "catalog/GaihenModel.h"
+#include "catalogui/FolderTree.h"
+#include "catalogui/GaihenModel.h"
 
 #include "ui_TForm4.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QRect>
-#include <QSet>
 #include <QVector>
 
 #include <array>
@@ -70,8 +69,8 @@ public:
     // The first grid row (1-based) whose No. is not a number of 1 or more, after telling the user; 0 when
     // every numbered row passes.
     int CheckInputNo();
-    int GetMaxNo();
-    int GetMaxNo_Data();
+    // The highest number stored or in the grid; the reason when the stored numbers cannot be read.
+    CatalogResult<int> GetMaxNo();
     // The title comment on the first line of a .bat file; "" for any other file.
     static QString GetBatFirstLine(const QString &fn);
     // The batch search's steps.
@@ -117,18 +116,14 @@ private:
     // Tells the user that the catalog could not be read and closes the window: no empty grid is shown for
     // rows that could not be read.
     void refuseToShow(const CatalogStatus &status);
-    // The rows of the current view (all transforms, or those of the chosen author), by number.
-    CatalogResult<QVector<GaihenModel::Row>> readView();
     // Rewrites the rows of the current view in one write; false (the user told, nothing kept, the grid
     // as it was) when it could not.
     [[nodiscard]] bool UpdateRows();
     // Writes everything or nothing; refused (Changed) when the view no longer holds the rows it was read
     // with. failedRow: the grid row (1-based) that could not be written, else 0.
     CatalogStatus rewriteRows(int &failedRow);
-    CatalogStatus writeRow(int r, QSet<int> &taken);
-    // GetMaxNo + 1 in n, reading the stored numbers inside the write.
-    CatalogStatus nextNo(int &n);
-    // GetMaxNo + 1 in n; false, after telling the user, when the highest number leaves no room for count more.
+    // GetMaxNo + 1 in n; false, after telling the user, when the stored numbers cannot be read or the highest
+    // number leaves no room for count more.
     [[nodiscard]] bool NewNo(int &n, int count = 1);
     // The checks and the update that every row-changing command runs first.
     [[nodiscard]] bool checkAndUpdate();
@@ -161,7 +156,7 @@ private:
 
     GaihenModel *m_model = nullptr;
     // The view's rows as read last: a rewrite replaces them only while the catalog still holds them.
-    QVector<GaihenModel::Row> m_read;
+    QVector<QStringList> m_read;
     // The grid's rows as shown then (an empty view shows one blank row): edits are what differs from them.
     QVector<GaihenModel::Row> m_shown;
     Catalog m_catalog;

@@ -1,5 +1,5 @@
 // Number input: asks for one whole number within a range.
-#include "catalog/TFormN1.h"
+#include "catalogui/TFormN1.h"
 
 #include "common/UnitFunc.h"
 #include "ui/UiService.h"

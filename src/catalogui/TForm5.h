@@ -1,7 +1,7 @@
 // Author picker: choose one author name from the list the opener filled.
 #pragma once
 
-#include "catalog/ListPicker.h"
+#include "catalogui/ListPicker.h"
 #include "ui_TForm5.h"
 
 class TForm5 : public ListPicker, public Ui_TForm5

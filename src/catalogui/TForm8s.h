@@ -1,7 +1,7 @@
 // Multiple transform picker: choose several transforms of the catalog, filtered by author and tags.
 #pragma once
 
-#include "catalog/TransformPicker.h"
+#include "catalogui/TransformPicker.h"
 #include "ui_TForm8s.h"
 
 class TForm8s : public TransformPicker, public Ui_TForm8s

@@ -1,5 +1,5 @@
 // The folder tree that the batch search collects and keeps: one node per folder, parents before children.
-#include "catalog/FolderTree.h"
+#include "catalogui/FolderTree.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // Multiple transform picker: choose several transforms of the catalog, filtered by author and tags.
-#include "catalog/TForm8s.h"
+#include "catalogui/TForm8s.h"
 
 #include "ui/UiService.h"
 

@@ -1,8 +1,8 @@
 // Transform picker: choose one transform of the catalog from a grid filtered by author and tags.
-#include "catalog/TForm8.h"
+#include "catalogui/TForm8.h"
 
-#include "catalog/GridColumns.h"
-#include "catalog/RowsModel.h"
+#include "catalogui/GridColumns.h"
+#include "catalogui/RowsModel.h"
 #include "common/UnitFunc.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 // Tag picker: choose one tag name from the list the opener filled.
 #pragma once
 
-#include "catalog/ListPicker.h"
+#include "catalogui/ListPicker.h"
 #include "ui_TForm6.h"
 
 class TForm6 : public ListPicker, public Ui_TForm6

@@ -1,5 +1,5 @@
 // The cell editors of the catalog's editable grids: the current cell and the keyboard focus after a command.
-#include "catalog/CellEditor.h"
+#include "catalogui/CellEditor.h"
 
 #include <QAbstractItemView>
 

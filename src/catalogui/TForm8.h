@@ -1,7 +1,7 @@
 // Transform picker: choose one transform of the catalog from a grid filtered by author and tags.
 #pragma once
 
-#include "catalog/TransformPicker.h"
+#include "catalogui/TransformPicker.h"
 #include "ui_TForm8.h"
 
 #include <array>

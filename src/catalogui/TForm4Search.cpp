@@ -1,5 +1,5 @@
 // Transform editor's batch-file search: finds missing batch files of the selected rows under a chosen folder.
-#include "catalog/TForm4.h"
+#include "catalogui/TForm4.h"
 
 #include "common/TextFile.h"
 #include "ui/UiService.h"

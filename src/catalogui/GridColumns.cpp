@@ -1,5 +1,5 @@
 // The first-use column widths of the catalog's grids: the designed widths, each at least as wide as its heading.
-#include "catalog/GridColumns.h"
+#include "catalogui/GridColumns.h"
 
 #include <QHeaderView>
 #include <QTableView>
