@@ -65,6 +65,11 @@ QString programDataPath()
     return withSeparator(data);
 }
 
+QString logFilePath()
+{
+    return programDataPath() + QStringLiteral("k-rondo.log");
+}
+
 QString programBaseName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();

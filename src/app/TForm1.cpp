@@ -149,6 +149,8 @@ void TForm1::buildMenuBar()
     auto *set = menuBar()->addAction(QStringLiteral("設定(&S)"));
     set->setObjectName(QStringLiteral("MnuSet"));
     connect(set, &QAction::triggered, this, &TForm1::MnuSetClick);
+    buildHelpMenu();
+    setStatusTips();
 }
 
 namespace {
@@ -326,6 +328,7 @@ void TForm1::FormShow()
         openMenuFile(DatFile);
         fitPageToMenu();
     }
+    buildGuide();
     Timer1.stop();
     TimerStart();
 }

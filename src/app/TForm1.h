@@ -13,6 +13,7 @@
 #include <memory>
 
 class Catalog;
+class FirstStartGuide;
 class QAction;
 class QMenu;
 class QScrollArea;
@@ -96,6 +97,10 @@ public:
     void MnuDataTagClick();
     void MnuDataInpClick();
     void MnuDataOutClick();
+    void MnuHelpAboutClick();
+    void MnuHelpLogClick();
+    // Shows the guide on an empty page while no menu file is open, and hides it otherwise.
+    void updateGuide();
 
     // --- selection handles
     void ShapeMouseDown(SelectionShape *handle, QMouseEvent *event);
@@ -159,6 +164,7 @@ public:
     SelectionShape *Shape3 = nullptr;
     SelectionShape *Shape4 = nullptr;
     SelectionShape *Shape5 = nullptr;
+    FirstStartGuide *Guide = nullptr; // on the page while the menu is empty and no menu file is open
     QTimer Timer1;
     QMenu *MnuEdit = nullptr;
     QAction *MnuVisuDisp = nullptr;
@@ -168,6 +174,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Elements come and go as children of the page: the guide follows them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPage();
@@ -176,6 +184,10 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildDataMenu();
+    void buildHelpMenu();
+    void buildGuide();
+    // One line in the status bar for every menu command while the mouse or the keyboard is on it.
+    void setStatusTips();
     void buildPropertiesKey();
     // Loads a catalog table into its editor and shows it; OK replaces the table with its rows. what names the
     // table in messages.

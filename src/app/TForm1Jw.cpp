@@ -9,6 +9,7 @@
 #include "jwcad/platform/WindowSystem.h"
 #include "ui/UiService.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
 
@@ -157,6 +158,10 @@ void TForm1::MnuSetClick()
     f->P_TRAN = JwTran;
     f->P_FOLD = JwFold;
     f->P_DB = DbServer;
+    f->hasJwProgram = [this](const QString &folder) {
+        const QString host = QString::fromStdU16String(m_ws->toHostPath(folder.toStdU16String(), 0));
+        return !QDir(host).entryList({QStringLiteral("Jw_win.exe")}, QDir::Files).isEmpty();
+    };
     UiService::get().modal(f);
     if (f->OKflag) {
         JwCtrl = f->P_CTRL;
@@ -169,6 +174,7 @@ void TForm1::MnuSetClick()
         JwTran = f->P_TRAN;
         JwFold = f->P_FOLD;
         applyWindowStyle();
+        updateGuide();
         if (f->P_DB != DbServer)
             useCatalogServer(f->P_DB);
     }

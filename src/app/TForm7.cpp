@@ -74,11 +74,15 @@ void TForm7::connectHandlers()
     connect(CheckBox4, &QCheckBox::clicked, this, &TForm7::CheckBox4Click);
     connect(DbDriver, &QComboBox::currentIndexChanged, this, &TForm7::DbDriverChange);
     connect(DbTest, &QPushButton::clicked, this, &TForm7::DbTestClick);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm7::showJwFoldNote);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm7::ScrollBar1Change);
     connect(UpDown1, &UpDownButtons::clicking, this, &TForm7::UpDown1Changing);
     connect(UpDown1, &UpDownButtons::positionChanged, this,
             [this](int position) { Edit3->setText(IntToStrN(position)); });
     Edit3->installEventFilter(this);
+    QPalette notePalette = JwFoldNote->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    JwFoldNote->setPalette(notePalette);
 }
 
 bool TForm7::eventFilter(QObject *watched, QEvent *event)
@@ -114,6 +118,7 @@ void TForm7::FormShow()
     CheckBox4->setChecked(P_CH4);
     radioItem(P_SW1)->setChecked(true);
     Edit2->setText(P_FOLD);
+    showJwFoldNote();
     Edit3->setText(IntToStrN(P_TRAN));
     AlphaBlendValue = P_TRAN;
     showOpacity();
@@ -190,6 +195,19 @@ void TForm7::ScrollBar1Change()
 {
     UpDown1->setPosition(ScrollBar1->value());
     Edit3->setText(IntToStrN(UpDown1->position()));
+}
+
+// Jw_cad cannot run a transform that k-rondo sends it from a folder where it is not installed: a folder left empty
+// or without Jw_win.exe is pointed out while the user types it.
+void TForm7::showJwFoldNote()
+{
+    const QString folder = Edit2->text().trimmed();
+    QString note;
+    if (folder.isEmpty())
+        note = QStringLiteral("Jw_cad のフォルダを「参照」で選んで下さい。");
+    else if (hasJwProgram && !hasJwProgram(folder))
+        note = QStringLiteral("このフォルダには Jw_win.exe がありません。");
+    JwFoldNote->setText(note);
 }
 
 void TForm7::UpDown1Changing()

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class TForm7 : public QDialog, public Ui_TForm7
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     int P_SW1 = 0;
     QString P_FOLD;
     CatalogServer P_DB;
+
+    // Whether a Jw_cad folder as typed (Jw_cad's own form) holds Jw_win.exe; the note under the folder says so
+    // when it does not. Unset, no note is shown.
+    std::function<bool(const QString &folder)> hasJwProgram;
 
     // The opacity the dialog shows on itself while translucent (0 to 255).
     int AlphaBlendValue = 255;
@@ -53,5 +59,6 @@ private:
     QRadioButton *radioItem(int i) const;
     int selectedRadio() const;
     void showServer(const CatalogServer &server);
+    void showJwFoldNote();
     CatalogServer typedServer() const;
 };

@@ -116,4 +116,11 @@ CatalogStatus diagnose(const CatalogServer &server)
     return status;
 }
 
+QString libraryVersion()
+{
+    // PQlibVersion gives major * 10000 + minor for version 10 and later.
+    const int v = PQlibVersion();
+    return QStringLiteral("%1.%2").arg(v / 10000).arg(v % 10000);
+}
+
 } // namespace PostgresLink

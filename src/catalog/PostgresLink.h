@@ -18,5 +18,7 @@ bool lost(const QSqlDatabase &db);
 // answered (a refused login, a missing database), else as no password found or no server answering. Ok when
 // the connection can be made.
 CatalogStatus diagnose(const CatalogServer &server);
+// The version of the libpq the program is built with ("15.18").
+QString libraryVersion();
 
 } // namespace PostgresLink

@@ -107,3 +107,8 @@ void SqliteLink::allowDirect(bool allowed)
 {
     directAllowed() = allowed;
 }
+
+QString SqliteLink::libraryVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}

@@ -3,6 +3,8 @@
 // process.
 #pragma once
 
+#include <QString>
+
 class QSqlDatabase;
 struct sqlite3;
 
@@ -16,5 +18,7 @@ sqlite3 *handle(const QSqlDatabase &db);
 // Whether the bulk statements may use SQLite's own interface at all; true unless a test or the benchmark
 // measures the Qt SQL path.
 void allowDirect(bool allowed);
+// The version of the SQLite the program is built with ("3.40.1").
+QString libraryVersion();
 
 } // namespace SqliteLink

@@ -29,6 +29,14 @@ bool TFormData::isKindCode(int code)
     return elementKind(code) != nullptr;
 }
 
+bool TFormData::isEmpty() const
+{
+    for (int i = 0; i < EntN; ++i)
+        if (isKindCode(Ent.at(i).tp))
+            return false;
+    return true;
+}
+
 QString TFormData::kindPrefix(int code)
 {
     const ElementKind *k = elementKind(code);

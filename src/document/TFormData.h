@@ -81,6 +81,8 @@ public:
     static int GetTabPosN(QTabWidget::TabPosition tp);
     // True for the thirteen kind codes.
     static bool isKindCode(int code);
+    // Whether the menu has no element.
+    bool isEmpty() const;
     static QString kindPrefix(int code);
     static QString kindName(int code);
     // The control of row n (its kind list entry), or nullptr.

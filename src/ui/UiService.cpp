@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTreeView>
+#include <QUrl>
 
 namespace {
 UiService *g_installed = nullptr;
@@ -243,6 +245,11 @@ bool QtUi::keepWaiting(const QString &text)
 void QtUi::endWait()
 {
     m_wait.reset();
+}
+
+bool QtUi::openLocal(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 int QtUi::showModal(QDialog *dialog)

@@ -46,6 +46,9 @@ public:
     // keeps it painted on the next ones; false once the user has cancelled. endWait closes it.
     virtual bool keepWaiting(const QString &text) = 0;
     virtual void endWait() = 0;
+    // Shows a folder or a file in the desktop's own program for it (a file manager, a text editor); false when
+    // there is none or it refused.
+    virtual bool openLocal(const QString &path) = 0;
 
     // Shows dialog modally and returns its result. Around the showing the hooks set with
     // setModalHooks run (the main window drops its stay-on-top state there).
@@ -79,6 +82,7 @@ public:
     bool chooseColor(QWidget *parent, QColor &color) override;
     bool keepWaiting(const QString &text) override;
     void endWait() override;
+    bool openLocal(const QString &path) override;
 
 protected:
     int showModal(QDialog *dialog) override;

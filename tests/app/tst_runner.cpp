@@ -43,6 +43,7 @@ private slots:
     void settingsDialogGroupHoldsItsTitle();
     void settingsDialogOpacityPreview();
     void settingsDialogBrowse();
+    void settingsDialogSaysWhenTheFolderHoldsNoJwCad();
 
 private:
     void start(TForm1 &form);
@@ -487,6 +488,33 @@ void TestRunner::settingsDialogBrowse()
     QCOMPARE(r.fileName, QStringLiteral("Jw_win.exe"));
     f.Button3Click(); // cancelled
     QCOMPARE(f.Edit2->text(), QStringLiteral("D:\\cad\\"));
+}
+
+// The note under the folder looks for Jw_win.exe (in any case) in the host form of the folder as typed.
+void TestRunner::settingsDialogSaysWhenTheFolderHoldsNoJwCad()
+{
+    QVERIFY(QDir().mkpath(m_fixture->dir.filePath(QStringLiteral("jww"))));
+    QFile program(m_fixture->dir.filePath(QStringLiteral("jww/JW_WIN.EXE")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    m_ws->jwToHost[u"C:\\jww\\"] = m_fixture->dir.filePath(QStringLiteral("jww")).toStdU16String();
+    TForm1 form(m_ws);
+    form.show();
+    QStringList notes;
+    m_ui->dialogDriver = [&notes](QDialog *d) {
+        auto *f = static_cast<TForm7 *>(d);
+        f->FormShow();
+        for (const char *folder : {"", "C:\\jww\\", "C:\\nothing\\"}) {
+            f->Edit2->setText(QString::fromLatin1(folder));
+            notes.append(f->JwFoldNote->text());
+        }
+        return int(QDialog::Rejected);
+    };
+    form.MnuSetClick();
+    QCOMPARE(notes.size(), 3);
+    QVERIFY2(notes.at(0) == QStringLiteral("Jw_cad のフォルダを「参照」で選んで下さい。"), qPrintable(notes.at(0)));
+    QCOMPARE(notes.at(1), QString());
+    QVERIFY2(notes.at(2) == QStringLiteral("このフォルダには Jw_win.exe がありません。"), qPrintable(notes.at(2)));
 }
 
 QTEST_MAIN(TestRunner)

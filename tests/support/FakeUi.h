@@ -24,6 +24,7 @@ public:
     QList<FileDialogRequest> fileRequests;
     QQueue<int> filterAnswers;   // filter chosen in save and open dialogs that ask for it; unchanged when empty
     QQueue<QColor> colorAnswers; // answers to chooseColor(); cancel when empty
+    QStringList openedLocally;   // every path given to openLocal, which opens nothing
     QList<QColor> colorPresets;  // the colour each colour chooser was opened with
     // Runs for every modal window; it may fill the dialog's controls and press its buttons. Without it the
     // dialog is rejected.
@@ -51,6 +52,11 @@ public:
     QString chooseFolder(QWidget *, const QString &title, const QString &start) override
     {
         return nextFile({title, {}, {}, start, {}});
+    }
+    bool openLocal(const QString &path) override
+    {
+        openedLocally.append(path);
+        return true;
     }
     bool chooseColor(QWidget *, QColor &color) override
     {
