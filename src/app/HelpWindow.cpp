@@ -1,0 +1,83 @@
+// The user guide window: the Japanese guide, embedded in the program, in a non-modal browser window.
+#include "app/HelpWindow.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<HelpWindow> theWindow;
+
+bool keptInAnchor(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'-' || c == u'_' || c == u' ';
+}
+} // namespace
+
+QString headingAnchor(const QString &heading)
+{
+    QString anchor;
+    for (const QChar c : heading.trimmed().toLower()) {
+        if (keptInAnchor(c))
+            anchor += c == u' ' ? u'-' : c;
+    }
+    return anchor;
+}
+
+void addHeadingAnchors(QTextDocument *doc)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat anchor;
+        anchor.setAnchor(true);
+        anchor.setAnchorNames({headingAnchor(block.text())});
+        cursor.mergeCharFormat(anchor);
+    }
+}
+
+QUrl HelpWindow::guideUrl()
+{
+    return QUrl(QStringLiteral("qrc:/guide/k-rondo-guide.md"));
+}
+
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("k-rondo の使い方"));
+    resize(760, 600);
+    Browser1 = new QTextBrowser(this);
+    Browser1->setObjectName(QStringLiteral("Browser1"));
+    Browser1->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser1);
+    connect(Browser1, &QTextBrowser::sourceChanged, this, [this] { addHeadingAnchors(Browser1->document()); });
+    Browser1->setSource(guideUrl(), QTextDocument::MarkdownResource);
+}
+
+void HelpWindow::centreOver(const QWidget *parent)
+{
+    if (parent == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parent->frameGeometry().center());
+    move(frame.topLeft());
+}
+
+void HelpWindow::showGuide(QWidget *parent)
+{
+    if (theWindow.isNull()) {
+        theWindow = new HelpWindow(parent);
+        theWindow->centreOver(parent);
+    }
+    theWindow->show();
+    theWindow->raise();
+    theWindow->activateWindow();
+}
