@@ -58,8 +58,17 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser1);
-    connect(Browser1, &QTextBrowser::sourceChanged, this, [this] { addHeadingAnchors(Browser1->document()); });
+    connect(Browser1, &QTextBrowser::sourceChanged, this, &HelpWindow::showSource);
     Browser1->setSource(guideUrl(), QTextDocument::MarkdownResource);
+}
+
+// The browser loads the guide again for a link to one of its headings and looks for the heading before the
+// anchors are there: the anchors are added to what it loaded, and then it is scrolled to the heading.
+void HelpWindow::showSource(const QUrl &url)
+{
+    addHeadingAnchors(Browser1->document());
+    if (url.hasFragment())
+        Browser1->scrollToAnchor(url.fragment());
 }
 
 void HelpWindow::centreOver(const QWidget *parent)
@@ -73,11 +82,12 @@ void HelpWindow::centreOver(const QWidget *parent)
 
 void HelpWindow::showGuide(QWidget *parent)
 {
-    if (theWindow.isNull()) {
+    const bool opened = theWindow.isNull();
+    if (opened)
         theWindow = new HelpWindow(parent);
-        theWindow->centreOver(parent);
-    }
     theWindow->show();
+    if (opened)
+        theWindow->centreOver(parent);
     theWindow->raise();
     theWindow->activateWindow();
 }

@@ -20,6 +20,7 @@ public:
     QTextBrowser *Browser1;
 
 private:
+    void showSource(const QUrl &url);
     void centreOver(const QWidget *parent);
 };
 

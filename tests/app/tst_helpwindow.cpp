@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -21,6 +20,18 @@ QList<QTextCharFormat> fragmentFormats(const QTextDocument *doc)
             formats.append(it.fragment().charFormat());
     }
     return formats;
+}
+
+// Where the first link to href starts in doc, or -1.
+int linkPosition(const QTextDocument *doc, const QString &href)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() == href)
+                return it.fragment().position();
+        }
+    }
+    return -1;
 }
 } // namespace
 
@@ -99,16 +110,19 @@ void TestHelpWindow::everyLinkLeadsToAHeading()
         QVERIFY2(headings.contains(link), qPrintable(link));
 }
 
-// Follows a link of the table of contents and, when KRONDO_SCREENSHOT_DIR names a folder, keeps a picture of
+// Clicks a link of the table of contents and, when KRONDO_SCREENSHOT_DIR names a folder, keeps a picture of
 // the window there (help-window.png).
 void TestHelpWindow::linkScrollsToItsHeading()
 {
     QTextBrowser *browser = m_help->Browser1;
-    QCOMPARE(browser->verticalScrollBar()->value(), 0);
-    browser->setSource(QUrl(QStringLiteral("#7-要素の種類")));
-    QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
-    const QTextBlock top = browser->cursorForPosition(QPoint(10, 10)).block();
-    QCOMPARE(top.text(), QStringLiteral("7. 要素の種類"));
+    const int position = linkPosition(browser->document(), QStringLiteral("#7-要素の種類"));
+    QVERIFY(position >= 0);
+    QTextCursor link(browser->document());
+    link.setPosition(position + 1);
+    browser->setTextCursor(link);
+    browser->ensureCursorVisible();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+    QTRY_COMPARE(browser->cursorForPosition(QPoint(10, 10)).block().text(), QStringLiteral("7. 要素の種類"));
     if (const QString dir = qEnvironmentVariable("KRONDO_SCREENSHOT_DIR"); !dir.isEmpty())
         QVERIFY(m_help->grab().save(QDir(dir).filePath(QStringLiteral("help-window.png"))));
 }
