@@ -1,6 +1,7 @@
 // The user guide window: the Japanese guide, embedded in the program, in a non-modal browser window.
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 class QTextBrowser;
