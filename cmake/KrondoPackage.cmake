@@ -21,6 +21,8 @@ if(WIN32)
   endif()
   install(FILES ${KRONDO_QT_JA} DESTINATION translations)
   file(COPY ${KRONDO_QT_JA} DESTINATION ${PROJECT_BINARY_DIR}/bin/translations)
+  # The user guide is inside the program (ヘルプ); a copy to read or print lies beside it too.
+  install(DIRECTORY docs/guide/ DESTINATION guide)
 
   set(CPACK_GENERATOR "NSIS;ZIP")
   set(CPACK_STRIP_FILES ON)
@@ -37,6 +39,8 @@ else()
   install(FILES data/${KRONDO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES data/${KRONDO_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES data/${KRONDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The user guide is inside the program (ヘルプ); the documentation folder holds a copy to read or print.
+  install(DIRECTORY docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -109,7 +109,8 @@ void TestWindowsPackages::installerInstallsTheProgram()
 {
     const QString setup = packageFile(m_build, "-setup.exe");
     QCOMPARE(m_wine.run({setup, "/S"}, nullptr, 180000), QString());
-    for (const char *name : {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm"})
+    for (const char *name :
+         {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm", "guide/k-rondo-guide.md"})
         QVERIFY2(QFileInfo::exists(installed() + "/" + name), qPrintable(QStringLiteral("not installed: ") + name));
     QString uninstallKey;
     QCOMPARE(m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)", "/v",

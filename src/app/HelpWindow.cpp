@@ -1,0 +1,93 @@
+// The user guide window: the Japanese guide, embedded in the program, in a non-modal browser window.
+#include "app/HelpWindow.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<HelpWindow> theWindow;
+
+bool keptInAnchor(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'-' || c == u'_' || c == u' ';
+}
+} // namespace
+
+QString headingAnchor(const QString &heading)
+{
+    QString anchor;
+    for (const QChar c : heading.trimmed().toLower()) {
+        if (keptInAnchor(c))
+            anchor += c == u' ' ? u'-' : c;
+    }
+    return anchor;
+}
+
+void addHeadingAnchors(QTextDocument *doc)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().headingLevel() == 0)
+            continue;
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        QTextCharFormat anchor;
+        anchor.setAnchor(true);
+        anchor.setAnchorNames({headingAnchor(block.text())});
+        cursor.mergeCharFormat(anchor);
+    }
+}
+
+QUrl HelpWindow::guideUrl()
+{
+    return QUrl(QStringLiteral("qrc:/guide/k-rondo-guide.md"));
+}
+
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("k-rondo の使い方"));
+    resize(760, 600);
+    Browser1 = new QTextBrowser(this);
+    Browser1->setObjectName(QStringLiteral("Browser1"));
+    Browser1->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Browser1);
+    connect(Browser1, &QTextBrowser::sourceChanged, this, &HelpWindow::showSource);
+    Browser1->setSource(guideUrl(), QTextDocument::MarkdownResource);
+}
+
+// The browser loads the guide again for a link to one of its headings and looks for the heading before the
+// anchors are there: the anchors are added to what it loaded, and then it is scrolled to the heading.
+void HelpWindow::showSource(const QUrl &url)
+{
+    addHeadingAnchors(Browser1->document());
+    if (url.hasFragment())
+        Browser1->scrollToAnchor(url.fragment());
+}
+
+void HelpWindow::centreOver(const QWidget *parent)
+{
+    if (parent == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parent->frameGeometry().center());
+    move(frame.topLeft());
+}
+
+void HelpWindow::showGuide(QWidget *parent)
+{
+    const bool opened = theWindow.isNull();
+    if (opened)
+        theWindow = new HelpWindow(parent);
+    theWindow->show();
+    if (opened)
+        theWindow->centreOver(parent);
+    theWindow->raise();
+    theWindow->activateWindow();
+}

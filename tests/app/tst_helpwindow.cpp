@@ -1,0 +1,145 @@
+// Tests the help window: the embedded guide opens with every picture it names, its links inside the guide
+// lead to headings, and it describes every element kind.
+#include "app/HelpWindow.h"
+#include "document/ElementKinds.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+namespace {
+// The char formats of every text fragment of doc, in order.
+QList<QTextCharFormat> fragmentFormats(const QTextDocument *doc)
+{
+    QList<QTextCharFormat> formats;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            formats.append(it.fragment().charFormat());
+    }
+    return formats;
+}
+
+// Where the first link to href starts in doc, or -1.
+int linkPosition(const QTextDocument *doc, const QString &href)
+{
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() == href)
+                return it.fragment().position();
+        }
+    }
+    return -1;
+}
+} // namespace
+
+class TestHelpWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensOneWindowOverItsParent();
+    void everyPictureIsFound();
+    void everyLinkLeadsToAHeading();
+    void linkScrollsToItsHeading();
+    void describesEveryElementKind_data();
+    void describesEveryElementKind();
+
+private:
+    QWidget *m_parent = nullptr;
+    HelpWindow *m_help = nullptr;
+};
+
+void TestHelpWindow::init()
+{
+    m_parent = new QWidget;
+    m_parent->setGeometry(100, 100, 900, 700);
+    m_parent->show();
+    HelpWindow::showGuide(m_parent);
+    m_help = m_parent->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
+    QVERIFY(m_help != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(m_help));
+}
+
+void TestHelpWindow::cleanup()
+{
+    delete m_parent;
+}
+
+void TestHelpWindow::opensOneWindowOverItsParent()
+{
+    QCOMPARE(m_help->windowTitle(), QStringLiteral("k-rondo の使い方"));
+    QVERIFY(!m_help->isModal());
+    QCOMPARE(m_help->frameGeometry().center(), m_parent->frameGeometry().center());
+    QCOMPARE(m_help->Browser1->source(), HelpWindow::guideUrl());
+    QVERIFY(m_help->Browser1->toPlainText().startsWith(QStringLiteral("k-rondo の使い方")));
+    m_help->close();
+    HelpWindow::showGuide(m_parent);
+    QCOMPARE(m_parent->findChildren<HelpWindow *>().size(), 1);
+    QVERIFY(m_help->isVisible());
+}
+
+void TestHelpWindow::everyPictureIsFound()
+{
+    QStringList pictures;
+    for (const QTextCharFormat &format : fragmentFormats(m_help->Browser1->document())) {
+        if (format.isImageFormat())
+            pictures.append(format.toImageFormat().name());
+    }
+    QVERIFY(pictures.size() >= 16);
+    for (const QString &name : pictures) {
+        const QVariant data = m_help->Browser1->loadResource(QTextDocument::ImageResource, QUrl(name));
+        QVERIFY2(!QImage::fromData(data.toByteArray()).isNull(), qPrintable(name));
+    }
+}
+
+void TestHelpWindow::everyLinkLeadsToAHeading()
+{
+    QStringList links;
+    QStringList headings;
+    for (const QTextCharFormat &format : fragmentFormats(m_help->Browser1->document())) {
+        if (format.anchorHref().startsWith(u'#'))
+            links.append(format.anchorHref().mid(1));
+        headings.append(format.anchorNames());
+    }
+    QVERIFY(links.size() >= 12);
+    for (const QString &link : links)
+        QVERIFY2(headings.contains(link), qPrintable(link));
+}
+
+// Clicks a link of the table of contents and, when KRONDO_SCREENSHOT_DIR names a folder, keeps a picture of
+// the window there (help-window.png).
+void TestHelpWindow::linkScrollsToItsHeading()
+{
+    QTextBrowser *browser = m_help->Browser1;
+    const int position = linkPosition(browser->document(), QStringLiteral("#7-要素の種類"));
+    QVERIFY(position >= 0);
+    QTextCursor link(browser->document());
+    link.setPosition(position + 1);
+    browser->setTextCursor(link);
+    browser->ensureCursorVisible();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+    QTRY_COMPARE(browser->cursorForPosition(QPoint(10, 10)).block().text(), QStringLiteral("7. 要素の種類"));
+    if (const QString dir = qEnvironmentVariable("KRONDO_SCREENSHOT_DIR"); !dir.isEmpty())
+        QVERIFY(m_help->grab().save(QDir(dir).filePath(QStringLiteral("help-window.png"))));
+}
+
+void TestHelpWindow::describesEveryElementKind_data()
+{
+    QTest::addColumn<int>("code");
+    for (const int code : {1, 2, 3, 4, 5, 6, 7, 11, 12, 100, 101, 102, 103})
+        QTest::addRow("%d", code) << code;
+}
+
+void TestHelpWindow::describesEveryElementKind()
+{
+    QFETCH(int, code);
+    const QString name = QString::fromUtf16(elementKind(code)->name);
+    QVERIFY2(m_help->Browser1->toPlainText().contains(u'\n' + name), qPrintable(name));
+}
+
+QTEST_MAIN(TestHelpWindow)
+#include "tst_helpwindow.moc"
