@@ -2,6 +2,7 @@
 #include "app/HelpWindow.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -77,17 +78,24 @@ void HelpWindow::centreOver(const QWidget *parent)
         return;
     QRect frame = frameGeometry();
     frame.moveCenter(parent->frameGeometry().center());
+    // Over a small or nearly hidden main window the guide still lies wholly on the screen, title bar included.
+    if (const QScreen *screen = parent->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(qBound(area.left(), frame.left(), qMax(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height() + 1)));
+    }
     move(frame.topLeft());
 }
 
 void HelpWindow::showGuide(QWidget *parent)
 {
     const bool opened = theWindow.isNull();
-    if (opened)
+    // Placed before it is first shown, so that the window manager takes the place as the program's.
+    if (opened) {
         theWindow = new HelpWindow(parent);
-    theWindow->show();
-    if (opened)
         theWindow->centreOver(parent);
+    }
+    theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();
 }

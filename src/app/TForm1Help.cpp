@@ -1,10 +1,11 @@
 // Main window: what helps a user find the way: the guide on an empty page, the help menu (the version window,
-// the log file) and the status-bar line of every command.
+// the user guide, the log file) and the status-bar line of every command.
 #include "app/TForm1.h"
 
 #include "app/AboutDialog.h"
 #include "app/AppPaths.h"
 #include "app/FirstStartGuide.h"
+#include "app/HelpWindow.h"
 #include "app/Log.h"
 #include "document/TFormData.h"
 #include "ui/UiService.h"
@@ -51,6 +52,7 @@ const struct {
     {"MnuDataInp", "テキストファイル・CSVファイルから外部変形データを読み込みます"},
     {"MnuDataOut", "外部変形データをテキストファイル・CSVファイルに書き出します"},
     {"MnuSet", "Jw_cad のフォルダ、送信するキー、カタログの場所などを設定します"},
+    {"MnuHelpGuide", "k-rondo の使い方（このプログラムのガイド）を表示します"},
     {"MnuHelpLog", "k-rondo の動作の記録（ログファイル）を開きます"},
     {"MnuHelpAbout", "バージョンと、設定・カタログ・ログの場所を表示します"},
 };
@@ -60,6 +62,10 @@ void TForm1::buildHelpMenu()
 {
     QMenu *m = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     m->setObjectName(QStringLiteral("MnuHelp"));
+    QAction *guide = m->addAction(QStringLiteral("使い方(&H)"));
+    guide->setObjectName(QStringLiteral("MnuHelpGuide"));
+    guide->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(guide, &QAction::triggered, this, [this] { HelpWindow::showGuide(this); });
     QAction *log = m->addAction(QStringLiteral("ログを開く(&L)"));
     log->setObjectName(QStringLiteral("MnuHelpLog"));
     connect(log, &QAction::triggered, this, &TForm1::MnuHelpLogClick);

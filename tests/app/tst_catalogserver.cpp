@@ -4,6 +4,7 @@
 #include "app/TForm7.h"
 #include "catalog/Catalog.h"
 #include "catalogui/TForm4.h"
+#include "common/LogFile.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
 #include "support/TestEngine.h"
@@ -22,6 +23,7 @@ private slots:
     void launcherRunsOnWithoutTheServer();
     void settingsDialogTestsTheConnection_data();
     void settingsDialogTestsTheConnection();
+    void theLogHoldsNoPassword();
 
 private:
     void writeIni(const CatalogServer &server) const;
@@ -176,6 +178,38 @@ void TestCatalogServer::settingsDialogTestsTheConnection()
     QVERIFY(!dialog.DbHost->isEnabled());
     dialog.Button1->click();
     QVERIFY(!dialog.P_DB.isServer());
+}
+
+// A refused login and a good one both leave log lines, and neither the wrong nor the right password is in them.
+void TestCatalogServer::theLogHoldsNoPassword()
+{
+    FakeUi ui;
+    LogFile log(m_dir->filePath(QStringLiteral("k-rondo.log")), 1 << 20, 2);
+    QVERIFY(log.open());
+    LogFile::install(&log);
+    writeIni(m_server);
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qputenv("PGPASSWORD", "wrong-secret-4711");
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(ui.messages.size(), 1);
+    }
+    if (password.isEmpty())
+        qunsetenv("PGPASSWORD");
+    else
+        qputenv("PGPASSWORD", password);
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.catalog().engine(), Catalog::Engine::Postgres);
+    }
+    QFile f(log.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY2(text.contains("krondo.catalog: catalog server"), text.constData());
+    QVERIFY(!text.contains("wrong-secret-4711"));
+    QVERIFY(!text.contains("krondo-test"));
 }
 
 QTEST_MAIN(TestCatalogServer)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -42,6 +43,7 @@ private slots:
     void init();
     void cleanup();
     void opensOneWindowOverItsParent();
+    void staysOnTheScreenOverASmallWindowInACorner();
     void everyPictureIsFound();
     void everyLinkLeadsToAHeading();
     void linkScrollsToItsHeading();
@@ -56,7 +58,9 @@ private:
 void TestHelpWindow::init()
 {
     m_parent = new QWidget;
-    m_parent->setGeometry(100, 100, 900, 700);
+    QRect middle(0, 0, 700, 500);
+    middle.moveCenter(m_parent->screen()->availableGeometry().center());
+    m_parent->setGeometry(middle);
     m_parent->show();
     HelpWindow::showGuide(m_parent);
     m_help = m_parent->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
@@ -73,13 +77,28 @@ void TestHelpWindow::opensOneWindowOverItsParent()
 {
     QCOMPARE(m_help->windowTitle(), QStringLiteral("k-rondo の使い方"));
     QVERIFY(!m_help->isModal());
-    QCOMPARE(m_help->frameGeometry().center(), m_parent->frameGeometry().center());
+    // Placed before it is shown, when the window system has not yet added its frame: centred to a few pixels.
+    QVERIFY((m_help->frameGeometry().center() - m_parent->frameGeometry().center()).manhattanLength() <= 4);
     QCOMPARE(m_help->Browser1->source(), HelpWindow::guideUrl());
     QVERIFY(m_help->Browser1->toPlainText().startsWith(QStringLiteral("k-rondo の使い方")));
     m_help->close();
     HelpWindow::showGuide(m_parent);
     QCOMPARE(m_parent->findChildren<HelpWindow *>().size(), 1);
     QVERIFY(m_help->isVisible());
+}
+
+// Over a main window in a corner of the screen the guide is not centred off the screen's edge.
+void TestHelpWindow::staysOnTheScreenOverASmallWindowInACorner()
+{
+    delete m_parent;
+    m_parent = new QWidget;
+    const QRect area = m_parent->screen()->availableGeometry();
+    m_parent->setGeometry(area.left() + 10, area.top() + 10, 320, 240);
+    m_parent->show();
+    HelpWindow::showGuide(m_parent);
+    m_help = m_parent->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
+    QVERIFY(m_help != nullptr);
+    QCOMPARE(m_help->frameGeometry().topLeft(), area.topLeft());
 }
 
 void TestHelpWindow::everyPictureIsFound()
