@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QWindow>
@@ -510,6 +511,14 @@ void TForm1::SaveIniFile()
 }
 
 namespace {
+bool hasStoredPlace(const IniDocument &ini, const QString &section)
+{
+    for (const char *key : {"X", "Y", "W", "H"})
+        if (ini.contains(section, QString::fromLatin1(key)))
+            return true;
+    return false;
+}
+
 // Puts a window's frame, not its client area, at p, as the settings file stores it. The main window
 // already has its native window here but no frame yet: moving the widget alone would place its client
 // area there, and the window would creep up by its title bar on every start.
@@ -539,6 +548,10 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
 {
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
+        if (p.window == this && !hasStoredPlace(ini, s)) {
+            placeFirstStart();
+            continue;
+        }
         // The size first: resizing a window that is not framed yet would place it by its client area again.
         if (p.sized)
             p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
@@ -550,6 +563,18 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
             if (const QString key = QStringLiteral("C") + IntToStrN(c); ini.contains(s, key))
                 p.grid->setColumnWidth(c, ini.readInteger(s, key, p.grid->columnWidth(c)));
     }
+}
+
+// A first start has no stored place: the window opens centred on the screen, wide enough for its whole menu bar
+// and tall enough for the guide on its empty page.
+void TForm1::placeFirstStart()
+{
+    const QRect area = screen()->availableGeometry();
+    const QSize wanted(qMax(menuBar()->sizeHint().width(), 600), 460);
+    QRect frame(QPoint(), wanted.boundedTo(area.size()));
+    frame.moveCenter(area.center());
+    resize(frame.size());
+    placeFrame(this, frame.topLeft());
 }
 
 void TForm1::writeWindowPlaces(IniDocument &ini) const

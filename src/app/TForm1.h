@@ -204,6 +204,7 @@ private:
     // Selects row n of a successful insert (n >= 0) and shows the frame around it.
     void selectInserted(int n);
     void readWindowPlaces(const IniDocument &ini);
+    void placeFirstStart();
     void writeWindowPlaces(IniDocument &ini) const;
     void setStayOnTop(bool onTop);
 

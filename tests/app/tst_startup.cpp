@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -171,12 +172,17 @@ void TestStartup::programIconComesInEverySize()
 void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
 {
     FakeUi ui;
+    QRect placed;
     {
         TForm1 form;
         form.show();
         QVERIFY(form.Data != nullptr);
-        QCOMPARE(form.pos(), QPoint(0, 0));
-        QCOMPARE(form.size(), QSize(320, 240));
+        // No stored place: centred on the screen, with the whole menu bar and room for the first-start guide.
+        const QRect area = form.screen()->availableGeometry();
+        QVERIFY((form.frameGeometry().center() - area.center()).manhattanLength() <= 4);
+        QVERIFY(form.width() >= form.menuBar()->sizeHint().width());
+        QCOMPARE(form.size(), QSize(600, 460).boundedTo(area.size()));
+        placed = QRect(form.pos(), form.size());
         QCOMPARE(form.JwWari, 3000);
         QCOMPARE(form.JwCtrl, 0);
         QVERIFY(!form.JwCh3);
@@ -204,7 +210,12 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
     QVERIFY(ui.messages.isEmpty());
     QCOMPARE(keysOf(readIni()), expectedKeys());
     QVERIFY(readIni().contains("\r\n[Fm1]") == false &&
-            readIni().startsWith("[Fm1]\r\nX=0\r\nY=0\r\nW=320\r\nH=240\r\n"));
+            readIni().startsWith(QStringLiteral("[Fm1]\r\nX=%1\r\nY=%2\r\nW=%3\r\nH=%4\r\n")
+                                     .arg(placed.x())
+                                     .arg(placed.y())
+                                     .arg(placed.width())
+                                     .arg(placed.height())
+                                     .toLatin1()));
 
     Catalog check(QStringLiteral("check"));
     QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));

@@ -29,7 +29,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void firstStartPlacesTheMainWindowAtTheOrigin();
+    void firstStartCentresTheMainWindow();
     void windowsOpenWhereTheyWereLeftAfterRestarts();
     void modalDialogKeepsTheStayOnTopWindow();
     void settingsDialogOffersOnlyItsCloseBox();
@@ -107,13 +107,22 @@ void TestE2eWindows::closeAndWait(xcb_window_t main)
     QVERIFY(m_program.waitForFinished(10000));
 }
 
-void TestE2eWindows::firstStartPlacesTheMainWindowAtTheOrigin()
+void TestE2eWindows::firstStartCentresTheMainWindow()
 {
     const xcb_window_t main = start();
     QVERIFY(main);
-    QTRY_COMPARE(m_x->frame(main), QPoint(0, 0));
+    QTRY_VERIFY(m_x->frame(main).x() > 0);
+    const QPoint frame = m_x->frame(main);
     closeAndWait(main);
-    QCOMPARE(stored("Fm1"), QPoint(0, 0));
+    QCOMPARE(stored("Fm1"), frame);
+    // Centred on the 1280x1024 screen: the stored size is the client area, the frame adds a title bar and borders.
+    IniDocument doc;
+    QVERIFY(doc.load(ini()));
+    const int w = doc.readInteger(QStringLiteral("Fm1"), QStringLiteral("W"), 0);
+    const int h = doc.readInteger(QStringLiteral("Fm1"), QStringLiteral("H"), 0);
+    QVERIFY2(w >= 600 && h >= 460, qPrintable(QStringLiteral("%1x%2").arg(w).arg(h)));
+    QVERIFY(qAbs(frame.x() + w / 2 - 640) <= 20);
+    QVERIFY(qAbs(frame.y() + h / 2 - 512) <= 40);
 }
 
 // Positions are the frame's top-left corner; a window placed by its client area instead creeps up by its
