@@ -219,4 +219,5 @@ private:
     WindowSystem *m_ws = nullptr;
     bool m_shown = false;
     bool m_closed = false;
+    bool m_guideQueued = false; // an update of the guide waits in the event loop
 };

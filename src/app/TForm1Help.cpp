@@ -132,12 +132,21 @@ void TForm1::updateGuide()
     Guide->raise();
 }
 
-// An element is made or removed before the document has counted it: the guide looks once the event loop is back.
+// An element is made or removed before the document has counted it: the guide looks once the event loop is back,
+// once for all the elements a command made (a menu file loads thousands at a time).
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const bool elementsChanged = event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved;
-    if (watched == Panel1 && elementsChanged && static_cast<QChildEvent *>(event)->child() != Guide)
-        QMetaObject::invokeMethod(this, &TForm1::updateGuide, Qt::QueuedConnection);
+    if (watched == Panel1 && elementsChanged && static_cast<QChildEvent *>(event)->child() != Guide && !m_guideQueued) {
+        m_guideQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_guideQueued = false;
+                updateGuide();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize && Guide)
         Guide->fitInto(Panel1->width());
     return QMainWindow::eventFilter(watched, event);
