@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "app/AppPaths.h"
+#include "app/EditKeys.h"
 #include "app/SelectionShape.h"
 #include "catalog/Catalog.h"
 #include "common/IniDocument.h"
@@ -81,6 +82,7 @@ TForm1::TForm1(WindowSystem *windowSystem, QWidget *parent)
     buildPage();
     buildMenuBar();
     buildPropertiesKey();
+    m_editKeys = new EditKeys(*this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Windows.create(this);
@@ -192,6 +194,12 @@ void TForm1::buildEditMenu()
                           const QKeySequence &shortcut = {}) {
         editActions.append(addItem(m, name, caption, this, std::move(handler), shortcut));
     };
+    MnuEditUndo = addItem(
+        m, "MnuEditUndo", QStringLiteral("元に戻す(&U)"), this, [this] { MnuEditUndoClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MnuEditRedo = addItem(m, "MnuEditRedo", QStringLiteral("やり直し(&R)"), this, [this] { MnuEditRedoClick(); });
+    MnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addSeparator(m, "N8");
     item("MnuEditText", QStringLiteral("文字(&M)"), [this] { MnuEditTextClick(); });
     item("MnuEditBText", QStringLiteral("背景付文字(&H)"), [this] { MnuEditBTextClick(); });
     item("MnuEditButton", QStringLiteral("ボタン(&B)"), [this] { MnuEditButtonClick(); });
@@ -276,6 +284,7 @@ void TForm1::setEditMenuEnabled(bool enabled)
     MnuEdit->menuAction()->setEnabled(enabled);
     for (QAction *a : editActions)
         a->setEnabled(enabled);
+    updateUndoItems();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -321,6 +330,7 @@ void TForm1::FormShow()
 
     Data = new TFormData(this);
     Data->setUp({this, Panel1, this, {Shape1, Shape2, Shape3, Shape4, Shape5}, DBFile, AppPath, FrmSx, FrmSy});
+    connectHistory();
 
     MouF = false;
     MouX = MouY = MouDX = MouDY = 0;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class Catalog;
@@ -21,6 +22,7 @@ class QStatusBar;
 class SelectionShape;
 class TableEditor;
 class TFormData;
+class EditKeys;
 class IniDocument;
 class WindowSystem;
 
@@ -88,6 +90,8 @@ public:
     void MnuEditCopyClick();
     void MnuEditPasteClick();
     void MnuEditDeleteClick();
+    void MnuEditUndoClick();
+    void MnuEditRedoClick();
     void MnuVisuDispClick();
     void MnuVisuEditClick();
     void MnuVisuReDrawClick();
@@ -170,6 +174,8 @@ public:
     QAction *MnuVisuDisp = nullptr;
     QAction *MnuVisuEdit = nullptr;
     QList<QAction *> editActions; // every item of the edit menu, disabled with it
+    QAction *MnuEditUndo = nullptr;
+    QAction *MnuEditRedo = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -203,6 +209,11 @@ private:
     QPoint insertionPoint();
     // Selects row n of a successful insert (n >= 0) and shows the frame around it.
     void selectInserted(int n);
+    // One undo step: an element of kind made by add, then selected.
+    void insertElement(int kind, const std::function<int()> &add);
+    // The undo and redo items follow the mode and the edit history: enabled when there is a step, named after it.
+    void updateUndoItems();
+    void connectHistory();
     void readWindowPlaces(const IniDocument &ini);
     void placeFirstStart();
     void writeWindowPlaces(IniDocument &ini) const;
@@ -220,4 +231,5 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_guideQueued = false; // an update of the guide waits in the event loop
+    EditKeys *m_editKeys = nullptr; // the layout editor's keyboard, active in edit mode
 };

@@ -3,6 +3,7 @@
 
 #include "dialogs/PropertyDialogs.h"
 
+#include "app/EditKeys.h"
 #include "app/SelectionShape.h"
 #include "document/TFormData.h"
 #include "ui/UiService.h"
@@ -120,79 +121,101 @@ void TForm1::selectInserted(int n)
     Data->SelectBoxOn();
 }
 
+void TForm1::insertElement(int kind, const std::function<int()> &add)
+{
+    Data->History.record(TFormData::kindName(kind) + QStringLiteral("の追加"), [&] { selectInserted(add()); });
+}
+
 void TForm1::MnuEditTextClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataText(at.x(), at.y(), 12, kBlack, QStringLiteral("文字"), 0));
+    insertElement(KindText, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataText(at.x(), at.y(), 12, kBlack, QStringLiteral("文字"), 0);
+    });
 }
 
 void TForm1::MnuEditBTextClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataBText(at.x(), at.y(), 80, 20, 12, kBlack, kGrey, QStringLiteral("背景付文字"), 0));
+    insertElement(KindBText, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataBText(at.x(), at.y(), 80, 20, 12, kBlack, kGrey, QStringLiteral("背景付文字"), 0);
+    });
 }
 
 void TForm1::MnuEditButtonClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataBtn(at.x(), at.y(), 80, 30, 12, QStringLiteral("ボタン"), 0));
+    insertElement(KindButton, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataBtn(at.x(), at.y(), 80, 30, 12, QStringLiteral("ボタン"), 0);
+    });
 }
 
 void TForm1::MnuEditImageClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(
-        Data->AddDataImage(at.x(), at.y(), 64, 64, true, true, AppPath + QStringLiteral("testimage.bmp"), 0));
+    insertElement(KindImage, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataImage(at.x(), at.y(), 64, 64, true, true, AppPath + QStringLiteral("testimage.bmp"), 0);
+    });
 }
 
 void TForm1::MnuEditListClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataList(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString()));
+    insertElement(KindList, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataList(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString());
+    });
 }
 
 void TForm1::MnuEditTreeClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataTree(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString()));
+    insertElement(KindTree, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataTree(at.x(), at.y(), 64, 64, 12, kBlack, kWhite, QString());
+    });
 }
 
 void TForm1::MnuEditMatrixClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataMat(at.x(), at.y(), 200, 200, 1, 3, 3, 12, kBlack, kWhite, QString()));
+    insertElement(KindMat, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataMat(at.x(), at.y(), 200, 200, 1, 3, 3, 12, kBlack, kWhite, QString());
+    });
 }
 
 void TForm1::MnuEditKenClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite));
+    insertElement(KindKen, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite);
+    });
 }
 
 void TForm1::MnuEditWKenClick()
 {
-    const QPoint at = insertionPoint();
-    selectInserted(Data->AddDataWKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite, QString()));
+    insertElement(KindWKen, [this] {
+        const QPoint at = insertionPoint();
+        return Data->AddDataWKen(at.x(), at.y(), 200, 200, 12, kBlack, kWhite, QString());
+    });
 }
 
 void TForm1::MnuEditPanelClick()
 {
-    selectInserted(Data->AddDataPanel(8, 8, 100, 100, kLightGrey));
+    insertElement(KindPanel, [this] { return Data->AddDataPanel(8, 8, 100, 100, kLightGrey); });
 }
 
 void TForm1::MnuEditGrpClick()
 {
-    selectInserted(Data->AddDataGrp(8, 8, 100, 100, 12, kLightGrey, QStringLiteral("グループ")));
+    insertElement(KindGroup, [this] { return Data->AddDataGrp(8, 8, 100, 100, 12, kLightGrey, QStringLiteral("グループ")); });
 }
 
 void TForm1::MnuEditScrClick()
 {
-    selectInserted(Data->AddDataScr(8, 8, 100, 100, kLightGrey));
+    insertElement(KindScroll, [this] { return Data->AddDataScr(8, 8, 100, 100, kLightGrey); });
 }
 
 void TForm1::MnuEditTabClick()
 {
-    selectInserted(Data->AddDataTab(8, 8, 100, 100, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")));
+    insertElement(KindTab, [this] { return Data->AddDataTab(8, 8, 100, 100, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")); });
 }
 
 // --- selection and clipboard
@@ -212,8 +235,10 @@ void TForm1::MnuEditCutClick()
 {
     if (Data->SelEnt < 0)
         return;
-    Data->DataCut();
-    clearSelection();
+    Data->History.record(QStringLiteral("切り取り"), [this] {
+        Data->DataCut();
+        clearSelection();
+    });
 }
 
 void TForm1::MnuEditCopyClick()
@@ -224,16 +249,57 @@ void TForm1::MnuEditCopyClick()
 
 void TForm1::MnuEditPasteClick()
 {
-    Data->DataPaste();
-    clearSelection();
+    Data->History.record(QStringLiteral("貼り付け"), [this] {
+        Data->DataPaste();
+        clearSelection();
+    });
 }
 
 void TForm1::MnuEditDeleteClick()
 {
     if (Data->SelEnt < 0)
         return;
-    Data->DataDelete(Data->SelEnt);
-    clearSelection();
+    Data->History.record(QStringLiteral("削除"), [this] {
+        Data->DataDelete(Data->SelEnt);
+        clearSelection();
+    });
+}
+
+// --- edit history
+
+void TForm1::MnuEditUndoClick()
+{
+    Data->History.undo();
+    updateUndoItems();
+}
+
+void TForm1::MnuEditRedoClick()
+{
+    Data->History.redo();
+    updateUndoItems();
+}
+
+void TForm1::connectHistory()
+{
+    QUndoStack &stack = Data->History.stack();
+    connect(&stack, &QUndoStack::indexChanged, this, &TForm1::updateUndoItems);
+    connect(&stack, &QUndoStack::cleanChanged, this, &TForm1::updateUndoItems);
+    connect(&Data->History, &DocumentHistory::historyLost, this, &TForm1::showStatus);
+    updateUndoItems();
+}
+
+void TForm1::updateUndoItems()
+{
+    const bool editing = Data && !Data->DispMode;
+    const auto update = [editing](QAction *a, const QString &verb, const QString &key, bool can, const QString &step) {
+        a->setEnabled(editing && can);
+        a->setText(can ? verb + QStringLiteral(": ") + step + key : verb + key);
+    };
+    const QUndoStack *stack = Data ? &Data->History.stack() : nullptr;
+    update(MnuEditUndo, QStringLiteral("元に戻す"), QStringLiteral("(&U)"), stack && stack->canUndo(),
+           stack ? stack->undoText() : QString());
+    update(MnuEditRedo, QStringLiteral("やり直し"), QStringLiteral("(&R)"), stack && stack->canRedo(),
+           stack ? stack->redoText() : QString());
 }
 
 // --- modes
@@ -243,6 +309,8 @@ void TForm1::MnuVisuDispClick()
     Timer1.stop();
     fitPageToMenu();
     Data->DispMode = true;
+    Data->History.end();
+    m_editKeys->setActive(false);
     MnuVisuDisp->setChecked(true);
     setEditMenuEnabled(false);
     clearSelection();
@@ -254,6 +322,7 @@ void TForm1::MnuVisuEditClick()
     Timer1.stop();
     Panel1->resize(kEditPageSize, kEditPageSize);
     Data->DispMode = false;
+    m_editKeys->setActive(true);
     MnuVisuEdit->setChecked(true);
     setEditMenuEnabled(true);
     clearSelection();
@@ -329,7 +398,9 @@ void TForm1::Shape2MouseLeave()
         return;
     MouF = false;
     const QRect frame = Shape1->geometry();
+    Data->History.beginRow(QStringLiteral("サイズ変更"), Data->SelEnt);
     Data->DataResize(Data->SelEnt, frame.x() + 2, frame.y() + 2, frame.width() - 4, frame.height() - 4);
+    Data->History.end();
     Data->SelectBoxOn();
 }
 
@@ -346,7 +417,7 @@ void TForm1::OpenPropertyDialog(QWidget *control)
     int no = 0;
     Data->GetEntNo(control, en, tp, no);
     const AppWindows &w = Windows;
-    PropertyDialogs(*Data, {w.Form9, w.Form10, w.Form11, w.Form12, w.Form13, w.Form14, w.Form15, w.Form16, w.FormK,
-                            w.FormP1, w.FormP2, w.FormP3, w.Form6, w.Form8, w.Form8s})
-        .open(en);
+    PropertyDialogs dialogs(*Data, {w.Form9, w.Form10, w.Form11, w.Form12, w.Form13, w.Form14, w.Form15, w.Form16,
+                                    w.FormK, w.FormP1, w.FormP2, w.FormP3, w.Form6, w.Form8, w.Form8s});
+    Data->History.record(TFormData::kindName(tp) + QStringLiteral("の設定"), [&] { dialogs.open(en); });
 }

@@ -25,6 +25,8 @@ const struct {
     {"MnuFileOpen", "メニューファイル（.krd）を開きます"},
     {"MnuFileSave", "今のメニューに名前を付けて、メニューファイルに保存します"},
     {"MnuFileEnd", "k-rondo を終了します"},
+    {"MnuEditUndo", "最後の編集を取り消します"},
+    {"MnuEditRedo", "取り消した編集をもう一度行います"},
     {"MnuEditText", "文字をページに置きます"},
     {"MnuEditBText", "背景の色が付いた文字をページに置きます"},
     {"MnuEditButton", "押すと外部変形を実行するボタンを置きます"},

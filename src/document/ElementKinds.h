@@ -39,6 +39,7 @@ struct ElementValues {
     QString txt;       // caption (texts, button, group)
     QString exp;       // the hint: explanation, picture path, search condition or page captions
     QStringList lines; // list items, or the lines of a tree text
+    bool operator==(const ElementValues &) const = default;
 };
 
 // The values of a menu file block, in file order.

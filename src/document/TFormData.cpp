@@ -107,6 +107,7 @@ void TFormData::DataInit()
     MaxX = 10;
     MaxY = 10;
     m_savedLines = FileLines();
+    History.clear();
 }
 
 void TFormData::DataFree()
@@ -165,9 +166,13 @@ QWidget *TFormData::control(int n) const
     if (n < 0 || n >= EntN)
         return nullptr;
     const TEntList &e = Ent.at(n);
-    const int no = e.no;
+    return slotControl(std::abs(e.tp), e.no);
+}
+
+QWidget *TFormData::slotControl(int kind, int no) const
+{
     auto pick = [no](const auto &list) -> QWidget * { return no >= 0 && no < list.size() ? list.at(no) : nullptr; };
-    switch (e.tp < 0 ? -e.tp : e.tp) {
+    switch (kind) {
     case KindText: return pick(EntText);
     case KindBText: return pick(EntBText);
     case KindButton: return pick(EntBtn);

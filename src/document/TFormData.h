@@ -3,12 +3,14 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
 
 #include "catalog/Catalog.h"
+#include "document/DocumentHistory.h"
 #include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 #include "document/PictureFile.h"
@@ -147,6 +149,26 @@ public:
     void SelectBoxOff();
     QWidget *SetCurrentSelParent();
 
+    // --- keyboard editing
+    // The live element after (or before) row from in the document's order: the page's elements in row order,
+    // each container followed by what lies in it (a tab control page by page); from -1 the first (last).
+    // -1 when the menu has none.
+    int NextElement(int from, bool forward) const;
+    // Moves row n by dx, dy (never above or left of its container's corner), as a drag does.
+    void DataMoveBy(int n, int dx, int dy);
+
+    // --- edit history
+    // The state of the given rows (every row when none are given), for the edit history.
+    DocumentSnapshot snapshot(const QVector<int> &rows = {}) const;
+    // Whether restore can bring the document to target: the rows it removes or makes again are the last of
+    // their kinds, and every row keeps its kind.
+    bool canRestore(const DocumentSnapshot &target) const;
+    // Brings the rows of target back as they were, removing rows beyond its length and making missing ones.
+    void restore(const DocumentSnapshot &target);
+    // A table's column widths, row heights and cell texts, in file order; and the same written back.
+    static QStringList gridLines(const ElementGrid *grid);
+    static void setGridLines(ElementGrid *grid, const QStringList &lines);
+
     // --- lookups and display-mode actions
     void GetEntNo(QWidget *Sender, int &en, int &tp, int &no) const;
     int GetEntN(int tp, int no) const;
@@ -225,6 +247,8 @@ public:
     int EntTabN = 0;
     int SelEnt = -1;
     int ClpEnt = -1;
+    // Edit-mode changes as undo steps; emptied with the menu, marked saved when it is saved or read.
+    DocumentHistory History{*this};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -257,6 +281,17 @@ private:
     ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
     int containerRow(int code, int k) const;
+
+    // The control in slot no of a kind's list, or nullptr.
+    QWidget *slotControl(int kind, int no) const;
+    template <class Fn> void withKindList(int kind, Fn &&fn);
+    int kindCount(int kind) const;
+    QHash<const QWidget *, ElementHolder> holderMap() const;
+    RowState rowState(int n, const QHash<const QWidget *, ElementHolder> &holders) const;
+    QWidget *holderWidget(const ElementHolder &h) const;
+    void dropLastRow();
+    void restoreRow(int n, const RowState &s);
+    void applyValues(int kind, QWidget *c, const RowState &s);
 
     QStringList m_savedLines; // the menu file's lines when the menu was last read, saved or emptied
 };

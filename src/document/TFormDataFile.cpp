@@ -126,20 +126,6 @@ void readField(LineReader &in, MenuField f, ElementValues &v)
     }
 }
 
-// A table's column widths, row heights and cells, in file order.
-QStringList gridContents(const ElementGrid *c)
-{
-    QStringList lines;
-    for (int i = 0; i < c->columnCount(); ++i)
-        lines.append(num(c->columnWidth(i)));
-    for (int j = 0; j < c->rowCount(); ++j)
-        lines.append(num(c->rowHeight(j)));
-    for (int j = 0; j < c->rowCount(); ++j)
-        for (int i = 0; i < c->columnCount(); ++i)
-            lines.append(c->item(j, i) ? c->item(j, i)->text() : QString());
-    return lines;
-}
-
 } // namespace
 
 // --- saving
@@ -199,7 +185,7 @@ QStringList TFormData::blockLines(int n) const
             lines.append(v.lines);
             break;
         case MenuField::Parent: lines.append(parentName(control(n))); break;
-        case MenuField::Cells: lines.append(gridContents(static_cast<const ElementGrid *>(control(n)))); break;
+        case MenuField::Cells: lines.append(gridLines(static_cast<const ElementGrid *>(control(n)))); break;
         default: lines.append(fieldText(v, f)); break;
         }
     }
@@ -233,10 +219,12 @@ bool TFormData::IsModified()
 // previous file as it was.
 bool TFormData::FileSave(const QString &fn, QString *error)
 {
+    History.end();
     const QStringList lines = FileLines();
     if (!TextFile::writeLines(fn, lines, error))
         return false;
     m_savedLines = lines;
+    History.markSaved();
     return true;
 }
 

@@ -100,3 +100,45 @@ QWidget *TFormData::SetCurrentSelParent()
         SelectBoxOff();
     return result;
 }
+
+void TFormData::DataMoveBy(int n, int dx, int dy)
+{
+    if (n < 0 || n >= EntN || Ent.at(n).tp <= 0)
+        return;
+    TEntList &e = Ent[n];
+    e.x = std::max(0, ElementProps::clampCoordinate(e.x + dx));
+    e.y = std::max(0, ElementProps::clampCoordinate(e.y + dy));
+    control(n)->move(e.x, e.y);
+    if (SelBoxF)
+        SelectBoxOn();
+}
+
+int TFormData::NextElement(int from, bool forward) const
+{
+    // The live rows in the document's order: each page element, and after a container what lies in it.
+    const auto holders = holderMap();
+    QVector<int> order;
+    QMap<std::pair<int, int>, QVector<int>> contents;
+    for (int i = 0; i < EntN; ++i) {
+        if (Ent.at(i).tp <= 0)
+            continue;
+        const ElementHolder h = holders.value(control(i)->parentWidget(), {-1, -1});
+        if (h.row < 0)
+            order.append(i);
+        else
+            contents[{h.row, h.page}].append(i);
+    }
+    QVector<int> all;
+    for (int row : std::as_const(order)) {
+        all.append(row);
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+            if (it.key().first == row)
+                all.append(*it);
+    }
+    if (all.isEmpty())
+        return -1;
+    const qsizetype at = all.indexOf(from);
+    if (at < 0)
+        return forward ? all.first() : all.last();
+    return all.at((at + (forward ? 1 : all.size() - 1)) % all.size());
+}

@@ -97,7 +97,7 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress)
         return keyPress(qobject_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
-        type != QEvent::Leave)
+        type != QEvent::Leave && type != QEvent::MouseButtonRelease)
         return false;
     auto *origin = qobject_cast<QWidget *>(watched);
     auto *sender = origin ? qobject_cast<QWidget *>(origin->property(kSender).value<QObject *>()) : nullptr;
@@ -106,6 +106,12 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Leave) {
         if (origin == sender)
             EntMouseLeave(sender);
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        // A drag is one step of the edit history, from press to release.
+        if (!DispMode)
+            History.end();
         return false;
     }
     auto *mouse = static_cast<QMouseEvent *>(event);
@@ -169,6 +175,7 @@ void TFormData::editPress(QWidget *Sender, int X, int Y)
     if (en < 0)
         return;
     SelectBoxOn();
+    History.beginRow(QStringLiteral("移動"), en);
     MouF = true;
     MouX = Ent.at(en).x + X;
     MouY = Ent.at(en).y + Y;
@@ -204,6 +211,7 @@ void TFormData::EntMouseLeave(QWidget *)
     if (SelBoxF)
         SelectBoxOn();
     MouF = false;
+    History.end();
 }
 
 void TFormData::EntDblClick(QWidget *Sender)
