@@ -24,6 +24,7 @@ class TestE2eDialogs : public QObject
 private slots:
     void initTestCase();
     void buttonBuiltThroughItsDialogRunsThePickedTransform();
+    void aRealDragIsOneUndoStep();
 
 private:
     QString log() const { return m_fx->path(QStringLiteral("keys.log")); }
@@ -91,6 +92,34 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
     QCOMPARE(stub.size(), 11);
     QVERIFY2(stub.at(6).startsWith(QStringLiteral("REM  #h/")) && stub.at(6).endsWith(QStringLiteral("sunpo.bat")),
              qPrintable(stub.at(6)));
+}
+
+// In edit mode a drag by the real pointer, through many motion events, is undone by one Ctrl+Z.
+void TestE2eDialogs::aRealDragIsOneUndoStep()
+{
+    QVERIFY2(m_fx->activateProgram(10000), "k-rondo did not become the active window");
+    const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
+    const QImage display = E2eFixture::screenArea(buttonArea);
+    E2eFixture::keys({"alt+v", "e"});
+    m_fx->press(kButton);
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, display, 5000), "the button was not selected");
+    const QImage selected = E2eFixture::screenArea(buttonArea);
+
+    const QPoint from = m_fx->pageOrigin() + kButton;
+    QStringList drag{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
+    for (int i = 1; i <= 12; ++i)
+        drag << "mousemove" << QString::number(from.x() + i * 10) << QString::number(from.y() + i * 8);
+    drag << "mouseup" << "1";
+    QVERIFY(run(QStringLiteral("xdotool"), drag));
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, 5000), "the button did not move");
+
+    E2eFixture::keys({"ctrl+z"});
+    const bool back = QTest::qWaitFor([&] { return E2eFixture::screenArea(buttonArea) == selected; }, 5000);
+    if (!back) {
+        const QString shot = QDir::temp().filePath(QStringLiteral("tst_e2e_dialogs-after-undo.png"));
+        E2eFixture::screenArea(QGuiApplication::primaryScreen()->geometry()).save(shot);
+        QFAIL(qPrintable("one Ctrl+Z did not bring the button back; the screen: " + shot));
+    }
 }
 
 int main(int argc, char *argv[])
