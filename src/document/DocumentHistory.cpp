@@ -66,11 +66,11 @@ public:
     {
     }
 
-    void undo() override { bringBack(m_before); }
+    void undo() override { bringBack(m_after, m_before); }
     void redo() override
     {
         if (m_done)
-            bringBack(m_after);
+            bringBack(m_before, m_after);
         m_done = true;
     }
     int id() const override { return m_mergeKey > 0 ? m_mergeKey : -1; }
@@ -89,9 +89,11 @@ public:
     qsizetype bytes() const { return sizeof(*this) + snapshotBytes(m_before) + snapshotBytes(m_after); }
 
 private:
-    void bringBack(const DocumentSnapshot &target)
+    // From the state the step left (or found), to the other; only when the rows are still as the step knows
+    // them, so that a step never takes along a change it did not make.
+    void bringBack(const DocumentSnapshot &current, const DocumentSnapshot &target)
     {
-        m_failed = !m_doc.canRestore(target);
+        m_failed = !m_doc.isAt(current) || !m_doc.canRestore(target);
         if (m_failed)
             qCWarning(lcDocument) << "an edit step does not fit the menu any more; the edit history is cleared";
         else

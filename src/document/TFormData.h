@@ -160,6 +160,8 @@ public:
     // --- edit history
     // The state of the given rows (every row when none are given), for the edit history.
     DocumentSnapshot snapshot(const QVector<int> &rows = {}) const;
+    // Whether the document is as the snapshot says: its length and every row it holds.
+    bool isAt(const DocumentSnapshot &s) const;
     // Whether restore can bring the document to target: the rows it removes or makes again are the last of
     // their kinds, and every row keeps its kind.
     bool canRestore(const DocumentSnapshot &target) const;

@@ -151,6 +151,17 @@ DocumentSnapshot TFormData::snapshot(const QVector<int> &rows) const
 
 // --- bringing it back
 
+bool TFormData::isAt(const DocumentSnapshot &s) const
+{
+    if (EntN != s.rowCount)
+        return false;
+    const auto holders = holderMap();
+    for (auto it = s.rows.cbegin(); it != s.rows.cend(); ++it)
+        if (it.key() >= EntN || !(rowState(it.key(), holders) == *it))
+            return false;
+    return true;
+}
+
 bool TFormData::canRestore(const DocumentSnapshot &target) const
 {
     QHash<int, int> counts;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -204,6 +205,7 @@ private slots:
     void historyOutlivesDisplayMode();
     void closingAfterUndoingToTheSavedMenuAsksNothing();
     void newAndOpenForgetTheHistory();
+    void aStepThatNoLongerFitsEndsTheHistoryAndChangesNothing();
     void tabSelectsElementsInDocumentOrder();
     void noElementShowsItsOwnContextMenuInEditMode();
 
@@ -406,6 +408,22 @@ void TestHistory::newAndOpenForgetTheHistory()
     m_fixture->ui.confirmAnswers.enqueue(true);
     trigger(*m_form, "MnuFileNew");
     QCOMPARE(stack().count(), 0);
+}
+
+// A change made outside the history (no command of the program does that) leaves the last step unable to
+// come back whole: the history ends with a word in the status bar, and the menu stays as it is.
+void TestHistory::aStepThatNoLongerFitsEndsTheHistoryAndChangesNothing()
+{
+    Editor e{*m_form, m_fixture->ui};
+    insertInto(-1, "MnuEditButton")(e);
+    m_form->Data->SelEnt = -1;
+    m_form->Data->AddDataBtn(30, 30, 80, 30, 12, QStringLiteral("外"), 0);
+    const QByteArray before = savedBytes();
+    trigger(*m_form, "MnuEditUndo");
+    QCOMPARE(savedBytes(), before);
+    QCOMPARE(stack().count(), 0);
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("メニューが編集の履歴と合わないため、元に戻す・やり直しの履歴を消しました。"));
 }
 
 void TestHistory::tabSelectsElementsInDocumentOrder()
