@@ -3,15 +3,23 @@
 #include "document/TFormData.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr int kElements = 5000;
 constexpr int kSteps = 1000;
+
+// Processor time of this thread, so the figures hold on a machine busy with other work.
+qint64 cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 qint64 residentKb()
 {
@@ -105,31 +113,31 @@ int main(int argc, char **argv)
     const QStringList opened = d.FileLines();
     const qint64 rssBefore = residentKb();
 
-    QElapsedTimer t;
-    t.start();
+    qint64 start = cpuMs();
     for (int i = 0; i < kSteps; ++i)
         step(d, i);
-    const qint64 stepsMs = t.elapsed();
+    const qint64 stepsMs = cpuMs() - start;
     const QStringList edited = d.FileLines();
     const qint64 rssAfter = residentKb();
 
-    t.restart();
+    start = cpuMs();
     while (d.History.stack().canUndo())
         d.History.undo();
-    const qint64 undoMs = t.elapsed();
+    const qint64 undoMs = cpuMs() - start;
     const bool undoneToOpened = d.FileLines() == opened;
-    t.restart();
+    start = cpuMs();
     while (d.History.stack().canRedo())
         d.History.redo();
-    const qint64 redoMs = t.elapsed();
+    const qint64 redoMs = cpuMs() - start;
     const bool redoneToEdited = d.FileLines() == edited;
 
-    std::printf("history of %d steps on a %d-element menu (%d rows at the end)\n", d.History.stack().count(),
-                kElements, d.EntN);
+    std::printf("history of %d steps on a %d-element menu (%d rows at the end)\n", d.History.stack().count(), kElements,
+                d.EntN);
     std::printf("  memory the steps hold: %.2f MB; resident growth over the steps: %.2f MB\n",
                 double(d.History.memoryUse()) / 1e6, double(rssAfter - rssBefore) / 1e3);
-    std::printf("  %d steps taken in %lld ms (%.2f ms a step; a whole-menu step reads all %d rows twice)\n", kSteps,
-                stepsMs, double(stepsMs) / kSteps, kElements);
+    std::printf("  %d steps taken in %lld ms of processor time (%.2f ms a step; a whole-menu step reads all %d rows "
+                "twice)\n",
+                kSteps, stepsMs, double(stepsMs) / kSteps, kElements);
     std::printf("  undo all: %lld ms, back to the opened menu: %s; redo all: %lld ms, back to the edited menu: %s\n",
                 undoMs, undoneToOpened ? "yes" : "NO", redoMs, redoneToEdited ? "yes" : "NO");
     return undoneToOpened && redoneToEdited ? 0 : 1;

@@ -205,7 +205,8 @@ void TForm1::MnuEditPanelClick()
 
 void TForm1::MnuEditGrpClick()
 {
-    insertElement(KindGroup, [this] { return Data->AddDataGrp(8, 8, 100, 100, 12, kLightGrey, QStringLiteral("グループ")); });
+    insertElement(KindGroup,
+                  [this] { return Data->AddDataGrp(8, 8, 100, 100, 12, kLightGrey, QStringLiteral("グループ")); });
 }
 
 void TForm1::MnuEditScrClick()
@@ -215,7 +216,8 @@ void TForm1::MnuEditScrClick()
 
 void TForm1::MnuEditTabClick()
 {
-    insertElement(KindTab, [this] { return Data->AddDataTab(8, 8, 100, 100, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")); });
+    insertElement(KindTab,
+                  [this] { return Data->AddDataTab(8, 8, 100, 100, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")); });
 }
 
 // --- selection and clipboard

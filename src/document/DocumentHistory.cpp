@@ -11,15 +11,15 @@ constexpr qint64 kBurstGapMs = 1000;
 // Keeps in both snapshots only the rows that differ between them.
 void keepChanges(DocumentSnapshot &before, DocumentSnapshot &after)
 {
-    QList<int> same;
-    for (auto it = before.rows.cbegin(); it != before.rows.cend(); ++it) {
-        const auto other = after.rows.constFind(it.key());
-        if (other != after.rows.cend() && *other == *it)
-            same.append(it.key());
-    }
-    for (int row : same) {
-        before.rows.remove(row);
-        after.rows.remove(row);
+    auto b = before.rows.begin();
+    while (b != before.rows.end()) {
+        const auto a = after.rows.find(b.key());
+        if (a != after.rows.end() && *a == *b) {
+            after.rows.erase(a);
+            b = before.rows.erase(b);
+        } else {
+            ++b;
+        }
     }
 }
 
@@ -61,8 +61,8 @@ class DocumentStep : public QUndoCommand
 public:
     DocumentStep(TFormData &doc, const QString &name, DocumentSnapshot before, DocumentSnapshot after, int mergeKey,
                  qint64 time)
-        : QUndoCommand(name), m_doc(doc), m_before(std::move(before)), m_after(std::move(after)),
-          m_mergeKey(mergeKey), m_time(time)
+        : QUndoCommand(name), m_doc(doc), m_before(std::move(before)), m_after(std::move(after)), m_mergeKey(mergeKey),
+          m_time(time)
     {
     }
 
@@ -139,8 +139,8 @@ void DocumentHistory::end()
     keepChanges(step.before, after);
     if (!changed(step.before, after))
         return;
-    m_stack.push(new DocumentStep(m_doc, step.name, std::move(step.before), std::move(after), step.mergeKey,
-                                  m_clock.elapsed()));
+    m_stack.push(
+        new DocumentStep(m_doc, step.name, std::move(step.before), std::move(after), step.mergeKey, m_clock.elapsed()));
 }
 
 void DocumentHistory::undo()

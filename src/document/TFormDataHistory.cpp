@@ -141,7 +141,7 @@ DocumentSnapshot TFormData::snapshot(const QVector<int> &rows) const
     const auto holders = holderMap();
     if (rows.isEmpty()) {
         for (int i = 0; i < EntN; ++i)
-            s.rows.insert(i, rowState(i, holders));
+            s.rows.insert(s.rows.cend(), i, rowState(i, holders));
     }
     for (int row : rows)
         if (row >= 0 && row < EntN)

@@ -138,18 +138,26 @@ QList<NamedStep> everyStep()
         {"add group", insertInto(-1, "MnuEditGrp")},
         {"add scroll box", insertInto(-1, "MnuEditScr")},
         {"add tab control", insertInto(-1, "MnuEditTab")},
-        {"drag a button", [](Editor &e) { drag(e, RowButton, {40, 24}); }},
-        {"drag a list by its items", [](Editor &e) { drag(e, RowList, {-20, 30}); }},
-        {"drag a container", [](Editor &e) { drag(e, RowPanel, {16, 8}); }},
-        {"resize by a handle",
-         onSelection(RowBText,
-                     [](Editor &e) {
-                         QTest::mousePress(e.form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
-                         QTest::mouseMove(e.form.Shape5, QPoint(34, 24));
-                         QTest::mouseRelease(e.form.Shape5, Qt::LeftButton, {}, QPoint(34, 24));
-                         QEvent leave(QEvent::Leave);
-                         QApplication::sendEvent(e.form.Shape5, &leave);
-                     })},
+        {"drag a button",
+         [](Editor &e) {
+             drag(e, RowButton, {40, 24});
+         }},
+        {"drag a list by its items",
+         [](Editor &e) {
+             drag(e, RowList, {-20, 30});
+         }},
+        {"drag a container",
+         [](Editor &e) {
+             drag(e, RowPanel, {16, 8});
+         }},
+        {"resize by a handle", onSelection(RowBText,
+                                           [](Editor &e) {
+                                               QTest::mousePress(e.form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
+                                               QTest::mouseMove(e.form.Shape5, QPoint(34, 24));
+                                               QTest::mouseRelease(e.form.Shape5, Qt::LeftButton, {}, QPoint(34, 24));
+                                               QEvent leave(QEvent::Leave);
+                                               QApplication::sendEvent(e.form.Shape5, &leave);
+                                           })},
         {"text dialog", typeInto(RowText, "Edit2", QStringLiteral("寸法線（変更）"))},
         {"list dialog", typeInto(RowList, "Edit4", QStringLiteral("15"))},
         {"tree dialog", typeInto(RowTree, "Edit4", QStringLiteral("14"))},
@@ -159,7 +167,8 @@ QList<NamedStep> everyStep()
          [](Editor &e) {
              editInDialog(e, RowTab, [](QDialog *d) {
                  d->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("3"));
-                 d->findChild<QTableWidget *>(QStringLiteral("SG1"))->setItem(2, 1, new QTableWidgetItem(QStringLiteral("詳細")));
+                 d->findChild<QTableWidget *>(QStringLiteral("SG1"))
+                     ->setItem(2, 1, new QTableWidgetItem(QStringLiteral("詳細")));
              });
          }},
         {"tab dialog dropping a page with its elements",
@@ -182,7 +191,8 @@ QList<NamedStep> everyStep()
                                                                      })},
         {"cut an element", onSelection(RowTable, [](Editor &e) { trigger(e.form, "MnuEditCut"); })},
         {"paste what was cut", [](Editor &e) { trigger(e.form, "MnuEditPaste"); }, 1},
-        {"delete a container with its contents", onSelection(RowGroup, [](Editor &e) { trigger(e.form, "MnuEditDelete"); })},
+        {"delete a container with its contents",
+         onSelection(RowGroup, [](Editor &e) { trigger(e.form, "MnuEditDelete"); })},
         {"delete by the Delete key", keys(RowText, {{Qt::Key_Delete, {}}})},
     };
 }

@@ -109,7 +109,8 @@ void TestE2eDialogs::aRealDragIsOneUndoStep()
     QStringList drag{"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
     for (int i = 1; i <= 12; ++i)
         drag << "mousemove" << QString::number(from.x() + i * 10) << QString::number(from.y() + i * 8);
-    drag << "mouseup" << "1";
+    drag << "mouseup"
+         << "1";
     QVERIFY(run(QStringLiteral("xdotool"), drag));
     QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, 5000), "the button did not move");
 
