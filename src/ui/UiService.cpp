@@ -120,6 +120,17 @@ void showDetailsInJapanese(QFileDialog &dialog)
             list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
+// Hands the activation back to the window that opened a file dialog. Wine's file dialog leaves no window of
+// the program active when it closes, so the access keys of the window below did nothing until it was clicked.
+void activateOpener(QWidget *parent)
+{
+    if (!parent)
+        return;
+    QWidget *window = parent->window();
+    window->raise();
+    window->activateWindow();
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
@@ -130,7 +141,9 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
-    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = UiService::get().modal(&dialog);
+    activateOpener(parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (r.chosenFilter)
         *r.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
@@ -213,7 +226,9 @@ QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString 
     showDetailsInJapanese(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = UiService::get().modal(&dialog);
+    activateOpener(parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }

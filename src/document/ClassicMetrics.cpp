@@ -1,0 +1,91 @@
+// The compact control metrics of classic Windows for element controls: menus are laid out pixel by pixel for
+// them, so a caption that fits a classic push button or tab fits here too, at the element's own size and font.
+#include "document/ClassicMetrics.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QListView>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+// A classic push button draws its caption inside its 2-pixel edge only; a classic tab has 6 pixels of room
+// beside its caption and 3 above and below; a list entry is as high as its font, a tree node 2 pixels more.
+constexpr int kButtonEdge = 2;
+constexpr int kTabHSpace = 12;
+constexpr int kTabVSpace = 6;
+constexpr int kTreeNodeExtra = 2;
+
+class ClassicMetricsStyle : public QProxyStyle
+{
+public:
+    // The program's own style underneath, so colours and drawing stay as everywhere else.
+    ClassicMetricsStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_TabBarTabHSpace: return kTabHSpace;
+        case PM_TabBarTabVSpace: return kTabVSpace;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_PushButtonContents)
+            return option->rect.adjusted(kButtonEdge, kButtonEdge, -kButtonEdge, -kButtonEdge);
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_TabBarTab)
+            return size;
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ItemViewItem)
+            s.setHeight(itemHeight(option, widget));
+        return s;
+    }
+
+private:
+    static int itemHeight(const QStyleOption *option, const QWidget *widget)
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        const int font = item ? QFontMetrics(item->font).height() : option->fontMetrics.height();
+        return qobject_cast<const QTreeView *>(widget) ? font + kTreeNodeExtra : font;
+    }
+};
+
+QStyle *classicStyle()
+{
+    static QStyle *style = [] {
+        auto *s = new ClassicMetricsStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+} // namespace
+
+namespace ClassicMetrics {
+
+void apply(QWidget *control)
+{
+    if (auto *tabs = qobject_cast<QTabWidget *>(control)) {
+        tabs->setStyle(classicStyle());
+        tabs->tabBar()->setStyle(classicStyle());
+        tabs->setElideMode(Qt::ElideNone);
+    } else if (qobject_cast<QPushButton *>(control) || qobject_cast<QListView *>(control) ||
+               qobject_cast<QTreeView *>(control)) {
+        control->setStyle(classicStyle());
+    }
+}
+
+} // namespace ClassicMetrics
