@@ -37,7 +37,7 @@ if(WIN32)
   set(icons ${PROJECT_SOURCE_DIR}/data/icons/org.krondo.KRondo)
   file(MAKE_DIRECTORY ${art})
   execute_process(
-    COMMAND ${KRONDO_CONVERT} -size 164x314 gradient:#3a5f8f-#dbe6f3 ${icons}-128.png -gravity north -geometry +0+72
+    COMMAND ${KRONDO_CONVERT} -size 164x314 "gradient:#3a5f8f-#dbe6f3" ${icons}-128.png -gravity north -geometry +0+72
             -composite -alpha off -type TrueColor BMP3:${art}/welcome.bmp
     COMMAND ${KRONDO_CONVERT} -size 150x57 xc:white ${icons}-48.png -gravity east -geometry +6+0
             -composite -alpha off -type TrueColor BMP3:${art}/header.bmp

@@ -14,9 +14,9 @@
 #include <QTreeView>
 
 namespace {
-// A classic push button draws its caption inside its 2-pixel edge only; a classic tab has 6 pixels of room
-// beside its caption and 3 above and below; a list entry is as high as its font, a tree node 2 pixels more.
-constexpr int kButtonEdge = 2;
+// A classic push button centres its caption on the whole button, cut only by the button's own edges; a classic
+// tab has 6 pixels of room beside its caption and 3 above and below; a list entry is as high as its font, a tree
+// node 2 pixels more.
 constexpr int kTabHSpace = 12;
 constexpr int kTabVSpace = 6;
 constexpr int kTreeNodeExtra = 2;
@@ -39,7 +39,7 @@ public:
     QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
     {
         if (element == SE_PushButtonContents)
-            return option->rect.adjusted(kButtonEdge, kButtonEdge, -kButtonEdge, -kButtonEdge);
+            return option->rect;
         return QProxyStyle::subElementRect(element, option, widget);
     }
 
