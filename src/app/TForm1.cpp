@@ -9,8 +9,8 @@
 #include "document/TFormData.h"
 #include "jwcad/JwLink.h"
 #include "jwcad/platform/WindowSystem.h"
-#include "ui/UiService.h"
 #include "ui/DialogPlace.h"
+#include "ui/UiService.h"
 
 #include "app/Log.h"
 #include "app/TForm7.h"

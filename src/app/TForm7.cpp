@@ -165,7 +165,8 @@ QString TForm7::hostProblem(const QString &host)
     if (host.isEmpty())
         return QStringLiteral("接続できませんでした。ホスト名が入力されていません。");
     if (lookUpHost(host) == HostLookup::Unknown)
-        return QStringLiteral("接続できませんでした。ホスト名「%1」が見つかりません。ホスト名を確認して下さい。").arg(host);
+        return QStringLiteral("接続できませんでした。ホスト名「%1」が見つかりません。ホスト名を確認して下さい。")
+            .arg(host);
     return {};
 }
 

@@ -7,8 +7,8 @@
 #include "catalogui/TForm6.h"
 #include "catalogui/TFormN1.h"
 #include "common/UnitFunc.h"
-#include "ui/UiService.h"
 #include "ui/DialogPlace.h"
+#include "ui/UiService.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -13,8 +13,8 @@
 #include "document/PictureFile.h"
 #include "document/TFormData.h"
 #include "document/TKFrame.h"
-#include "ui/UiService.h"
 #include "ui/DialogPlace.h"
+#include "ui/UiService.h"
 
 using namespace ElementProps;
 

@@ -10,6 +10,13 @@ void drawElementFocusFrame(QWidget *control, QWidget *surface)
     if (!control->hasFocus())
         return;
     QPainter painter(surface);
+    if (surface != control) {
+        // A list, tree or table: a dotted line just inside its box, in its text colour, as classic controls
+        // mark a focused box (a style's frame may tint the whole box).
+        painter.setPen(QPen(surface->palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(surface->rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     QStyleOptionFocusRect option;
     option.initFrom(control);
     option.rect = surface->rect();

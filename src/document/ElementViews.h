@@ -15,8 +15,8 @@
 #include <functional>
 #include <type_traits>
 
-// The style's focus frame around an element control that has the keyboard focus, drawn on surface (the control
-// itself or its viewport), whether or not the keyboard was used yet: an element shows where the focus is.
+// The focus frame around an element control that has the keyboard focus, drawn on surface (the control itself,
+// or a view's viewport), whether or not the keyboard was used yet: an element shows where the focus is.
 void drawElementFocusFrame(QWidget *control, QWidget *surface);
 
 // Reports a press after the widget has handled it, so an item view's current item is already the

@@ -149,10 +149,20 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::
         *r.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
+
+// A dialog of a fixed size gets a fixed frame: Windows then gives it neither a sizing border nor a maximise box
+// (a window manager under Wine offers to maximise any window whose frame can be sized).
+void giveFixedFrame(QDialog *dialog)
+{
+    if (dialog->minimumSize() == dialog->maximumSize() &&
+        !dialog->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint))
+        dialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
 } // namespace
 
 int UiService::modal(QDialog *dialog)
 {
+    giveFixedFrame(dialog);
     if (m_before)
         m_before();
     const int result = showModal(dialog);

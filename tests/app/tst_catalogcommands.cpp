@@ -240,19 +240,22 @@ void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
              (QVector<QStringList>{{"1", "寸法線", "a.bat", "作者A", "", "", "線,寸法"}}));
     QCOMPARE(all(Catalog::Table::Tags).size(), 2);
     QVERIFY(m_ui->messages.isEmpty());
-    QCOMPARE(m_form->StatusBar1->currentMessage(), QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
 
     m_form->JwSw1 = 1;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();
     QCOMPARE(all(Catalog::Table::Transforms).size(), 2);
     QCOMPARE(all(Catalog::Table::Transforms).at(1).at(0), QStringLiteral("2"));
-    QCOMPARE(m_form->StatusBar1->currentMessage(), QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
 
     m_form->JwSw1 = 2;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();
-    QCOMPARE(m_form->StatusBar1->currentMessage(), QStringLiteral("外部変形データを読み込みました（追加 0 件、更新 1 件）。"));
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 0 件、更新 1 件）。"));
 
     // Cancelling the next import clears the word on the last one.
     m_form->MnuDataInpClick();

@@ -214,7 +214,6 @@ void TestCatalogServer::theLogHoldsNoPassword()
     QVERIFY(!text.contains("krondo-test"));
 }
 
-
 void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost_data()
 {
     QTest::addColumn<QString>("host");
@@ -223,8 +222,9 @@ void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost_data()
                              << QStringLiteral("接続できませんでした。ホスト名が入力されていません。");
     // ".invalid" is reserved: no name service knows a host under it.
     QTest::newRow("unknown host") << QStringLiteral("no-such-host.invalid")
-                                  << QStringLiteral("接続できませんでした。ホスト名「no-such-host.invalid」が見つかりません。"
-                                                    "ホスト名を確認して下さい。");
+                                  << QStringLiteral(
+                                         "接続できませんでした。ホスト名「no-such-host.invalid」が見つかりません。"
+                                         "ホスト名を確認して下さい。");
 }
 
 void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost()

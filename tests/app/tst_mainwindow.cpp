@@ -5,6 +5,7 @@
 #include "catalogui/TForm4.h"
 #include "catalogui/TForm8.h"
 #include "common/TextFile.h"
+#include "dialogs/TForm11.h"
 #include "dialogs/TFormP2.h"
 #include "document/TFormData.h"
 #include "support/MainWindowFixture.h"
@@ -654,9 +655,12 @@ void TestMainWindow::dialogsOpenCentredOverTheMainWindowUntilPlaced()
     QVERIFY(offCentre(picker->frameGeometry(), form) <= 2);
     picker->hide();
 
-    for (const QDialog *d : form.findChildren<QDialog *>())
-        if (d->minimumSize() == d->maximumSize())
-            QVERIFY2(!(d->windowFlags() & Qt::WindowMaximizeButtonHint), qPrintable(d->objectName()));
+    // The button's dialog has a fixed size, so it has a fixed frame and no maximise box; the picker can be sized.
+    QDialog *fixed = form.Windows.Form11;
+    QCOMPARE(fixed->minimumSize(), fixed->maximumSize());
+    QVERIFY(fixed->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    QVERIFY(!(fixed->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(picker->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
 }
 
 // In display mode the first Tab stop is the first element, and Tab goes on from element to element: the page

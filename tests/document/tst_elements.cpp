@@ -531,7 +531,8 @@ void TestElements::tightCaptionsShowAsOnClassicControls()
     TFormData &d = *f.doc;
     const QString caption = QStringLiteral("円弧を描く");
     const int button = d.AddDataBtn(8, 30, 80, 24, 12, caption, 1);
-    const int list = d.AddDataList(100, 8, 64, 64, 9, 0, 0xFFFFFF, ElementText::joined({"1:寸法線", "2:円弧", "3:建具", "4:文字"}));
+    const int list =
+        d.AddDataList(100, 8, 64, 64, 9, 0, 0xFFFFFF, ElementText::joined({"1:寸法線", "2:円弧", "3:建具", "4:文字"}));
     const int tree = d.AddDataTree(176, 8, 64, 64, 9, 0, 0xFFFFFF, ElementText::joined({"図面", "\t平面", "\t断面"}));
     const int tab = d.AddDataTab(252, 8, 100, 64, 9, 0, 2, QStringLiteral("平面図|断面図"));
     for (int n : {button, list, tree, tab})

@@ -164,8 +164,11 @@ void TestUiService::fileDialogGivesTheActivationBack()
             static_cast<QDialog *>(dialog)->reject();
             other.activateWindow();
         });
-        const FileDialogRequest request{QStringLiteral("ファイル"), QStringLiteral("メニューファイル(*.krd)|*.krd"),
-                                        QStringLiteral("krd"), QDir::tempPath(), {}};
+        const FileDialogRequest request{QStringLiteral("ファイル"),
+                                        QStringLiteral("メニューファイル(*.krd)|*.krd"),
+                                        QStringLiteral("krd"),
+                                        QDir::tempPath(),
+                                        {}};
         QVERIFY(save ? ui.saveFile(&opener, request).isEmpty() : ui.openFile(&opener, request).isEmpty());
         QTRY_COMPARE(QApplication::activeWindow(), &opener);
     }
