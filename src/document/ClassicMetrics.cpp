@@ -2,24 +2,19 @@
 // them, so a caption that fits a classic push button or tab fits here too, at the element's own size and font.
 #include "document/ClassicMetrics.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeView>
 
 namespace {
 // A classic push button centres its caption on the whole button, cut only by the button's own edges; a classic
-// tab has 6 pixels of room beside its caption and 3 above and below; a list entry is as high as its font, a tree
-// node 2 pixels more.
+// tab has 6 pixels of room beside its caption and 3 above and below.
 constexpr int kTabHSpace = 12;
 constexpr int kTabVSpace = 6;
-constexpr int kTreeNodeExtra = 2;
 
 class ClassicMetricsStyle : public QProxyStyle
 {
@@ -48,18 +43,7 @@ public:
     {
         if (type == CT_TabBarTab)
             return size;
-        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-        if (type == CT_ItemViewItem)
-            s.setHeight(itemHeight(option, widget));
-        return s;
-    }
-
-private:
-    static int itemHeight(const QStyleOption *option, const QWidget *widget)
-    {
-        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
-        const int font = item ? QFontMetrics(item->font).height() : option->fontMetrics.height();
-        return qobject_cast<const QTreeView *>(widget) ? font + kTreeNodeExtra : font;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 };
 
@@ -82,8 +66,7 @@ void apply(QWidget *control)
         tabs->setStyle(classicStyle());
         tabs->tabBar()->setStyle(classicStyle());
         tabs->setElideMode(Qt::ElideNone);
-    } else if (qobject_cast<QPushButton *>(control) || qobject_cast<QListView *>(control) ||
-               qobject_cast<QTreeView *>(control)) {
+    } else if (qobject_cast<QPushButton *>(control)) {
         control->setStyle(classicStyle());
     }
 }

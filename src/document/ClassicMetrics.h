@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace ClassicMetrics {
-// Gives a button, list, tree or tab control (its tab strip too) the compact metrics; other controls keep
-// the program's style.
+// Gives a button or a tab control (its tab strip too) the compact metrics; other controls keep the program's
+// style (their entries are as high as their font already).
 void apply(QWidget *control);
 } // namespace ClassicMetrics

@@ -544,14 +544,14 @@ void TestElements::tightCaptionsShowAsOnClassicControls()
     option.initFrom(b);
     QCOMPARE(b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b), b->rect());
 
-    // Every entry shows, each as high as the font (a tree node 2 pixels more).
+    // Every entry shows, each as high as the font.
     auto *l = static_cast<QListWidget *>(f.ctl(list));
     const int listFont = QFontMetrics(l->font()).height();
     QCOMPARE(l->visualItemRect(l->item(0)).height(), listFont);
     QVERIFY(l->visualItemRect(l->item(3)).bottom() < l->viewport()->height());
     auto *t = static_cast<QTreeWidget *>(f.ctl(tree));
     const QTreeWidgetItem *last = t->topLevelItem(0)->child(1);
-    QCOMPARE(t->visualItemRect(last).height(), QFontMetrics(t->font()).height() + 2);
+    QCOMPARE(t->visualItemRect(last).height(), QFontMetrics(t->font()).height());
     QVERIFY(t->visualItemRect(last).bottom() < t->viewport()->height());
 
     // Both tabs fit the control's width, so the tab strip does not scroll.
