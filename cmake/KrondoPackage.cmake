@@ -30,6 +30,20 @@ if(WIN32)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY k-rondo)
   set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/data/k-rondo.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/data/k-rondo.ico)
+  # The installer's pictures, drawn from the program's icon: the tall one of the welcome and finish pages
+  # (164 x 314) and the header of the other pages (150 x 57), as the 24-bit BMP files NSIS takes.
+  find_program(KRONDO_CONVERT convert REQUIRED)
+  set(art ${PROJECT_BINARY_DIR}/installer)
+  set(icons ${PROJECT_SOURCE_DIR}/data/icons/org.krondo.KRondo)
+  file(MAKE_DIRECTORY ${art})
+  execute_process(
+    COMMAND ${KRONDO_CONVERT} -size 164x314 "gradient:#3a5f8f-#dbe6f3" ${icons}-128.png -gravity north -geometry +0+72
+            -composite -alpha off -type TrueColor BMP3:${art}/welcome.bmp
+    COMMAND ${KRONDO_CONVERT} -size 150x57 xc:white ${icons}-48.png -gravity east -geometry +6+0
+            -composite -alpha off -type TrueColor BMP3:${art}/header.bmp
+    COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${art}/welcome.bmp)
+  set(CPACK_KRONDO_HEADER_BITMAP ${art}/header.bmp)
   # The installer's name differs from the archive's; CPack reads this file once per generator.
   set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/KrondoCPackNames.cmake)
   list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)

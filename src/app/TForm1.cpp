@@ -10,6 +10,7 @@
 #include "document/TFormData.h"
 #include "jwcad/JwLink.h"
 #include "jwcad/platform/WindowSystem.h"
+#include "ui/DialogPlace.h"
 #include "ui/UiService.h"
 
 #include "app/Log.h"
@@ -120,6 +121,8 @@ void TForm1::buildPage()
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
+    // The page is no Tab stop of its own: the first Tab reaches the first element.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(ScrollBox1);
 
     Panel1 = new QWidget;
@@ -558,7 +561,8 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
 {
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
-        if (p.window == this && !hasStoredPlace(ini, s)) {
+        const bool stored = hasStoredPlace(ini, s);
+        if (p.window == this && !stored) {
             placeFirstStart();
             continue;
         }
@@ -566,8 +570,12 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
         if (p.sized)
             p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
                              ini.readInteger(s, QStringLiteral("H"), p.h));
-        placeFrame(p.window,
-                   QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
+        // A window the user has not placed yet opens centred over the main window.
+        if (stored)
+            placeFrame(p.window,
+                       QPoint(ini.readInteger(s, QStringLiteral("X"), 0), ini.readInteger(s, QStringLiteral("Y"), 0)));
+        else
+            DialogPlace::centreOnFirstShow(p.window, this);
         // A stored width applies once there is one; until then the grid keeps its designed widths.
         for (int c : p.columns)
             if (const QString key = QStringLiteral("C") + IntToStrN(c); ini.contains(s, key))

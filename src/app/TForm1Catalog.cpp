@@ -65,6 +65,12 @@ QString skippedLinesText(const ImportReport &r, const QString &file)
         .arg(r.updated);
 }
 
+// The status bar's word on an import that went through to its end.
+QString importDoneText(const ImportReport &r)
+{
+    return QStringLiteral("外部変形データを読み込みました（追加 %1 件、更新 %2 件）。").arg(r.added).arg(r.updated);
+}
+
 QString importMessage(const ImportReport &r, const QString &file)
 {
     QStringList parts{importFailureText(r, file), skippedLinesText(r, file)};
@@ -128,7 +134,7 @@ void TForm1::MnuDataOutClick()
                               &filter};
     const QString chosen = UiService::get().saveFile(this, request);
     if (!chosen.isEmpty()) {
-        TxtFile = CatalogText::withDefaultExtension(chosen, filter <= 0);
+        TxtFile = CatalogText::exportFileName(chosen, filter <= 0);
         const CatalogText::Format format = CatalogText::formatOf(TxtFile);
         if (format != CatalogText::Format::None) {
             showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」保存中です"));
@@ -151,17 +157,21 @@ void TForm1::MnuDataInpClick()
                                     QStringLiteral("テキストファイル(*.txt,*.csv)|*.txt;*.csv"), QStringLiteral("txt"),
                                     TxtFile.isEmpty() ? QString() : last.absolutePath(), last.fileName()};
     const QString chosen = UiService::get().openFile(this, request);
+    // A complete import leaves its counts in the status bar; anything else leaves it empty.
+    QString done;
     if (!chosen.isEmpty()) {
         TxtFile = chosen;
         if (CatalogText::formatOf(TxtFile) != CatalogText::Format::None) {
             showStatus(QStringLiteral("ファイル「") + TxtFile + QStringLiteral("」からデータ読み込み中です"));
             const ImportReport report = importCatalogFile(catalog(), TxtFile, duplicateRuleOf(JwSw1));
+            if (report.failure == ImportReport::Failure::None)
+                done = importDoneText(report);
             if (const QString text = importMessage(report, TxtFile); !text.isEmpty())
                 UiService::get().message(text);
             CatalogChanged();
         }
     }
-    showStatus(QString());
+    showStatus(done);
     TimerStart();
 }
 

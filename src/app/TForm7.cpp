@@ -2,6 +2,7 @@
 // where the catalog lives (the file, or a PostgreSQL server with its connection test).
 #include "app/TForm7.h"
 
+#include "app/HostName.h"
 #include "app/UpDownButtons.h"
 #include "catalog/Catalog.h"
 #include "common/UnitFunc.h"
@@ -158,14 +159,29 @@ void TForm7::DbDriverChange()
     DbResult->clear();
 }
 
+// Why a server cannot be tried at all: no host name, or one the name service does not know; "" otherwise.
+QString TForm7::hostProblem(const QString &host)
+{
+    if (host.isEmpty())
+        return QStringLiteral("接続できませんでした。ホスト名が入力されていません。");
+    if (lookUpHost(host) == HostLookup::Unknown)
+        return QStringLiteral("接続できませんでした。ホスト名「%1」が見つかりません。ホスト名を確認して下さい。")
+            .arg(host);
+    return {};
+}
+
 void TForm7::DbTestClick()
 {
     DbResult->setText(QStringLiteral("接続しています…"));
     DbResult->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Catalog::ServerCheck check = Catalog::checkServer(typedServer());
+    const CatalogServer server = typedServer();
+    const QString problem = hostProblem(server.host);
+    const Catalog::ServerCheck check = problem.isEmpty() ? Catalog::checkServer(server) : Catalog::ServerCheck{};
     QApplication::restoreOverrideCursor();
-    if (!check.status)
+    if (!problem.isEmpty())
+        DbResult->setText(problem);
+    else if (!check.status)
         DbResult->setText(QStringLiteral("接続できませんでした。") + check.status.reason());
     else if (check.tablesThere)
         DbResult->setText(QStringLiteral("接続できました。カタログの表があります。"));

@@ -61,4 +61,5 @@ private:
     void showServer(const CatalogServer &server);
     void showJwFoldNote();
     CatalogServer typedServer() const;
+    static QString hostProblem(const QString &host);
 };

@@ -188,11 +188,15 @@ Format formatOf(const QString &path)
     return Format::None;
 }
 
-QString withDefaultExtension(const QString &path, bool firstFilter)
+QString exportFileName(const QString &path, bool firstFilter)
 {
-    if (!QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+    const QFileInfo info(path);
+    if (info.suffix().isEmpty())
+        return path + (firstFilter ? QStringLiteral(".txt") : QStringLiteral(".csv"));
+    const QString typed = path.left(path.size() - info.suffix().size() - 1);
+    if (formatOf(path) != Format::None && formatOf(typed) != Format::None)
+        return typed;
+    return path;
 }
 
 void appendExportLine(QString &out, std::span<const QStringView> texts, Format format)

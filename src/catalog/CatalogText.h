@@ -73,8 +73,10 @@ QStringList parseTags(QStringView tagField);
 enum class Format { None, Tab, Comma };
 // By the extension, in any case: ".txt" TAB-separated, ".csv" comma-separated, anything else none.
 Format formatOf(const QString &path);
-// The name with ".txt" (the first filter was chosen) or ".csv" appended when it has no extension.
-QString withDefaultExtension(const QString &path, bool firstFilter);
+// The export file for the name a save dialog returned: the name the user typed wins. A typed ".txt" or ".csv"
+// stays the only extension (a dialog that appended its filter's extension to it, as "a.csv.txt", has that
+// one dropped again); a name without an extension gets ".txt" (the first filter was chosen) or ".csv".
+QString exportFileName(const QString &path, bool firstFilter);
 // One line of an export: every text cleaned as parseTransform cleans a field, between double quotes, joined
 // by TAB or ",".
 QString exportLine(const QStringList &texts, Format format);

@@ -7,6 +7,7 @@
 #include "catalogui/TForm6.h"
 #include "catalogui/TFormN1.h"
 #include "common/UnitFunc.h"
+#include "ui/DialogPlace.h"
 #include "ui/UiService.h"
 
 #include <QHeaderView>
@@ -407,7 +408,7 @@ int TForm4::askRowCount(const QString &title)
     FormN1->P_N1 = 1;
     FormN1->P_MIN1 = 1;
     FormN1->P_MAX1 = 1000;
-    FormN1->move(FrmNx, FrmNy);
+    DialogPlace::placeAt(FormN1, QPoint(FrmNx, FrmNy), this);
     UiService::get().modal(FormN1);
     FrmNx = FormN1->x();
     FrmNy = FormN1->y();

@@ -13,6 +13,7 @@
 #include "document/PictureFile.h"
 #include "document/TFormData.h"
 #include "document/TKFrame.h"
+#include "ui/DialogPlace.h"
 #include "ui/UiService.h"
 
 using namespace ElementProps;
@@ -44,7 +45,7 @@ bool PropertyDialogs::showDialog(PropertyDialog *dialog, int en, int no)
 {
     dialog->P_en = en;
     dialog->P_n = no;
-    dialog->move(m_doc.FrmSx, m_doc.FrmSy);
+    DialogPlace::placeAt(dialog, QPoint(m_doc.FrmSx, m_doc.FrmSy), m_doc.F);
     UiService::get().modal(dialog);
     m_doc.FrmSx = dialog->x();
     m_doc.FrmSy = dialog->y();

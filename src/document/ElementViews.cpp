@@ -5,19 +5,26 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-namespace {
-// The style's focus frame around a passive element that has the keyboard focus.
-void drawFocusFrame(QWidget *w)
+void drawElementFocusFrame(QWidget *control, QWidget *surface)
 {
-    if (!w->hasFocus())
+    if (!control->hasFocus())
         return;
-    QPainter painter(w);
+    QPainter painter(surface);
+    if (surface != control) {
+        // A list, tree or table: a dotted line just inside its box, in its text colour, as classic controls
+        // mark a focused box (a style's frame may tint the whole box).
+        painter.setPen(QPen(surface->palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter.drawRect(surface->rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     QStyleOptionFocusRect option;
-    option.initFrom(w);
-    option.backgroundColor = w->palette().color(w->backgroundRole());
-    w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, w);
+    option.initFrom(control);
+    option.rect = surface->rect();
+    // Styles draw the frame only once the keyboard has moved the focus; an element shows it from the start.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.backgroundColor = surface->palette().color(surface->backgroundRole());
+    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
 }
-} // namespace
 
 void ElementTabBar::setAddingPages(bool adding)
 {
@@ -61,6 +68,8 @@ ElementTabs::ElementTabs(QWidget *parent) : QTabWidget(parent), m_tabBar(new Ele
 
 ScrollBox::ScrollBox(QWidget *parent) : QScrollArea(parent), m_content(new QWidget)
 {
+    // A container, like a panel: no Tab stop of its own before the elements inside it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     m_content->setAutoFillBackground(true);
     setWidget(m_content);
@@ -124,7 +133,7 @@ ElementLabel::ElementLabel(QWidget *parent) : QLabel(parent)
 void ElementLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    drawFocusFrame(this);
+    drawElementFocusFrame(this, this);
 }
 
 PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
@@ -206,5 +215,5 @@ void PictureBox::paintEvent(QPaintEvent *event)
             painter.drawPixmap(pictureRect(), m_picture);
         }
     }
-    drawFocusFrame(this);
+    drawElementFocusFrame(this, this);
 }

@@ -13,11 +13,16 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <functional>
+#include <type_traits>
+
+// The focus frame around an element control that has the keyboard focus, drawn on surface (the control itself,
+// or a view's viewport), whether or not the keyboard was used yet: an element shows where the focus is.
+void drawElementFocusFrame(QWidget *control, QWidget *surface);
 
 // Reports a press after the widget has handled it, so an item view's current item is already the
 // pressed one (or unchanged on a blank area). A double click is reported as onDoubleClicked followed
 // by one onPressed, whatever the widget does with it; the event is always accepted, so it never
-// reaches the element's container.
+// reaches the element's container. Lists, trees and tables show a focus frame while they have the focus.
 template <class Base> class PressAfterMove : public Base
 {
 public:
@@ -27,6 +32,29 @@ public:
     Handler onDoubleClicked;
 
 protected:
+    static constexpr bool kIsView = std::is_base_of_v<QAbstractScrollArea, Base>;
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        Base::paintEvent(event);
+        if constexpr (kIsView)
+            drawElementFocusFrame(this, this->viewport());
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        Base::focusInEvent(event);
+        if constexpr (kIsView)
+            this->viewport()->update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        Base::focusOutEvent(event);
+        if constexpr (kIsView)
+            this->viewport()->update();
+    }
+
     void mousePressEvent(QMouseEvent *event) override
     {
         Base::mousePressEvent(event);

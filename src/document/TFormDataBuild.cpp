@@ -1,6 +1,7 @@
 // The menu document's element construction: one creation operation per kind and the choice of parent.
 #include "document/TFormData.h"
 
+#include "document/ClassicMetrics.h"
 #include "document/ElementProps.h"
 #include "document/ElementText.h"
 #include "document/Log.h"
@@ -78,6 +79,7 @@ int TFormData::addElement(int kind, QVector<W *> &list, int &count, QWidget *par
     const int n = appendRow(kind, count);
     W *c = newSlot(list, count, parent);
     c->setObjectName(kindPrefix(kind) + QString::number(count));
+    ClassicMetrics::apply(c);
     c->move(place.x, place.y);
     if (kind != KindText)
         c->resize(place.w, place.h);

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 // Properties of a watched widget: the element control (or tab page) it stands for, whether the event
@@ -15,6 +16,8 @@ namespace {
 const char *const kSender = "krSender";
 const char *const kReportsPress = "krReportsPress";
 const char *const kDoubleClick = "krDoubleClick";
+// Set on an item view's scroll bars: they scroll in display mode and stand for the element in edit mode.
+const char *const kEditModeOnly = "krEditModeOnly";
 
 // Space and Enter run the focused element, as a left press does.
 bool isRunKey(const QKeyEvent *event)
@@ -59,6 +62,10 @@ void TFormData::wireElement(QWidget *c, int kind)
         wirePressReporter(view, view, view->viewport(), true);
         watch(view->viewport(), view, false, false);
         watch(view, view, true, true);
+        for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+            watch(bar, view, true, false);
+            bar->setProperty(kEditModeOnly, true);
+        }
     };
     switch (kind) {
     case KindButton: {
@@ -101,7 +108,7 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *origin = qobject_cast<QWidget *>(watched);
     auto *sender = origin ? qobject_cast<QWidget *>(origin->property(kSender).value<QObject *>()) : nullptr;
-    if (!sender)
+    if (!sender || (DispMode && origin->property(kEditModeOnly).toBool()))
         return false;
     if (type == QEvent::Leave) {
         if (origin == sender)

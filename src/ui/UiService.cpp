@@ -120,6 +120,17 @@ void showDetailsInJapanese(QFileDialog &dialog)
             list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
+// Hands the activation back to the window that opened a file dialog. Wine's file dialog leaves no window of
+// the program active when it closes, so the access keys of the window below did nothing until it was clicked.
+void activateOpener(QWidget *parent)
+{
+    if (!parent)
+        return;
+    QWidget *window = parent->window();
+    window->raise();
+    window->activateWindow();
+}
+
 QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, r.title, r.directory, qtFileFilter(r.filter));
@@ -130,16 +141,28 @@ QString runFileDialog(QWidget *parent, const FileDialogRequest &r, QFileDialog::
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
-    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = UiService::get().modal(&dialog);
+    activateOpener(parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     if (r.chosenFilter)
         *r.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
+
+// A dialog of a fixed size gets a fixed frame: Windows then gives it neither a sizing border nor a maximise box
+// (a window manager under Wine offers to maximise any window whose frame can be sized).
+void giveFixedFrame(QDialog *dialog)
+{
+    if (dialog->minimumSize() == dialog->maximumSize() &&
+        !dialog->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint))
+        dialog->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+}
 } // namespace
 
 int UiService::modal(QDialog *dialog)
 {
+    giveFixedFrame(dialog);
     if (m_before)
         m_before();
     const int result = showModal(dialog);
@@ -213,7 +236,9 @@ QString QtUi::chooseFolder(QWidget *parent, const QString &title, const QString 
     showDetailsInJapanese(dialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (UiService::get().modal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = UiService::get().modal(&dialog);
+    activateOpener(parent);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }

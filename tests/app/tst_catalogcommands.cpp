@@ -30,6 +30,7 @@ private slots:
     void authorEditorSavesAfterOkOnly();
     void tagEditorShowsTheStoredOrder();
     void exportAsksForTheFileAndCompletesItsName();
+    void exportWritesTheTypedNameInItsFormat();
     void exportFailureIsReported();
     void exportOfABusyCatalogSaysWhyAndKeepsTheFile();
     void importRegistersAndFollowsTheDuplicateRule();
@@ -176,6 +177,23 @@ void TestCatalogCommands::exportAsksForTheFileAndCompletesItsName()
     QCOMPARE(m_form->TxtFile, path(QStringLiteral("out.dat")));
 }
 
+void TestCatalogCommands::exportWritesTheTypedNameInItsFormat()
+{
+    QVERIFY(m_form->catalog().exec(Catalog::insertGaihen(1, {QStringLiteral("寸法線"), QStringLiteral("a.bat")})));
+    // The dialog came back with its first filter's extension after the typed ".csv".
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("出力 テスト.csv.txt")));
+    m_ui->filterAnswers.enqueue(0);
+    m_form->MnuDataOutClick();
+    QCOMPARE(m_form->TxtFile, path(QStringLiteral("出力 テスト.csv")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("出力 テスト.csv.txt"))));
+    QStringList lines;
+    QVERIFY(TextFile::readLines(m_form->TxtFile, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("\"寸法線\",\"a.bat\",\"\",\"\",\"\",\"\"")});
+    // The next export offers the name without its extension, so nothing is doubled.
+    m_form->MnuDataOutClick();
+    QCOMPARE(m_ui->fileRequests.at(1).fileName, QStringLiteral("出力 テスト"));
+}
+
 void TestCatalogCommands::exportFailureIsReported()
 {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("taken.txt")));
@@ -222,12 +240,25 @@ void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
              (QVector<QStringList>{{"1", "寸法線", "a.bat", "作者A", "", "", "線,寸法"}}));
     QCOMPARE(all(Catalog::Table::Tags).size(), 2);
     QVERIFY(m_ui->messages.isEmpty());
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
 
     m_form->JwSw1 = 1;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();
     QCOMPARE(all(Catalog::Table::Transforms).size(), 2);
     QCOMPARE(all(Catalog::Table::Transforms).at(1).at(0), QStringLiteral("2"));
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
+
+    m_form->JwSw1 = 2;
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral("外部変形データを読み込みました（追加 0 件、更新 1 件）。"));
+
+    // Cancelling the next import clears the word on the last one.
+    m_form->MnuDataInpClick();
     QCOMPARE(m_form->StatusBar1->currentMessage(), QString());
 }
 

@@ -24,6 +24,8 @@ private slots:
     void settingsDialogTestsTheConnection_data();
     void settingsDialogTestsTheConnection();
     void theLogHoldsNoPassword();
+    void connectionTestSaysWhatIsWrongWithTheHost_data();
+    void connectionTestSaysWhatIsWrongWithTheHost();
 
 private:
     void writeIni(const CatalogServer &server) const;
@@ -210,6 +212,31 @@ void TestCatalogServer::theLogHoldsNoPassword()
     QVERIFY2(text.contains("krondo.catalog: catalog server"), text.constData());
     QVERIFY(!text.contains("wrong-secret-4711"));
     QVERIFY(!text.contains("krondo-test"));
+}
+
+void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("no host") << QStringLiteral("  ")
+                             << QStringLiteral("接続できませんでした。ホスト名が入力されていません。");
+    // ".invalid" is reserved: no name service knows a host under it.
+    QTest::newRow("unknown host") << QStringLiteral("no-such-host.invalid")
+                                  << QStringLiteral(
+                                         "接続できませんでした。ホスト名「no-such-host.invalid」が見つかりません。"
+                                         "ホスト名を確認して下さい。");
+}
+
+void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, result);
+    TForm7 dialog;
+    dialog.P_DB = m_server;
+    dialog.show();
+    dialog.DbHost->setText(host);
+    dialog.DbTest->click();
+    QCOMPARE(dialog.DbResult->text(), result);
 }
 
 QTEST_MAIN(TestCatalogServer)

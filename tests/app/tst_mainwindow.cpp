@@ -3,12 +3,15 @@
 #include "app/TForm1.h"
 #include "catalog/Catalog.h"
 #include "catalogui/TForm4.h"
+#include "catalogui/TForm8.h"
 #include "common/TextFile.h"
+#include "dialogs/TForm11.h"
 #include "dialogs/TFormP2.h"
 #include "document/TFormData.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -44,6 +47,8 @@ private slots:
     void redrawComesBackNormal();
     void propertyDialogOpensInFrontAndWritesBack();
     void transformEditorWorksWhileTheMainConnectionIsClosed();
+    void dialogsOpenCentredOverTheMainWindowUntilPlaced();
+    void tabGoesFromElementToElementInDisplayMode();
 
 private:
     void start(TForm1 &form);
@@ -613,6 +618,77 @@ void TestMainWindow::transformEditorWorksWhileTheMainConnectionIsClosed()
     QVERIFY(form.Timer1.isActive());
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(std::find(m_ws->calls.begin(), m_ws->calls.end(), "shellOpen(http://example.com/)") != m_ws->calls.end());
+}
+
+namespace {
+// How far the centre of window lies from the centre of over, frames compared.
+int offCentre(const QRect &window, const QWidget &over)
+{
+    return (window.center() - over.frameGeometry().center()).manhattanLength();
+}
+} // namespace
+
+// A property dialog opens centred over the main window until a place is stored; then at the stored place. The
+// other windows, pickers among them, open centred at first too. A dialog of a fixed size has no maximise button.
+void TestMainWindow::dialogsOpenCentredOverTheMainWindowUntilPlaced()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.move(150, 120);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditButton");
+    const int n = form.Data->SelEnt;
+    QList<QRect> opened;
+    m_ui->dialogDriver = [&](QDialog *d) {
+        opened.append(QRect(d->pos(), d->size()));
+        d->move(77, 66); // where the user leaves it
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 2; ++i)
+        form.Data->EntMouseDown(form.Data->control(n), Qt::RightButton, Qt::RightButton, 2, 2);
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(offCentre(opened.at(0), form) <= 2);
+    QCOMPARE(opened.at(1).topLeft(), QPoint(77, 66));
+
+    QDialog *picker = form.Windows.Form8;
+    picker->show();
+    QVERIFY(offCentre(picker->frameGeometry(), form) <= 2);
+    picker->hide();
+
+    // The button's dialog has a fixed size, so it has a fixed frame and no maximise box; the picker can be sized.
+    QDialog *fixed = form.Windows.Form11;
+    QCOMPARE(fixed->minimumSize(), fixed->maximumSize());
+    QVERIFY(fixed->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    QVERIFY(!(fixed->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(picker->windowFlags() & Qt::MSWindowsFixedSizeDialogHint));
+}
+
+// In display mode the first Tab stop is the first element, and Tab goes on from element to element: the page
+// and its scroll box are no stops of their own.
+void TestMainWindow::tabGoesFromElementToElementInDisplayMode()
+{
+    TForm1 form(m_ws);
+    start(form);
+    trigger(form, "MnuVisuEdit");
+    trigger(form, "MnuEditText");
+    const int text = form.Data->SelEnt;
+    trigger(form, "MnuEditScr");
+    const int scroll = form.Data->SelEnt;
+    trigger(form, "MnuEditTree");
+    const int tree = form.Data->SelEnt;
+    trigger(form, "MnuVisuDisp");
+    QTRY_VERIFY(!form.findChild<QWidget *>(QStringLiteral("GuideSettings"))->isVisible()); // the page holds a menu
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Data->control(text));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Data->control(tree));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Data->control(text));
+    QVERIFY(form.Data->control(scroll)->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

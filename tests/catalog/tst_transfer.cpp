@@ -31,6 +31,8 @@ private slots:
     void parseLineAgreesWithSplitComma();
     void longLinesAndTagFieldsAreCapped();
     void fileNameRules();
+    void exportFileNameKeepsTheTypedExtension_data();
+    void exportFileNameKeepsTheTypedExtension();
     void exportWritesQuotedFieldsInCodePage932();
     void exportOfAnEmptyCatalogIsAnEmptyFile();
     void txtAndCsvImportToTheSameRows();
@@ -153,9 +155,30 @@ void TestTransfer::fileNameRules()
     QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a.Csv")), Format::Comma);
     QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a.tsv")), Format::None);
     QCOMPARE(CatalogText::formatOf(QStringLiteral("/x/a")), Format::None);
-    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a"), true), QStringLiteral("/x/a.txt"));
-    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a"), false), QStringLiteral("/x/a.csv"));
-    QCOMPARE(CatalogText::withDefaultExtension(QStringLiteral("/x/a.dat"), false), QStringLiteral("/x/a.dat"));
+}
+
+void TestTransfer::exportFileNameKeepsTheTypedExtension_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("firstFilter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none, first filter") << "/x/a" << true << "/x/a.txt";
+    QTest::newRow("none, second filter") << "/x/a" << false << "/x/a.csv";
+    QTest::newRow("typed csv, first filter") << "/x/出力 テスト.csv" << true << "/x/出力 テスト.csv";
+    QTest::newRow("typed txt, second filter") << "/x/a.txt" << false << "/x/a.txt";
+    QTest::newRow("dialog appended txt") << "/x/出力 テスト.csv.txt" << true << "/x/出力 テスト.csv";
+    QTest::newRow("dialog appended csv") << "/x/a.TXT.csv" << false << "/x/a.TXT";
+    QTest::newRow("other extension") << "/x/a.dat" << false << "/x/a.dat";
+    QTest::newRow("other extension, then txt") << "/x/a.dat.txt" << true << "/x/a.dat.txt";
+    QTest::newRow("dot in the folder") << "/x.csv/a" << true << "/x.csv/a.txt";
+}
+
+void TestTransfer::exportFileNameKeepsTheTypedExtension()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, firstFilter);
+    QFETCH(QString, expected);
+    QCOMPARE(CatalogText::exportFileName(chosen, firstFilter), expected);
 }
 
 void TestTransfer::exportWritesQuotedFieldsInCodePage932()

@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 class TestElements : public QObject
 {
@@ -38,6 +40,9 @@ private slots:
     void treeAndGridPressesSeeCurrentEntry();
     void doubleClickInDisplayModeRunsTwice();
     void editModeDoubleAndRightPressesOpenDialogs();
+    void tightCaptionsShowAsOnClassicControls();
+    void focusedElementsShowAFocusFrame_data();
+    void focusedElementsShowAFocusFrame();
 };
 
 namespace {
@@ -517,6 +522,72 @@ void TestElements::editModeDoubleAndRightPressesOpenDialogs()
     QCOMPARE(d.SelEnt, list);
     QVERIFY(d.SelBoxF);
     QVERIFY(f.host.looked.isEmpty());
+}
+
+// A menu laid out for the compact controls of classic Windows looks as designed, at each element's stored size.
+void TestElements::tightCaptionsShowAsOnClassicControls()
+{
+    DocumentFixture f(true);
+    TFormData &d = *f.doc;
+    const QString caption = QStringLiteral("円弧を描く");
+    const int button = d.AddDataBtn(8, 30, 80, 24, 12, caption, 1);
+    const int list =
+        d.AddDataList(100, 8, 64, 64, 9, 0, 0xFFFFFF, ElementText::joined({"1:寸法線", "2:円弧", "3:建具", "4:文字"}));
+    const int tree = d.AddDataTree(176, 8, 64, 64, 9, 0, 0xFFFFFF, ElementText::joined({"図面", "\t平面", "\t断面"}));
+    const int tab = d.AddDataTab(252, 8, 100, 64, 9, 0, 2, QStringLiteral("平面図|断面図"));
+    for (int n : {button, list, tree, tab})
+        QCOMPARE(f.ctl(n)->size(), QSize(d.Ent.at(n).w, d.Ent.at(n).h));
+
+    // The caption is cut by nothing but the button's own edges.
+    auto *b = static_cast<QPushButton *>(f.ctl(button));
+    QStyleOptionButton option;
+    option.initFrom(b);
+    QCOMPARE(b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b), b->rect());
+
+    // Every entry shows, each as high as the font.
+    auto *l = static_cast<QListWidget *>(f.ctl(list));
+    const int listFont = QFontMetrics(l->font()).height();
+    QCOMPARE(l->visualItemRect(l->item(0)).height(), listFont);
+    QVERIFY(l->visualItemRect(l->item(3)).bottom() < l->viewport()->height());
+    auto *t = static_cast<QTreeWidget *>(f.ctl(tree));
+    const QTreeWidgetItem *last = t->topLevelItem(0)->child(1);
+    QCOMPARE(t->visualItemRect(last).height(), QFontMetrics(t->font()).height());
+    QVERIFY(t->visualItemRect(last).bottom() < t->viewport()->height());
+
+    // Both tabs fit the control's width, so the tab strip does not scroll.
+    QTabBar *bar = static_cast<QTabWidget *>(f.ctl(tab))->tabBar();
+    QTRY_VERIFY(bar->tabRect(1).right() < f.ctl(tab)->width());
+    for (const QToolButton *scroll : bar->findChildren<QToolButton *>())
+        QVERIFY(!scroll->isVisible());
+}
+
+void TestElements::focusedElementsShowAFocusFrame_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text") << int(KindText);
+    QTest::newRow("tree") << int(KindTree);
+    QTest::newRow("list") << int(KindList);
+}
+
+// The frame shows however the focus came, also before the keyboard was used.
+void TestElements::focusedElementsShowAFocusFrame()
+{
+    QFETCH(int, kind);
+    DocumentFixture f(true);
+    TFormData &d = *f.doc;
+    d.AddDataBtn(8, 100, 80, 24, 9, QStringLiteral("別"), 0);
+    const QString items = ElementText::joined({"図面", "\t平面"});
+    const int n = kind == KindText   ? d.AddDataText(8, 8, 12, 0, QStringLiteral("文字"), 1)
+                  : kind == KindTree ? d.AddDataTree(8, 8, 80, 80, 9, 0, 0xFFFFFF, items)
+                                     : d.AddDataList(8, 8, 80, 80, 9, 0, 0xFFFFFF, items);
+    f.window.activateWindow();
+    QTRY_VERIFY(f.window.isActiveWindow());
+    f.ctl(0)->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(f.ctl(0)->hasFocus());
+    const QImage unfocused = f.ctl(n)->grab().toImage();
+    f.ctl(n)->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(f.ctl(n)->hasFocus());
+    QVERIFY(f.ctl(n)->grab().toImage() != unfocused);
 }
 
 QTEST_MAIN(TestElements)

@@ -588,6 +588,7 @@ void TestMenuFile::manyTabPagesAreCappedAndMeasured()
     QCOMPARE(tabs->count(), 1000);
     QCOMPARE(tabs->widget(999)->objectName(), QStringLiteral("TB3_1000"));
     QTabBar plain;
+    plain.setStyle(tabs->tabBar()->style()); // the element's compact tab metrics
     plain.setFont(tabs->tabBar()->font());
     plain.addTab(QStringLiteral("頁"));
     QCOMPARE(tabs->tabBar()->tabRect(1).size(), plain.sizeHint());

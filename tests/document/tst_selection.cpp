@@ -3,6 +3,7 @@
 #include "support/DocumentFixture.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
 
 class TestSelection : public QObject
@@ -18,6 +19,8 @@ private slots:
     void onlyTheSelectedElementDrags();
     void rightPressOpensDialogWithoutDrag();
     void displayModeNeitherSelectsNorDrags();
+    void scrollBarIsPartOfTheElementInEditMode_data();
+    void scrollBarIsPartOfTheElementInEditMode();
     void containerForInsertion_data();
     void containerForInsertion();
     void emptyingKeepsTheFrame();
@@ -227,6 +230,48 @@ void TestSelection::displayModeNeitherSelectsNorDrags()
     QVERIFY(!d.MouF);
     QCOMPARE(f.ctl(n)->pos(), QPoint(10, 10));
     QVERIFY(f.host.dialogs.isEmpty());
+}
+
+void TestSelection::scrollBarIsPartOfTheElementInEditMode_data()
+{
+    QTest::addColumn<bool>("tree");
+    QTest::addColumn<bool>("displayMode");
+    QTest::newRow("list, edit mode") << false << false;
+    QTest::newRow("tree, edit mode") << true << false;
+    QTest::newRow("list, display mode") << false << true;
+    QTest::newRow("tree, display mode") << true << true;
+}
+
+// In edit mode a press on a list's or tree's scroll bar selects the element and drags it, as a press anywhere
+// else on it does, and scrolls nothing; in display mode the scroll bar scrolls and runs nothing.
+void TestSelection::scrollBarIsPartOfTheElementInEditMode()
+{
+    QFETCH(bool, tree);
+    QFETCH(bool, displayMode);
+    DocumentFixture f(displayMode);
+    TFormData &d = *f.doc;
+    QStringList items;
+    for (int i = 1; i <= 40; ++i)
+        items.append(QStringLiteral("%1:項目").arg(i));
+    const QString text = items.join(QStringLiteral("\r\n"));
+    const int n = tree ? d.AddDataTree(40, 40, 100, 160, 9, 0, 0xFFFFFF, text)
+                       : d.AddDataList(40, 40, 100, 160, 9, 0, 0xFFFFFF, text);
+    QScrollBar *bar = static_cast<QAbstractScrollArea *>(f.ctl(n))->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QPoint below(bar->width() / 2, bar->height() - 24); // under the handle, above the arrow
+    QTest::mousePress(bar, Qt::LeftButton, {}, below);
+    if (displayMode) {
+        QCOMPARE(d.SelEnt, -1);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(f.host.looked.isEmpty());
+    } else {
+        QCOMPARE(d.SelEnt, n);
+        QVERIFY(d.SelBoxF);
+        QCOMPARE(bar->value(), 0);
+        QTest::mouseMove(bar, below + QPoint(30, 20));
+        QCOMPARE(f.ctl(n)->pos(), QPoint(70, 60));
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, below);
 }
 
 // Selected before: a row index into the layout below, -1 for none.

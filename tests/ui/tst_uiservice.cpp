@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -25,6 +26,7 @@ private slots:
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void fileDialogDatesAreJapanese();
+    void fileDialogGivesTheActivationBack();
 
 private:
     // Runs check on the modal window once it is up (the call that shows it waits for it); a window that the
@@ -144,6 +146,32 @@ void TestUiService::fileDialogDatesAreJapanese()
         QStringLiteral("開く"), QStringLiteral("メニューファイル(*.krd)|*.krd"), QStringLiteral("krd"), dir.path(), {}};
     QVERIFY(ui.openFile(nullptr, request).isEmpty());
     QCOMPARE(shown, QStringLiteral("2024/03/05 14:07"));
+}
+
+// A file dialog that leaves another window active when it closes (as Wine's does) still hands the activation
+// back to the window that opened it, so that window's access keys work at once.
+void TestUiService::fileDialogGivesTheActivationBack()
+{
+    QWidget opener;
+    QWidget other;
+    opener.show();
+    other.show();
+    opener.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &opener);
+    QtUi ui;
+    for (const bool save : {false, true}) {
+        whenModal([&](QWidget *dialog) {
+            static_cast<QDialog *>(dialog)->reject();
+            other.activateWindow();
+        });
+        const FileDialogRequest request{QStringLiteral("ファイル"),
+                                        QStringLiteral("メニューファイル(*.krd)|*.krd"),
+                                        QStringLiteral("krd"),
+                                        QDir::tempPath(),
+                                        {}};
+        QVERIFY(save ? ui.saveFile(&opener, request).isEmpty() : ui.openFile(&opener, request).isEmpty());
+        QTRY_COMPARE(QApplication::activeWindow(), &opener);
+    }
 }
 
 QTEST_MAIN(TestUiService)

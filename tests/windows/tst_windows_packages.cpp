@@ -56,6 +56,13 @@ private:
         return driveC("users/" + qEnvironmentVariable("USER", "root") + "/AppData/Roaming/k-rondo");
     }
     QString installed() const { return driveC("Program Files/k-rondo"); }
+    QString startMenuShortcut() const
+    {
+        return driveC("ProgramData/Microsoft/Windows/Start Menu/Programs/k-rondo.lnk");
+    }
+    // The entry Wine makes in the Linux desktop's menu for the shortcut, kept inside the test's folder.
+    QString desktopData() const { return QFileInfo(m_wine.prefix()).path() + "/xdg"; }
+    QString desktopMenuEntry() const { return desktopData() + "/applications/wine/Programs/k-rondo.desktop"; }
     // Writes the settings, catalog and menu into folder, where the program will look for them.
     void prepareData(const QString &folder);
     // Starts the Windows program through Wine, waits for its page and for it to find the stand-in.
@@ -79,6 +86,7 @@ void TestWindowsPackages::initTestCase()
     const QString standIn = m_build + QStringLiteral("/tools/krondo-jw-standin.exe");
     QVERIFY2(QFile::exists(standIn), qPrintable("the Win32 stand-in was not built: " + standIn));
     m_wine.setVariable(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    m_wine.setVariable(QStringLiteral("XDG_DATA_HOME"), desktopData());
     QCOMPARE(m_wine.start(), QString());
     // Wine does not hand QT_* variables to Windows programs: Qt's log goes to standard error by the prefix's.
     QCOMPARE(m_wine.run({"reg", "add", "HKCU\\Environment", "/v", "QT_FORCE_STDERR_LOGGING", "/d", "1", "/f"}),
@@ -118,6 +126,8 @@ void TestWindowsPackages::installerInstallsTheProgram()
                         &uninstallKey),
              QString());
     QVERIFY2(uninstallKey.contains(QStringLiteral("Uninstall.exe")), qPrintable(uninstallKey));
+    QVERIFY(QFileInfo::exists(startMenuShortcut()));
+    QVERIFY2(waitForFile(desktopMenuEntry(), true, 30000), "Wine made no menu entry for the Start-menu shortcut");
 }
 
 void TestWindowsPackages::installedProgramKeepsItsFilesInAppData()
@@ -148,6 +158,9 @@ void TestWindowsPackages::uninstallerKeepsTheUsersFiles()
     QVERIFY(waitForFile(installed(), false, 30000));
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.ini"));
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.s3db"));
+    // No Start-menu entry is left behind, neither the shortcut nor the desktop menu's entry Wine made for it.
+    QVERIFY(!QFileInfo::exists(startMenuShortcut()));
+    QVERIFY2(waitForFile(desktopMenuEntry(), false, 30000), "the desktop menu still lists k-rondo");
     QVERIFY(
         !m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)"}).isEmpty());
 }
