@@ -56,6 +56,21 @@ bool holdsNoCatalogTable(const QStringList &names)
                         [&](const QString &t) { return names.contains(t); });
 }
 
+// How both ends of a server connection notice that the other has gone. A network gone under an open connection
+// is noticed within about ten seconds (keepalive probes while an answer is awaited, unacknowledged data given
+// up), not after the system's TCP timeout of many minutes, during which the window would not answer. The server
+// is asked for the same on its side (libpq's options, for this session only): a session whose program can no
+// longer be reached in the middle of a write (a pulled cable during an import's COPY) ends within about ten
+// seconds and its write lock goes with it, instead of after the server host's keepalive default of two hours,
+// while every other seat's write waits. A write never leaves its transaction idle for long (only writes open
+// one, and none waits for the user inside it): one left idle 15 s by a program that stopped answering is ended.
+QString serverTimeouts()
+{
+    return QStringLiteral("keepalives_idle=5;keepalives_interval=2;keepalives_count=3;tcp_user_timeout=10000;"
+                          "options='-c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3 "
+                          "-c tcp_user_timeout=10000 -c idle_in_transaction_session_timeout=15000'");
+}
+
 CatalogServer &programServer()
 {
     static CatalogServer server;
@@ -241,12 +256,8 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
         db.setPort(server.port);
         db.setDatabaseName(server.database);
         db.setUserName(server.user);
-        // A network gone under an open connection is noticed within about ten seconds (keepalive probes while
-        // an answer is awaited, unacknowledged data given up), not after the system's TCP timeout of many
-        // minutes, during which the window would not answer.
         db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(CatalogServer::connectSeconds) +
-                             QStringLiteral(";application_name=k-rondo;keepalives_idle=5;keepalives_interval=2;"
-                                            "keepalives_count=3;tcp_user_timeout=10000"));
+                             QStringLiteral(";application_name=k-rondo;") + serverTimeouts());
         QElapsedTimer waited;
         waited.start();
         if (db.open()) {
