@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -494,10 +495,11 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
     if (!TestEngine::onServer())
         QSKIP("a connection to a catalog server");
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
+    // A connection the server ended while it stood idle is made again before the next statement is sent.
+    const QString backend =
+        m_catalog->read({QStringLiteral("SELECT pg_backend_pid();"), {}}).value().value(0).value(0);
     TestEngine::breakConnections();
-    const CatalogStatus lost = m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円")));
-    QCOMPARE(lost.fault(), CatalogFault::Lost);
-    QCOMPARE(lost.reason(), QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + backend));
     QVERIFY(m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円"))));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags ORDER BY N;"), {}}, QStringLiteral("T")).value(),
              (QStringList{"線", "円"}));
@@ -507,7 +509,10 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QVERIFY(write.begin());
         QVERIFY(m_catalog->exec(Catalog::insertTag(3, QStringLiteral("点"))));
         TestEngine::breakConnections();
-        QCOMPARE(write.commit().fault(), CatalogFault::Lost);
+        const CatalogStatus lost = write.commit();
+        QCOMPARE(lost.fault(), CatalogFault::Lost);
+        QCOMPARE(lost.reason(),
+                 QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
     QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 3);

@@ -266,7 +266,7 @@ void TestTransfer::duplicateRule()
     QCOMPARE(r.failure, ImportReport::Failure::None);
     QCOMPARE(r.linesDone, 4);
     QCOMPARE(count(QStringLiteral("gaihen")), rowsAfter);
-    const QStringList first = m_fx->all(QStringLiteral("gaihen")).at(0);
+    const QStringList first = m_fx->db.read({QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}).value().at(0);
     QCOMPARE(first.at(0), QStringLiteral("1"));
     QCOMPARE(first.at(2), bfileOfFirst);
     if (rule == 2)
