@@ -71,6 +71,19 @@ QString serverTimeouts()
                           "-c tcp_user_timeout=10000 -c idle_in_transaction_session_timeout=15000'");
 }
 
+// A server's names hold at most 63 bytes. The server cuts a longer database or user name to another name, and
+// refuses one too long for its first message without a reason, which would read as no server answering: such a
+// name is refused here, for what it is.
+CatalogStatus longNameFault(const CatalogServer &server)
+{
+    constexpr qsizetype kLongestName = 63;
+    if (server.database.toUtf8().size() > kLongestName)
+        return {CatalogFault::NoDatabase, QStringLiteral("the database name is longer than 63 bytes")};
+    if (server.user.toUtf8().size() > kLongestName)
+        return {CatalogFault::LoginRefused, QStringLiteral("the user name is longer than 63 bytes")};
+    return {};
+}
+
 CatalogServer &programServer()
 {
     static CatalogServer server;
@@ -138,6 +151,23 @@ QString tagCondition(Catalog::Engine engine)
 QString tagPattern(const QString &tag)
 {
     return QStringLiteral("%") + tag + QStringLiteral("%");
+}
+
+// SQLite's limits on a search: the bytes of one LIKE pattern, and the depth of an expression (1,000), which the
+// chain of ORs of the tags and the author's AND reach at 999 values. A search beyond them is refused on every
+// engine, so that a search finds the same rows on the file and on a server.
+constexpr qsizetype kLongestPattern = 50000;
+constexpr qsizetype kMostValues = 999;
+
+CatalogStatus withinSearchLimits(const SqlStatement &search)
+{
+    if (search.values.size() > kMostValues)
+        return {CatalogFault::TooLong, QStringLiteral("a search of more than 999 values")};
+    for (const QVariant &value : search.values) {
+        if (value.toString().toUtf8().size() > kLongestPattern)
+            return {CatalogFault::TooLong, QStringLiteral("a search term longer than 50000 bytes")};
+    }
+    return {};
 }
 
 // The transforms of author ("" for every author), by number.
@@ -249,7 +279,12 @@ CatalogStatus Catalog::openOnce(const QString &file)
 CatalogStatus Catalog::openServer(const CatalogServer &server)
 {
     m_onServer = true;
-    CatalogStatus status;
+    CatalogStatus status = longNameFault(server);
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe().left(200) << "not opened:"
+                                       << status.detail();
+        return status;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), m_name);
         db.setHostName(server.host);
@@ -488,7 +523,12 @@ CatalogResult<QVector<QStringList>> Catalog::transformsOf(const QString &author)
 
 CatalogResult<QVector<QStringList>> Catalog::search(const QString &author, const QString &tags)
 {
-    return read(searchQuery(author, tags, engine()));
+    const SqlStatement statement = searchQuery(author, tags, engine());
+    if (CatalogStatus status = withinSearchLimits(statement); !status) {
+        qCInfo(lcCatalog).noquote() << "search refused:" << status.detail();
+        return status;
+    }
+    return read(statement);
 }
 
 CatalogStatus Catalog::rewrite(const SqlStatement &current, const QVector<QStringList> &asRead,

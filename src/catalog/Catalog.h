@@ -88,6 +88,9 @@ public:
     bool isOpen() const;
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
+    // The file or the server last opened (also when that failed), for the log: never a file the connection does
+    // not use.
+    QString where() const;
 
     // Runs the three CREATE TABLE statements, each on its own; an existing table is no error.
     void MakeDataTable();
@@ -169,8 +172,6 @@ private:
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
     CatalogStatus lockForWriting();
-    // The file or the server last opened, for the log.
-    QString where() const;
     CatalogStatus runPrepared(const SqlStatement &statement);
     // The one rewrite of rows an editor shows, by the rule for every write: after the lock, the rows that current
     // reads must still be asRead (else fault Changed); then remove runs, then store.
