@@ -29,7 +29,7 @@ constexpr int kRows = 100000;
 constexpr int kDuplicateEvery = 10; // one line in ten names a stored transform
 constexpr int kLargeRows = 1000000;
 constexpr int kImportRuns = 5;
-constexpr int kOpenRuns = 3;
+constexpr int kOpenRuns = 5;
 const QString kSeed = QStringLiteral("bench_scale_seed");
 const QString kWork = QStringLiteral("bench_scale_work");
 const QString kLarge = QStringLiteral("bench_scale_large");
@@ -58,7 +58,10 @@ public:
     bool server() const { return m_server; }
     const char *name() const { return m_server ? "server" : "SQLite"; }
     // What a catalog named name is opened with (a file's path; "" on a server, where the database is set).
-    QString target(const QString &name) const { return m_server ? name : m_dir.filePath(name + QStringLiteral(".s3db")); }
+    QString target(const QString &name) const
+    {
+        return m_server ? name : m_dir.filePath(name + QStringLiteral(".s3db"));
+    }
     void use(const QString &name) const
     {
         if (m_server)
@@ -224,25 +227,36 @@ struct Opening {
     double kb = 0;
 };
 
-bool openInChildren(const QString &mode, const Engine &engine, Opening &median3)
+// One opening of mode in a process of its own.
+bool openInChild(const QString &mode, const Engine &engine, std::vector<double> &ms, std::vector<double> &kb)
 {
-    std::vector<double> ms, kb;
-    for (int run = 0; run < kOpenRuns; ++run) {
-        QByteArray out;
-        if (!runProgram(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--open"), mode, engine.server() ? QStringLiteral("server") : QStringLiteral("sqlite"),
-                         engine.target(kLarge)},
-                        &out))
-            return false;
-        const QList<QByteArray> v = out.trimmed().split(' ');
-        if (v.value(2).toInt() != kLargeRows) {
-            std::fprintf(stderr, "%s showed %s rows\n", qPrintable(mode), v.value(2).constData());
-            return false;
-        }
-        ms.push_back(v.value(0).toDouble());
-        kb.push_back(v.value(1).toDouble());
+    QByteArray out;
+    const QString engineName = engine.server() ? QStringLiteral("server") : QStringLiteral("sqlite");
+    if (!runProgram(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--open"), mode, engineName, engine.target(kLarge)}, &out))
+        return false;
+    const QList<QByteArray> v = out.trimmed().split(' ');
+    if (v.value(2).toInt() != kLargeRows) {
+        std::fprintf(stderr, "%s showed %s rows\n", qPrintable(mode), v.value(2).constData());
+        return false;
     }
-    median3 = {median(ms), median(kb)};
+    ms.push_back(v.value(0).toDouble());
+    kb.push_back(v.value(1).toDouble());
+    return true;
+}
+
+// kOpenRuns openings of the bare view and of the editor, one after the other, so that the machine's load weighs on
+// both alike; the medians.
+bool openInChildren(const Engine &engine, Opening &bare, Opening &editor)
+{
+    std::vector<double> bareMs, bareKb, editorMs, editorKb;
+    for (int run = 0; run < kOpenRuns; ++run) {
+        if (!openInChild(QStringLiteral("bare"), engine, bareMs, bareKb) ||
+            !openInChild(QStringLiteral("editor"), engine, editorMs, editorKb))
+            return false;
+    }
+    bare = {median(bareMs), median(bareKb)};
+    editor = {median(editorMs), median(editorKb)};
     return true;
 }
 
@@ -263,7 +277,7 @@ bool benchEditor(const Engine &engine)
     if (!engine.make(kLarge, kLargeRows))
         return false;
     Opening bare, editor;
-    if (!openInChildren(QStringLiteral("bare"), engine, bare) || !openInChildren(QStringLiteral("editor"), engine, editor))
+    if (!openInChildren(engine, bare, editor))
         return false;
     const double text = rowTextBytes() / 1024;
     std::printf("%-6s %d transforms (median of %d, each in a process of its own): bare QTableView %.0f ms, %.0f MB; "

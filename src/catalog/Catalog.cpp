@@ -281,8 +281,8 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
     m_onServer = true;
     CatalogStatus status = longNameFault(server);
     if (!status) {
-        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe().left(200) << "not opened:"
-                                       << status.detail();
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe().left(200)
+                                       << "not opened:" << status.detail();
         return status;
     }
     {

@@ -42,10 +42,10 @@ class CatalogBulk
 public:
     // The writes, each prepared once and run many times with new values.
     enum class Statement {
-        InsertAuthor,     // N, PNAME
-        InsertTag,        // N, T
-        InsertTransform,  // N, GNAME, BFILE, PNAME, EXP, URL, TAG
-        UpdateTransform,  // BFILE, EXP, URL, TAG of the transform of a key
+        InsertAuthor,    // N, PNAME
+        InsertTag,       // N, T
+        InsertTransform, // N, GNAME, BFILE, PNAME, EXP, URL, TAG
+        UpdateTransform, // BFILE, EXP, URL, TAG of the transform of a key
     };
     static constexpr int StatementCount = 4;
     // The reads: every author's PNAME, every tag's T, every transform's PNAME, GNAME and key, every transform

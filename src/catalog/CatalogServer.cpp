@@ -31,9 +31,10 @@ CatalogServer CatalogServer::read(const IniDocument &ini)
     if (driver.compare(postgresDriver(), Qt::CaseInsensitive) == 0) {
         server.driver = postgresDriver();
     } else if (driver.compare(sqliteDriver(), Qt::CaseInsensitive) != 0) {
-        qCWarning(lcCatalog).noquote() << "settings: unknown catalog driver" << driver
-                                       << "in [DB] - the SQLite catalog file beside the program is used; the section is "
-                                          "kept as written";
+        qCWarning(lcCatalog).noquote()
+            << "settings: unknown catalog driver" << driver
+            << "in [DB] - the SQLite catalog file beside the program is used; the section is "
+               "kept as written";
         server.unknownDriver = driver;
         for (const QString &key : sectionKeys()) {
             if (ini.contains(kSection, key))

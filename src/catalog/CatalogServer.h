@@ -32,8 +32,8 @@ struct CatalogServer {
     bool operator==(const CatalogServer &) const = default;
 
     // Reads the [DB] section. A file without it, or with a driver the program does not know, gives the SQLite
-    // file (the log says why); the port is kept between 1 and 65535. The password is never read from or written to the settings
-    // file: libpq finds it in the user's password file or in PGPASSWORD.
+    // file (the log says why); the port is kept between 1 and 65535. The password is never read from or written to the
+    // settings file: libpq finds it in the user's password file or in PGPASSWORD.
     static CatalogServer read(const IniDocument &ini);
     // Writes the [DB] section; a settings file that never named a server stays without one.
     void write(IniDocument &ini) const;

@@ -71,7 +71,7 @@ private:
     bool m_direct = false;
     NameSet m_authors;
     NameSet m_tags;
-    NameSet m_pairs;    // (PNAME, GNAME) of every transform that has both
+    NameSet m_pairs; // (PNAME, GNAME) of every transform that has both
     // With rule Update, the keys of each pair's rows (CatalogBulk::lastTransformKey): the first by the pair's
     // index, any further ones apart (a pair is seldom held twice).
     std::vector<qint64> m_firstKeys;

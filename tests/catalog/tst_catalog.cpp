@@ -451,8 +451,8 @@ void TestCatalog::serverRefusalsAreToldApart_data()
                                   << "nobody" << QByteArray("x") << f(CatalogFault::LoginRefused);
     QTest::newRow("no such database") << "127.0.0.1" << 0 << "nosuch"
                                       << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
-    QTest::newRow("database name of 10,000 characters") << "127.0.0.1" << 0 << QString(10000, u'd') << "krondo"
-                                                        << QByteArray() << f(CatalogFault::NoDatabase);
+    QTest::newRow("database name of 10,000 characters")
+        << "127.0.0.1" << 0 << QString(10000, u'd') << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
     QTest::newRow("no tables and no right to make them")
         << "127.0.0.1" << 0 << "krondo_empty"
         << "krondo_reader" << QByteArray("reader-test") << f(CatalogFault::NoTables);
@@ -504,8 +504,7 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QSKIP("a connection to a catalog server");
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
     // A connection the server ended while it stood idle is made again before the next statement is sent.
-    const QString backend =
-        m_catalog->read({QStringLiteral("SELECT pg_backend_pid();"), {}}).value().value(0).value(0);
+    const QString backend = m_catalog->read({QStringLiteral("SELECT pg_backend_pid();"), {}}).value().value(0).value(0);
     TestEngine::breakConnections();
     QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + backend));
     QVERIFY(m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円"))));
@@ -519,8 +518,7 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         TestEngine::breakConnections();
         const CatalogStatus lost = write.commit();
         QCOMPARE(lost.fault(), CatalogFault::Lost);
-        QCOMPARE(lost.reason(),
-                 QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
+        QCOMPARE(lost.reason(), QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
     QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 3);
@@ -546,9 +544,9 @@ void TestCatalog::wholeTableKeepsTheStoredOrderAfterAChange()
 void TestCatalog::unknownDriverIsKeptAsWritten()
 {
     const QString path = m_dir->filePath(QStringLiteral("k-rondo.ini"));
-    const QStringList section = {QStringLiteral("[DB]"), QStringLiteral("Driver=QPSQLL"),
-                                 QStringLiteral("Host=db.example"), QStringLiteral("Port=6543"),
-                                 QStringLiteral("Database=catalog"), QStringLiteral("User=sato")};
+    const QStringList section = {
+        QStringLiteral("[DB]"),      QStringLiteral("Driver=QPSQLL"),    QStringLiteral("Host=db.example"),
+        QStringLiteral("Port=6543"), QStringLiteral("Database=catalog"), QStringLiteral("User=sato")};
     QVERIFY(TextFile::writeLines(path, section));
     IniDocument ini;
     QVERIFY(ini.load(path));

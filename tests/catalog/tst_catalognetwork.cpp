@@ -28,7 +28,8 @@ QStringList transformLines(int count, const QString &prefix)
 {
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines.append(QStringLiteral("\"%1%2\",\"g%2.bat\",\"作者%3\",\"説明\",\"\",\"t%3\"").arg(prefix).arg(i).arg(i % 7));
+        lines.append(
+            QStringLiteral("\"%1%2\",\"g%2.bat\",\"作者%3\",\"説明\",\"\",\"t%3\"").arg(prefix).arg(i).arg(i % 7));
     return lines;
 }
 
@@ -153,7 +154,8 @@ void TestCatalogNetwork::cutWriterFreesTheCatalogForOthersWithinSeconds()
         cut.restore();
     }
     QCOMPARE(m_fx->db.highestNumber(Catalog::Table::Transforms).value(), 100000);
-    const CatalogResult<QVector<QStringList>> rows = m_fx->db.read({QStringLiteral("SELECT count(*) FROM gaihen;"), {}});
+    const CatalogResult<QVector<QStringList>> rows =
+        m_fx->db.read({QStringLiteral("SELECT count(*) FROM gaihen;"), {}});
     QCOMPARE(rows.value().value(0).value(0), QStringLiteral("1"));
 }
 
@@ -197,7 +199,8 @@ void TestCatalogNetwork::firstActionAfterAServerRestartWorks()
     Catalog::useServer(cluster.server());
     Catalog seat(QStringLiteral("seat"));
     QVERIFY(seat.openForUse(QString()));
-    QVERIFY(seat.exec(Catalog::insertGaihen(1, {QStringLiteral("一"), {}, QStringLiteral("作者A"), {}, {}, QStringLiteral("t")})));
+    QVERIFY(seat.exec(
+        Catalog::insertGaihen(1, {QStringLiteral("一"), {}, QStringLiteral("作者A"), {}, {}, QStringLiteral("t")})));
     const QVector<QStringList> one = seat.transformsOf(QString()).value();
     QVERIFY(cluster.restart());
 
@@ -223,8 +226,8 @@ void TestCatalogNetwork::firstActionAfterAServerRestartWorks()
         break;
     }
     case 3: {
-        const ExportReport report = exportCatalogFile(seat, m_fx->dir.filePath(QStringLiteral("out.csv")),
-                                                      CatalogText::Format::Comma);
+        const ExportReport report =
+            exportCatalogFile(seat, m_fx->dir.filePath(QStringLiteral("out.csv")), CatalogText::Format::Comma);
         status = report.database;
         break;
     }

@@ -285,12 +285,13 @@ void TestTransfer::updateRuleChangesEveryRowOfTheNameAndLastLineWins()
     m_fx->addGaihen(3, {"別", "b.bat", "作者B", "e", "u", "t"});
     m_fx->addGaihen(4, {"寸法線", "x.bat", {}, "e", "u", "t"});
     m_fx->addGaihen(5, {"寸法線", "y.bat", "作者B", "e", "u", "t"});
-    const QString path = writeFile(QStringLiteral("u.csv"), TextFile::encode(QStringLiteral("寸法線,new.bat,作者A,新しい,,y\r\n"
-                                                                                           "新規,n.bat,作者C,e,u,t\r\n"
-                                                                                           "新規,n2.bat,作者C,e2,u2,t2\r\n"
-                                                                                           "寸法線,last.bat,作者A,最後,http://l,z\r\n"
-                                                                                           "別,,作者B,,,\r\n"
-                                                                                           "寸法線,c.bat,,e,u,t\r\n")));
+    const QString path =
+        writeFile(QStringLiteral("u.csv"), TextFile::encode(QStringLiteral("寸法線,new.bat,作者A,新しい,,y\r\n"
+                                                                           "新規,n.bat,作者C,e,u,t\r\n"
+                                                                           "新規,n2.bat,作者C,e2,u2,t2\r\n"
+                                                                           "寸法線,last.bat,作者A,最後,http://l,z\r\n"
+                                                                           "別,,作者B,,,\r\n"
+                                                                           "寸法線,c.bat,,e,u,t\r\n")));
     const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Update);
     QCOMPARE(r.failure, ImportReport::Failure::None);
     QCOMPARE(r.added, 2);
@@ -308,9 +309,10 @@ void TestTransfer::updateRuleChangesEveryRowOfTheNameAndLastLineWins()
     QCOMPARE(rows, expected);
     // Empty fields are stored as NULL.
     const QVector<QStringList> nulls =
-        m_fx->db.read({QStringLiteral("SELECT N FROM gaihen WHERE BFILE IS NULL AND EXP IS NULL AND URL IS NULL AND "
-                                      "TAG IS NULL ORDER BY N;"),
-                       {}})
+        m_fx->db
+            .read({QStringLiteral("SELECT N FROM gaihen WHERE BFILE IS NULL AND EXP IS NULL AND URL IS NULL AND "
+                                  "TAG IS NULL ORDER BY N;"),
+                   {}})
             .value();
     QCOMPARE(nulls, (QVector<QStringList>{{"3"}}));
 }
