@@ -118,12 +118,6 @@ CatalogStatus notOpen()
     return {CatalogFault::Failed, QStringLiteral("the catalog is not open")};
 }
 
-CatalogStatus readFailed(const SqlStatement &statement, const QSqlQuery &query)
-{
-    qCWarning(lcCatalog).noquote() << "reading stopped:" << statement.text << query.lastError().text();
-    return CatalogStatus::of(query.lastError());
-}
-
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
 {
     // A server prepares only statements that read or change rows (not BEGIN, LOCK or CREATE TABLE); a
@@ -686,6 +680,12 @@ CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
     return query;
 }
 
+CatalogStatus Catalog::readFailed(const SqlStatement &statement, const QSqlError &error) const
+{
+    qCWarning(lcCatalog).noquote() << "reading stopped:" << statement.text << error.text();
+    return failure(error);
+}
+
 CatalogResult<QVector<QStringList>> Catalog::read(const SqlStatement &statement)
 {
     CatalogResult<QSqlQuery> found = select(statement);
@@ -702,7 +702,7 @@ CatalogResult<QVector<QStringList>> Catalog::read(const SqlStatement &statement)
         out.append(row);
     }
     if (query.lastError().isValid())
-        return readFailed(statement, query);
+        return readFailed(statement, query.lastError());
     return out;
 }
 
@@ -719,7 +719,7 @@ CatalogResult<QStringList> Catalog::column(const SqlStatement &statement, const 
     while (query.next())
         out.append(query.value(index).toString());
     if (query.lastError().isValid())
-        return readFailed(statement, query);
+        return readFailed(statement, query.lastError());
     return out;
 }
 

@@ -105,6 +105,9 @@ public:
     // and on a server, which keeps no such order, by number (the order in which the program stores rows).
     SqlStatement wholeTable(Table table) const;
 
+    // A failure's status; on a server, a broken connection reads as Lost whatever the error said (a server that
+    // ends a connection in the middle of a statement may send no reason at all).
+    CatalogStatus failure(const QSqlError &error) const;
     // Runs a statement that returns no rows.
     CatalogStatus exec(const SqlStatement &statement);
     // Runs a query forward-only, ready for next().
@@ -166,8 +169,8 @@ private:
     CatalogStatus openOnce(const QString &file);
     // Whether statements can run: on a server, a connection that broke is made again.
     CatalogStatus ready();
-    // A failure's status; on a server, a broken connection reads as Lost whatever the error said.
-    CatalogStatus failure(const QSqlError &error) const;
+    // A read that stopped in the middle of its rows: logged, and its status as failure() gives it.
+    CatalogStatus readFailed(const SqlStatement &statement, const QSqlError &error) const;
     CatalogStatus checkQuickly();
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();

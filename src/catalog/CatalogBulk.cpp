@@ -322,7 +322,7 @@ CatalogStatus readThroughQt(Catalog &catalog, Query query, const std::function<v
     if (!rows.lastError().isValid())
         return {};
     qCWarning(lcCatalog).noquote() << "reading stopped:" << queryText(query) << rows.lastError().text();
-    return CatalogStatus::of(rows.lastError());
+    return catalog.failure(rows.lastError());
 }
 
 CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
