@@ -2,6 +2,7 @@
 // itself (tests/support/pg-cluster). An import of 100,000 new lines into a catalog of 100,000 transforms beside
 // psql's \copy of the same rows, each repetition on a fresh copy of that catalog and the import in a process of its
 // own; and the tag search read into memory as the program does, beside the same query run by psql.
+#include "BenchCluster.h"
 #include "BenchProcess.h"
 #include "BenchTransforms.h"
 #include "catalog/Catalog.h"
@@ -23,10 +24,6 @@
 #include <functional>
 #include <vector>
 
-#ifndef KRONDO_PG_CLUSTER_SCRIPT
-#error "KRONDO_PG_CLUSTER_SCRIPT names tests/support/pg-cluster"
-#endif
-
 namespace {
 
 constexpr int kRows = 100000;
@@ -37,7 +34,6 @@ const QString kSeed = QStringLiteral("bench_seed");
 const QString kOurCopy = QStringLiteral("bench_import");
 const QString kPsqlCopy = QStringLiteral("bench_copy");
 const QString kSearch = QStringLiteral("bench_search");
-const QString kAdmin = QStringLiteral("bench-admin");
 const QString kCopyColumns = QStringLiteral("gaihen (N, GNAME, BFILE, PNAME, EXP, URL, TAG)");
 
 double msSince(const QElapsedTimer &t)
@@ -59,74 +55,6 @@ QString loadAverage()
     return QString::fromLatin1(f.readAll().split(' ').mid(0, 3).join(' '));
 }
 
-// Runs a program to its end; false (with its error output printed) when it cannot start, fails or takes longer
-// than ten minutes. out receives its standard output when given, else that output is thrown away.
-bool runProgram(const QString &program, const QStringList &args, QByteArray *out = nullptr)
-{
-    QProcess p;
-    if (!out)
-        p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (%s): %s\n", qPrintable(program), qPrintable(p.errorString()),
-                     p.readAllStandardError().constData());
-        return false;
-    }
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
-}
-
-// The throwaway cluster: started by start(), stopped and removed when this ends. Its env file's variables
-// (PGPASSFILE among them) are put into this process's environment, which psql and the import processes inherit.
-class Cluster
-{
-public:
-    ~Cluster()
-    {
-        if (m_started && !runProgram(QStringLiteral(KRONDO_PG_CLUSTER_SCRIPT), {QStringLiteral("stop"), m_dir}))
-            std::fprintf(stderr, "the cluster in %s could not be stopped\n", qPrintable(m_dir));
-    }
-
-    bool start()
-    {
-        // Beside the temporary folders rather than inside one: the server's own user must reach it.
-        m_dir = QDir::tempPath() + QStringLiteral("/krondo-bench-pg-") +
-                QString::number(QCoreApplication::applicationPid());
-        m_started = true;
-        if (!runProgram(QStringLiteral(KRONDO_PG_CLUSTER_SCRIPT), {QStringLiteral("start"), m_dir}))
-            return false;
-        QFile env(m_dir + QStringLiteral("/env"));
-        if (!env.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(env.fileName()));
-            return false;
-        }
-        for (const QByteArray &line : env.readAll().split('\n')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0)
-                qputenv(line.left(eq).constData(), line.mid(eq + 1));
-        }
-        // psql talks UTF-8 whatever this process's locale.
-        qputenv("PGCLIENTENCODING", "UTF8");
-        return qEnvironmentVariableIntValue("KRONDO_PG_PORT") > 0;
-    }
-
-private:
-    QString m_dir;
-    bool m_started = false;
-};
-
-CatalogServer serverFor(const QString &database)
-{
-    CatalogServer server;
-    server.driver = CatalogServer::postgresDriver();
-    server.host = qEnvironmentVariable("KRONDO_PG_HOST");
-    server.port = qEnvironmentVariableIntValue("KRONDO_PG_PORT");
-    server.database = database;
-    server.user = qEnvironmentVariable("KRONDO_PG_USER");
-    return server;
-}
-
 // psql's connection arguments for database, as a user would type them.
 QStringList psqlArgs(const QString &database)
 {
@@ -137,39 +65,6 @@ QStringList psqlArgs(const QString &database)
             QStringLiteral("-p"), QString::number(s.port),
             QStringLiteral("-U"), s.user,
             QStringLiteral("-d"), s.database};
-}
-
-// Runs statements (which make, copy and remove whole databases) on the cluster's own database "krondo".
-bool admin(const QStringList &statements)
-{
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::database(kAdmin, false);
-        if (!db.isValid()) {
-            const CatalogServer s = serverFor(qEnvironmentVariable("KRONDO_PG_DATABASE"));
-            db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), kAdmin);
-            db.setHostName(s.host);
-            db.setPort(s.port);
-            db.setDatabaseName(s.database);
-            db.setUserName(s.user);
-        }
-        if (!db.isOpen()) {
-            // Without the server's notices of databases that are not there to drop.
-            if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning;"))) {
-                std::fprintf(stderr, "the cluster cannot be reached: %s\n", qPrintable(db.lastError().text()));
-                return false;
-            }
-        }
-        for (const QString &statement : statements) {
-            QSqlQuery query(db);
-            if (!query.exec(statement)) {
-                std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(query.lastError().text()));
-                ok = false;
-                break;
-            }
-        }
-    }
-    return ok;
 }
 
 bool freshCopy(const QString &database)

@@ -328,6 +328,8 @@ void TForm1::FormShow()
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
+    if (!DbServer.unknownDriver.isEmpty())
+        showStatus(DbServer.unknownDriverText(DBFile));
     setEditMenuEnabled(false);
     applyWindowStyle();
 

@@ -56,6 +56,34 @@ bool holdsNoCatalogTable(const QStringList &names)
                         [&](const QString &t) { return names.contains(t); });
 }
 
+// How both ends of a server connection notice that the other has gone. A network gone under an open connection
+// is noticed within about ten seconds (keepalive probes while an answer is awaited, unacknowledged data given
+// up), not after the system's TCP timeout of many minutes, during which the window would not answer. The server
+// is asked for the same on its side (libpq's options, for this session only): a session whose program can no
+// longer be reached in the middle of a write (a pulled cable during an import's COPY) ends within about ten
+// seconds and its write lock goes with it, instead of after the server host's keepalive default of two hours,
+// while every other seat's write waits. A write never leaves its transaction idle for long (only writes open
+// one, and none waits for the user inside it): one left idle 15 s by a program that stopped answering is ended.
+QString serverTimeouts()
+{
+    return QStringLiteral("keepalives_idle=5;keepalives_interval=2;keepalives_count=3;tcp_user_timeout=10000;"
+                          "options='-c tcp_keepalives_idle=5 -c tcp_keepalives_interval=2 -c tcp_keepalives_count=3 "
+                          "-c tcp_user_timeout=10000 -c idle_in_transaction_session_timeout=15000'");
+}
+
+// A server's names hold at most 63 bytes. The server cuts a longer database or user name to another name, and
+// refuses one too long for its first message without a reason, which would read as no server answering: such a
+// name is refused here, for what it is.
+CatalogStatus longNameFault(const CatalogServer &server)
+{
+    constexpr qsizetype kLongestName = 63;
+    if (server.database.toUtf8().size() > kLongestName)
+        return {CatalogFault::NoDatabase, QStringLiteral("the database name is longer than 63 bytes")};
+    if (server.user.toUtf8().size() > kLongestName)
+        return {CatalogFault::LoginRefused, QStringLiteral("the user name is longer than 63 bytes")};
+    return {};
+}
+
 CatalogServer &programServer()
 {
     static CatalogServer server;
@@ -90,12 +118,6 @@ CatalogStatus notOpen()
     return {CatalogFault::Failed, QStringLiteral("the catalog is not open")};
 }
 
-CatalogStatus readFailed(const SqlStatement &statement, const QSqlQuery &query)
-{
-    qCWarning(lcCatalog).noquote() << "reading stopped:" << statement.text << query.lastError().text();
-    return CatalogStatus::of(query.lastError());
-}
-
 bool prepareAndRun(QSqlQuery &query, const SqlStatement &statement)
 {
     // A server prepares only statements that read or change rows (not BEGIN, LOCK or CREATE TABLE); a
@@ -123,6 +145,23 @@ QString tagCondition(Catalog::Engine engine)
 QString tagPattern(const QString &tag)
 {
     return QStringLiteral("%") + tag + QStringLiteral("%");
+}
+
+// SQLite's limits on a search: the bytes of one LIKE pattern, and the depth of an expression (1,000), which the
+// chain of ORs of the tags and the author's AND reach at 999 values. A search beyond them is refused on every
+// engine, so that a search finds the same rows on the file and on a server.
+constexpr qsizetype kLongestPattern = 50000;
+constexpr qsizetype kMostValues = 999;
+
+CatalogStatus withinSearchLimits(const SqlStatement &search)
+{
+    if (search.values.size() > kMostValues)
+        return {CatalogFault::TooLong, QStringLiteral("a search of more than 999 values")};
+    for (const QVariant &value : search.values) {
+        if (value.toString().toUtf8().size() > kLongestPattern)
+            return {CatalogFault::TooLong, QStringLiteral("a search term longer than 50000 bytes")};
+    }
+    return {};
 }
 
 // The transforms of author ("" for every author), by number.
@@ -234,19 +273,20 @@ CatalogStatus Catalog::openOnce(const QString &file)
 CatalogStatus Catalog::openServer(const CatalogServer &server)
 {
     m_onServer = true;
-    CatalogStatus status;
+    CatalogStatus status = longNameFault(server);
+    if (!status) {
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe().left(200)
+                                       << "not opened:" << status.detail();
+        return status;
+    }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), m_name);
         db.setHostName(server.host);
         db.setPort(server.port);
         db.setDatabaseName(server.database);
         db.setUserName(server.user);
-        // A network gone under an open connection is noticed within about ten seconds (keepalive probes while
-        // an answer is awaited, unacknowledged data given up), not after the system's TCP timeout of many
-        // minutes, during which the window would not answer.
         db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(CatalogServer::connectSeconds) +
-                             QStringLiteral(";application_name=k-rondo;keepalives_idle=5;keepalives_interval=2;"
-                                            "keepalives_count=3;tcp_user_timeout=10000"));
+                             QStringLiteral(";application_name=k-rondo;") + serverTimeouts());
         QElapsedTimer waited;
         waited.start();
         if (db.open()) {
@@ -477,7 +517,12 @@ CatalogResult<QVector<QStringList>> Catalog::transformsOf(const QString &author)
 
 CatalogResult<QVector<QStringList>> Catalog::search(const QString &author, const QString &tags)
 {
-    return read(searchQuery(author, tags, engine()));
+    const SqlStatement statement = searchQuery(author, tags, engine());
+    if (CatalogStatus status = withinSearchLimits(statement); !status) {
+        qCInfo(lcCatalog).noquote() << "search refused:" << status.detail();
+        return status;
+    }
+    return read(statement);
 }
 
 CatalogStatus Catalog::rewrite(const SqlStatement &current, const QVector<QStringList> &asRead,
@@ -635,6 +680,12 @@ CatalogResult<QSqlQuery> Catalog::select(const SqlStatement &statement)
     return query;
 }
 
+CatalogStatus Catalog::readFailed(const SqlStatement &statement, const QSqlError &error) const
+{
+    qCWarning(lcCatalog).noquote() << "reading stopped:" << statement.text << error.text();
+    return failure(error);
+}
+
 CatalogResult<QVector<QStringList>> Catalog::read(const SqlStatement &statement)
 {
     CatalogResult<QSqlQuery> found = select(statement);
@@ -651,7 +702,7 @@ CatalogResult<QVector<QStringList>> Catalog::read(const SqlStatement &statement)
         out.append(row);
     }
     if (query.lastError().isValid())
-        return readFailed(statement, query);
+        return readFailed(statement, query.lastError());
     return out;
 }
 
@@ -668,7 +719,7 @@ CatalogResult<QStringList> Catalog::column(const SqlStatement &statement, const 
     while (query.next())
         out.append(query.value(index).toString());
     if (query.lastError().isValid())
-        return readFailed(statement, query);
+        return readFailed(statement, query.lastError());
     return out;
 }
 

@@ -88,6 +88,9 @@ public:
     bool isOpen() const;
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
+    // The file or the server last opened (also when that failed), for the log: never a file the connection does
+    // not use.
+    QString where() const;
 
     // Runs the three CREATE TABLE statements, each on its own; an existing table is no error.
     void MakeDataTable();
@@ -102,6 +105,9 @@ public:
     // and on a server, which keeps no such order, by number (the order in which the program stores rows).
     SqlStatement wholeTable(Table table) const;
 
+    // A failure's status; on a server, a broken connection reads as Lost whatever the error said (a server that
+    // ends a connection in the middle of a statement may send no reason at all).
+    CatalogStatus failure(const QSqlError &error) const;
     // Runs a statement that returns no rows.
     CatalogStatus exec(const SqlStatement &statement);
     // Runs a query forward-only, ready for next().
@@ -163,14 +169,12 @@ private:
     CatalogStatus openOnce(const QString &file);
     // Whether statements can run: on a server, a connection that broke is made again.
     CatalogStatus ready();
-    // A failure's status; on a server, a broken connection reads as Lost whatever the error said.
-    CatalogStatus failure(const QSqlError &error) const;
+    // A read that stopped in the middle of its rows: logged, and its status as failure() gives it.
+    CatalogStatus readFailed(const SqlStatement &statement, const QSqlError &error) const;
     CatalogStatus checkQuickly();
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
     CatalogStatus lockForWriting();
-    // The file or the server last opened, for the log.
-    QString where() const;
     CatalogStatus runPrepared(const SqlStatement &statement);
     // The one rewrite of rows an editor shows, by the rule for every write: after the lock, the rows that current
     // reads must still be asRead (else fault Changed); then remove runs, then store.

@@ -8,6 +8,7 @@
 #include "catalog/PostgresLink.h"
 #include "catalog/SqliteLink.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,20 +35,24 @@ public:
     virtual bool direct() const = 0;
     virtual CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) = 0;
     virtual CatalogStatus read(Query query, const std::function<void(Row)> &row) = 0;
+    virtual qint64 lastTransformKey() const = 0;
     virtual CatalogStatus finish() { return {}; }
 };
 
 namespace {
 
-QString statementText(Statement statement)
+QString statementText(Statement statement, Catalog::Engine engine = Catalog::Engine::Sqlite)
 {
     switch (statement) {
     case Statement::InsertAuthor: return QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,NULL);");
     case Statement::InsertTag: return QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?);");
     case Statement::InsertTransform:
         return QStringLiteral("INSERT INTO gaihen ( N, GNAME, BFILE, PNAME, EXP, URL, TAG) VALUES (?,?,?,?,?,?,?);");
-    case Statement::UpdateTransforms:
-        return QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE PNAME = ? AND GNAME = ?;");
+    case Statement::UpdateTransform:
+        // A row found by its key, through the table's own index: never a search of the whole table.
+        return engine == Catalog::Engine::Postgres
+                   ? QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE N = ?;")
+                   : QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE rowid = ?;");
     }
     return {};
 }
@@ -57,7 +62,9 @@ QString queryText(Query query, Catalog::Engine engine = Catalog::Engine::Sqlite)
     switch (query) {
     case Query::AuthorNames: return QStringLiteral("SELECT PNAME FROM maker;");
     case Query::TagNames: return QStringLiteral("SELECT T FROM tags;");
-    case Query::TransformPairs: return QStringLiteral("SELECT PNAME, GNAME FROM gaihen;");
+    case Query::TransformKeys:
+        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT PNAME, GNAME, N FROM gaihen;")
+                                                   : QStringLiteral("SELECT PNAME, GNAME, rowid FROM gaihen;");
     case Query::Transforms:
         // SQLite gives the rows in the order they were stored; a server keeps no such order, and its rows come
         // by number, the order in which an import stores them.
@@ -80,6 +87,7 @@ public:
     bool direct() const override { return true; }
     CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+    qint64 lastTransformKey() const override { return sqlite3_last_insert_rowid(m_db); }
 
 private:
     CatalogStatus failure() const;
@@ -256,6 +264,7 @@ public:
     bool direct() const override { return false; }
     CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+    qint64 lastTransformKey() const override;
 
 private:
     Catalog &m_catalog;
@@ -277,7 +286,7 @@ CatalogStatus QtEngine::run(Statement statement, std::initializer_list<BulkValue
     std::optional<QSqlQuery> &prepared = m_statements[static_cast<std::size_t>(statement)];
     if (!prepared) {
         QSqlQuery query(m_catalog.database());
-        if (!query.prepare(statementText(statement)))
+        if (!query.prepare(statementText(statement, m_catalog.engine())))
             return CatalogStatus::of(query.lastError());
         prepared = std::move(query);
     }
@@ -285,6 +294,12 @@ CatalogStatus QtEngine::run(Statement statement, std::initializer_list<BulkValue
     for (const BulkValue &value : values)
         prepared->bindValue(i++, variantOf(value));
     return prepared->exec() ? CatalogStatus() : CatalogStatus::of(prepared->lastError());
+}
+
+qint64 QtEngine::lastTransformKey() const
+{
+    const std::optional<QSqlQuery> &insert = m_statements[static_cast<std::size_t>(Statement::InsertTransform)];
+    return insert ? insert->lastInsertId().toLongLong() : 0;
 }
 
 // Calls row for every row of a query run through Qt SQL.
@@ -307,7 +322,7 @@ CatalogStatus readThroughQt(Catalog &catalog, Query query, const std::function<v
     if (!rows.lastError().isValid())
         return {};
     qCWarning(lcCatalog).noquote() << "reading stopped:" << queryText(query) << rows.lastError().text();
-    return CatalogStatus::of(rows.lastError());
+    return catalog.failure(rows.lastError());
 }
 
 CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
@@ -321,7 +336,8 @@ CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
 // reads on. Sending another table's rows ends the open COPY first (authors and tags are few: the transforms' COPY
 // mostly stays open from the first rows to the last). Before an update or a read (which must see the rows), and
 // at finish(), every stream is sent and the COPY ended. While a COPY is open nothing else may use the connection:
-// an import runs every statement through this engine. The update runs as a statement with its values sent apart.
+// an import runs every statement through this engine. Updates wait too, the last values for each key, and go in one
+// statement for many rows, sent after the rows they may change.
 class PostgresEngine final : public CatalogBulk::Engine
 {
 public:
@@ -330,9 +346,17 @@ public:
     bool direct() const override { return true; }
     CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
+    qint64 lastTransformKey() const override { return m_lastTransform; }
     CatalogStatus finish() override { return flushAll(); }
 
 private:
+    // The values an update gives a transform's BFILE, EXP, URL and TAG, as elements of a text array literal.
+    struct Update {
+        qint64 key = 0;
+        std::array<QByteArray, 4> elements;
+    };
+    // Updates sent in one statement.
+    static constexpr std::size_t kUpdatesAtOnce = 10000;
     // A stream sent when it reaches this many bytes: large enough to send few messages, small enough that the server
     // starts early and a large import needs little memory.
     static constexpr qsizetype kSendBytes = 256 << 10;
@@ -345,7 +369,8 @@ private:
     CatalogStatus endCopy();
     // Ends an open COPY as failed (the server keeps none of its rows), so that the write can be rolled back.
     void abandonCopy();
-    CatalogStatus update(std::initializer_list<BulkValue> values);
+    void holdUpdate(std::initializer_list<BulkValue> values);
+    CatalogStatus sendUpdates();
     CatalogStatus failure(PGresult *result) const;
     void appendField(QByteArray &stream, const BulkValue &value);
 
@@ -356,21 +381,10 @@ private:
     // Encodes as QString::toUtf8 does, but onto the stream; it keeps nothing between texts.
     QStringEncoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_rest; // the bytes of a field from the first that needs an escape
+    qint64 m_lastTransform = 0;
+    std::vector<Update> m_updates;
+    QHash<qint64, std::size_t> m_updateOf; // index in m_updates of each key's update
 };
-
-// A statement's text with libpq's placeholders: the first ? as $1, the next as $2, and so on.
-QByteArray numberedPlaceholders(const QString &text)
-{
-    QByteArray out;
-    int n = 0;
-    for (const char c : text.toUtf8()) {
-        if (c == '?')
-            out += '$' + QByteArray::number(++n);
-        else
-            out += c;
-    }
-    return out;
-}
 
 constexpr std::array<const char *, 3> kCopyStatements = {
     "COPY maker (N, PNAME, URL) FROM STDIN",
@@ -384,8 +398,11 @@ CatalogStatus PostgresEngine::run(Statement statement, std::initializer_list<Bul
     switch (statement) {
     case Statement::InsertAuthor: table = 0; break;
     case Statement::InsertTag: table = 1; break;
-    case Statement::InsertTransform: table = 2; break;
-    case Statement::UpdateTransforms: return update(values);
+    case Statement::InsertTransform:
+        table = 2;
+        m_lastTransform = values.begin()->number();
+        break;
+    case Statement::UpdateTransform: holdUpdate(values); return {};
     }
     QByteArray &stream = m_streams[table];
     bool first = true;
@@ -469,7 +486,9 @@ CatalogStatus PostgresEngine::flushAll()
         if (CatalogStatus status = send(table); !status)
             return status;
     }
-    return endCopy();
+    if (CatalogStatus status = endCopy(); !status)
+        return status;
+    return sendUpdates();
 }
 
 CatalogStatus PostgresEngine::send(std::size_t table)
@@ -534,27 +553,76 @@ void PostgresEngine::abandonCopy()
         PQclear(result);
 }
 
-CatalogStatus PostgresEngine::update(std::initializer_list<BulkValue> values)
+// One element of an array literal: NULL, or the text between double quotes with backslash and double quote escaped.
+QByteArray arrayElement(const BulkValue &value)
 {
-    if (CatalogStatus status = flushAll(); !status)
-        return status;
-    std::vector<QByteArray> texts;
-    std::vector<const char *> params;
-    texts.reserve(values.size());
-    for (const BulkValue &value : values) {
-        if (value.kind() == BulkValue::Kind::Null) {
-            params.push_back(nullptr);
-            continue;
-        }
-        texts.push_back(value.kind() == BulkValue::Kind::Number ? QByteArray::number(value.number())
-                                                                : value.text().toUtf8());
-        params.push_back(texts.back().constData());
+    if (value.kind() == BulkValue::Kind::Null)
+        return QByteArrayLiteral("NULL");
+    const QByteArray text =
+        value.kind() == BulkValue::Kind::Number ? QByteArray::number(value.number()) : value.text().toUtf8();
+    QByteArray element;
+    element.reserve(text.size() + 2);
+    element += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            element += '\\';
+        element += c;
     }
-    static const QByteArray text = numberedPlaceholders(statementText(Statement::UpdateTransforms));
-    PGresult *result =
-        PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
-    const CatalogStatus status = PQresultStatus(result) == PGRES_COMMAND_OK ? CatalogStatus() : failure(result);
-    PQclear(result);
+    element += '"';
+    return element;
+}
+
+void PostgresEngine::holdUpdate(std::initializer_list<BulkValue> values)
+{
+    // BFILE, EXP, URL, TAG, then the key. A later update of the same row replaces an earlier one, as it would
+    // have overwritten it.
+    const BulkValue *value = values.begin();
+    Update update;
+    for (QByteArray &element : update.elements)
+        element = arrayElement(*value++);
+    update.key = value->number();
+    const auto held = m_updateOf.constFind(update.key);
+    if (held != m_updateOf.constEnd()) {
+        m_updates[held.value()] = std::move(update);
+        return;
+    }
+    m_updateOf.insert(update.key, m_updates.size());
+    m_updates.push_back(std::move(update));
+}
+
+// Every held update, kUpdatesAtOnce rows to a statement: the keys and the four columns go as five arrays, bound
+// values as any other, and the server joins them to the rows by number.
+CatalogStatus PostgresEngine::sendUpdates()
+{
+    static const char *const text =
+        "UPDATE gaihen SET BFILE = u.bfile, EXP = u.exp, URL = u.url, TAG = u.tag FROM unnest($1::integer[], "
+        "$2::text[], $3::text[], $4::text[], $5::text[]) AS u(n, bfile, exp, url, tag) WHERE gaihen.N = u.n";
+    CatalogStatus status;
+    for (std::size_t first = 0; status && first < m_updates.size(); first += kUpdatesAtOnce) {
+        const std::size_t end = std::min(m_updates.size(), first + kUpdatesAtOnce);
+        std::array<QByteArray, 5> arrays;
+        for (QByteArray &array : arrays)
+            array = QByteArrayLiteral("{");
+        for (std::size_t i = first; i < end; ++i) {
+            const char *separator = i == first ? "" : ",";
+            arrays[0] += separator + QByteArray::number(m_updates[i].key);
+            for (std::size_t c = 0; c < 4; ++c)
+                arrays[c + 1] += separator + m_updates[i].elements[c];
+        }
+        std::array<const char *, 5> params{};
+        for (std::size_t c = 0; c < arrays.size(); ++c) {
+            arrays[c] += '}';
+            params[c] = arrays[c].constData();
+        }
+        PGresult *result = PQexecParams(m_conn, text, int(params.size()), nullptr, params.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            status = failure(result);
+            qCWarning(lcCatalog).noquote() << "update failed:" << text << status.detail();
+        }
+        PQclear(result);
+    }
+    m_updates.clear();
+    m_updateOf.clear();
     return status;
 }
 
@@ -593,6 +661,11 @@ CatalogStatus CatalogBulk::run(Statement statement, std::initializer_list<BulkVa
 CatalogStatus CatalogBulk::read(Query query, const std::function<void(Row)> &row)
 {
     return m_engine->read(query, row);
+}
+
+qint64 CatalogBulk::lastTransformKey() const
+{
+    return m_engine->lastTransformKey();
 }
 
 CatalogStatus CatalogBulk::finish()

@@ -42,14 +42,16 @@ class CatalogBulk
 public:
     // The writes, each prepared once and run many times with new values.
     enum class Statement {
-        InsertAuthor,     // N, PNAME
-        InsertTag,        // N, T
-        InsertTransform,  // N, GNAME, BFILE, PNAME, EXP, URL, TAG
-        UpdateTransforms, // BFILE, EXP, URL, TAG of the rows of PNAME and GNAME
+        InsertAuthor,    // N, PNAME
+        InsertTag,       // N, T
+        InsertTransform, // N, GNAME, BFILE, PNAME, EXP, URL, TAG
+        UpdateTransform, // BFILE, EXP, URL, TAG of the transform of a key
     };
     static constexpr int StatementCount = 4;
-    // The reads: every author's PNAME, every tag's T, every transform's PNAME and GNAME, every transform whole.
-    enum class Query { AuthorNames, TagNames, TransformPairs, Transforms };
+    // The reads: every author's PNAME, every tag's T, every transform's PNAME, GNAME and key, every transform
+    // whole. A transform's key finds its row at once: SQLite's row id, or on a server its number N (unique there,
+    // and an integer).
+    enum class Query { AuthorNames, TagNames, TransformKeys, Transforms };
     // One row of a read: its columns as text as Qt SQL gives them (NULL as ""), valid during the call that gets it.
     using Row = std::span<const QStringView>;
 
@@ -66,6 +68,8 @@ public:
     [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
     // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
     [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);
+    // The key of the transform that InsertTransform stored last.
+    qint64 lastTransformKey() const;
     // Sends every row still held back; call it before the write commits.
     [[nodiscard]] CatalogStatus finish();
 

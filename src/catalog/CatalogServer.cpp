@@ -4,10 +4,19 @@
 #include "catalog/Log.h"
 #include "common/IniDocument.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
 const QString kSection = QStringLiteral("DB");
+
+const QStringList &sectionKeys()
+{
+    static const QStringList keys = {QStringLiteral("Driver"), QStringLiteral("Host"), QStringLiteral("Port"),
+                                     QStringLiteral("Database"), QStringLiteral("User")};
+    return keys;
+}
 } // namespace
 
 QString CatalogServer::describe() const
@@ -22,7 +31,15 @@ CatalogServer CatalogServer::read(const IniDocument &ini)
     if (driver.compare(postgresDriver(), Qt::CaseInsensitive) == 0) {
         server.driver = postgresDriver();
     } else if (driver.compare(sqliteDriver(), Qt::CaseInsensitive) != 0) {
-        qCWarning(lcCatalog).noquote() << "settings: unknown catalog driver" << driver << "- the catalog file is used";
+        qCWarning(lcCatalog).noquote()
+            << "settings: unknown catalog driver" << driver
+            << "in [DB] - the SQLite catalog file beside the program is used; the section is "
+               "kept as written";
+        server.unknownDriver = driver;
+        for (const QString &key : sectionKeys()) {
+            if (ini.contains(kSection, key))
+                server.keysAsWritten.append({key, ini.readString(kSection, key, {})});
+        }
     }
     server.host = ini.readString(kSection, QStringLiteral("Host"), {}).trimmed();
     server.port = std::clamp(ini.readInteger(kSection, QStringLiteral("Port"), defaultPort), 1, 65535);
@@ -35,9 +52,20 @@ void CatalogServer::write(IniDocument &ini) const
 {
     if (*this == CatalogServer() && !ini.contains(kSection, QStringLiteral("Driver")))
         return;
+    if (!unknownDriver.isEmpty()) {
+        for (const auto &[key, value] : keysAsWritten)
+            ini.writeString(kSection, key, value);
+        return;
+    }
     ini.writeString(kSection, QStringLiteral("Driver"), driver);
     ini.writeString(kSection, QStringLiteral("Host"), host);
     ini.writeInteger(kSection, QStringLiteral("Port"), port);
     ini.writeString(kSection, QStringLiteral("Database"), database);
     ini.writeString(kSection, QStringLiteral("User"), user);
+}
+
+QString CatalogServer::unknownDriverText(const QString &file) const
+{
+    return QStringLiteral("設定ファイルの [DB] の Driver「%1」は使えないため、カタログのファイル %2 を使っています。")
+        .arg(unknownDriver, file);
 }

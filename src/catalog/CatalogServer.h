@@ -2,7 +2,9 @@
 // shared by an office, as the settings file's [DB] section names it.
 #pragma once
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 class IniDocument;
 
@@ -19,6 +21,10 @@ struct CatalogServer {
     int port = defaultPort;
     QString database;
     QString user;
+    // A Driver value the program does not know (a typing error in the settings file), as written; the SQLite file is
+    // used meanwhile, and the [DB] keys are written back as they were read. Empty for a known driver.
+    QString unknownDriver;
+    QVector<QPair<QString, QString>> keysAsWritten;
 
     bool isServer() const { return driver == postgresDriver(); }
     // "user@host:port/database", for messages and the log.
@@ -26,9 +32,11 @@ struct CatalogServer {
     bool operator==(const CatalogServer &) const = default;
 
     // Reads the [DB] section. A file without it, or with a driver the program does not know, gives the SQLite
-    // file; the port is kept between 1 and 65535. The password is never read from or written to the settings
-    // file: libpq finds it in the user's password file or in PGPASSWORD.
+    // file (the log says why); the port is kept between 1 and 65535. The password is never read from or written to the
+    // settings file: libpq finds it in the user's password file or in PGPASSWORD.
     static CatalogServer read(const IniDocument &ini);
     // Writes the [DB] section; a settings file that never named a server stays without one.
     void write(IniDocument &ini) const;
+    // What the status bar says at start when the settings name an unknown driver: which catalog is used and why.
+    QString unknownDriverText(const QString &file) const;
 };

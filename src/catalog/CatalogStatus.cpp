@@ -42,6 +42,7 @@ CatalogFault faultOfState(const QString &state)
         {QStringLiteral("57P01"), CatalogFault::Lost},         // admin_shutdown
         {QStringLiteral("57P02"), CatalogFault::Lost},         // crash_shutdown
         {QStringLiteral("57P03"), CatalogFault::Lost},         // cannot_connect_now
+        {QStringLiteral("57014"), CatalogFault::TimedOut},     // query_canceled (statement_timeout)
         {QStringLiteral("28P01"), CatalogFault::LoginRefused}, // invalid_password
         {QStringLiteral("28000"), CatalogFault::LoginRefused}, // invalid_authorization_specification
         {QStringLiteral("3D000"), CatalogFault::NoDatabase},   // invalid_catalog_name
@@ -91,6 +92,10 @@ QString CatalogStatus::reason() const
         return QStringLiteral("データベースのユーザーにカタログの表を変更する権限がありません。");
     case CatalogFault::Lost:
         return QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。");
+    case CatalogFault::TimedOut:
+        return QStringLiteral("データベースサーバーの処理が制限時間（statement_timeout）を超えたため中止されました。");
+    case CatalogFault::TooLong:
+        return QStringLiteral("検索する文字が長すぎるか、区切られた語が多すぎます。短くして検索し直して下さい。");
     case CatalogFault::Unreachable:
         return QStringLiteral(
             "データベースサーバーが応答しません。ホスト名とポート番号、サーバーが動いているかを確認して下さい。");

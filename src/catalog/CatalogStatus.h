@@ -20,6 +20,8 @@ enum class CatalogFault {
     Taken,    // a row's number is in use already (the table's UNIQUE rule)
     Denied,   // the server's user may not write (or create) the catalog's tables
     Lost,     // the connection to the catalog server broke; the next operation connects again
+    TimedOut, // the server cancelled a statement that ran longer than its statement_timeout
+    TooLong,  // a search term or a number of terms beyond what the catalog can search
     // Opening a catalog server:
     Unreachable,  // no server answered at the host and port
     NoPassword,   // the server wants a password and none was found (pgpass file, PGPASSWORD)

@@ -8,11 +8,13 @@
 #include "common/TextFile.h"
 
 #include <QElapsedTimer>
+#include <QMultiHash>
 
 #include <array>
 #include <climits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 using Failure = ImportReport::Failure;
@@ -36,15 +38,13 @@ template <typename Work> auto timed(double &ms, Work &&work)
 class Importer
 {
 public:
-    Importer(Catalog &catalog, DuplicateRule rule) : m_write(catalog), m_catalog(catalog), m_rule(rule)
-    {
-        m_bulk.emplace(catalog);
-        m_direct = m_bulk->direct();
-    }
+    Importer(Catalog &catalog, DuplicateRule rule) : m_write(catalog), m_catalog(catalog), m_rule(rule) {}
 
-    // Whether the statements run through SQLite's own interface.
+    // Whether the statements run through the database's own interface (SQLite's, or the server's COPY).
     bool direct() const { return m_direct; }
-    [[nodiscard]] CatalogStatus lock() { return m_write.begin(); }
+    // Takes the write lock, then chooses how the statements run: on the connection as it is once the lock is
+    // held, which may have been made again.
+    [[nodiscard]] CatalogStatus lock();
     // The registered authors, tags and (author, name) pairs, and the highest numbers.
     [[nodiscard]] CatalogStatus loadExisting();
     // Whether the tables have numbers left for a line with tagCount tags.
@@ -55,7 +55,9 @@ public:
 
 private:
     [[nodiscard]] CatalogStatus loadNames(Query query, NameSet &names);
-    [[nodiscard]] CatalogStatus loadPairs();
+    [[nodiscard]] CatalogStatus loadTransforms();
+    // Notes key as a row of the pair of index pair (rule Update only, which finds the rows of a duplicate).
+    void addKey(qsizetype pair, qint64 key);
     [[nodiscard]] CatalogStatus loadNumbers();
     [[nodiscard]] CatalogStatus registerAuthor(QStringView p);
     [[nodiscard]] CatalogStatus registerTags(const Tags &tags);
@@ -69,11 +71,25 @@ private:
     bool m_direct = false;
     NameSet m_authors;
     NameSet m_tags;
-    NameSet m_pairs;    // (PNAME, GNAME) of every transform that has both
+    NameSet m_pairs; // (PNAME, GNAME) of every transform that has both
+    // With rule Update, the keys of each pair's rows (CatalogBulk::lastTransformKey): the first by the pair's
+    // index, any further ones apart (a pair is seldom held twice).
+    std::vector<qint64> m_firstKeys;
+    QMultiHash<qsizetype, qint64> m_moreKeys;
     qint64 m_maker = 0; // highest numbers so far
     qint64 m_tag = 0;
     qint64 m_gaihen = 0;
 };
+
+CatalogStatus Importer::lock()
+{
+    CatalogStatus status = m_write.begin();
+    if (status) {
+        m_bulk.emplace(m_catalog);
+        m_direct = m_bulk->direct();
+    }
+    return status;
+}
 
 CatalogStatus Importer::loadExisting()
 {
@@ -81,7 +97,7 @@ CatalogStatus Importer::loadExisting()
     if (status)
         status = loadNames(Query::TagNames, m_tags);
     if (status)
-        status = loadPairs();
+        status = loadTransforms();
     if (status)
         status = loadNumbers();
     return status;
@@ -92,12 +108,22 @@ CatalogStatus Importer::loadNames(Query query, NameSet &names)
     return m_bulk->read(query, [&](CatalogBulk::Row row) { names.insert(row[0]); });
 }
 
-CatalogStatus Importer::loadPairs()
+CatalogStatus Importer::loadTransforms()
 {
-    return m_bulk->read(Query::TransformPairs, [&](CatalogBulk::Row row) {
+    return m_bulk->read(Query::TransformKeys, [&](CatalogBulk::Row row) {
         if (!row[0].isEmpty() && !row[1].isEmpty())
-            m_pairs.insert(row[0], row[1]);
+            addKey(m_pairs.insert(row[0], row[1]), row[2].toLongLong());
     });
+}
+
+void Importer::addKey(qsizetype pair, qint64 key)
+{
+    if (m_rule != DuplicateRule::Update)
+        return;
+    if (pair == qsizetype(m_firstKeys.size()))
+        m_firstKeys.push_back(key);
+    else
+        m_moreKeys.insert(pair, key);
 }
 
 CatalogStatus Importer::loadNumbers()
@@ -170,15 +196,23 @@ CatalogStatus Importer::insertTransform(const Fields &f, ImportReport &report)
     ++m_gaihen;
     ++report.added;
     if (!f[2].isEmpty() && !f[0].isEmpty())
-        m_pairs.insert(f[2], f[0]);
+        addKey(m_pairs.insert(f[2], f[0]), m_bulk->lastTransformKey());
     return {};
 }
 
 CatalogStatus Importer::updateTransforms(const Fields &f, ImportReport &report)
 {
+    // Every row of the author and name, each found by its key: the rows an UPDATE by PNAME and GNAME would change,
+    // without reading the whole table for each line.
     using V = BulkValue;
-    CatalogStatus status = m_bulk->run(
-        Statement::UpdateTransforms, {V::orNull(f[1]), V::orNull(f[3]), V::orNull(f[4]), V::orNull(f[5]), f[2], f[0]});
+    const qsizetype pair = m_pairs.indexOf(f[2], f[0]);
+    const auto update = [&](qint64 key) {
+        return m_bulk->run(Statement::UpdateTransform,
+                           {V::orNull(f[1]), V::orNull(f[3]), V::orNull(f[4]), V::orNull(f[5]), key});
+    };
+    CatalogStatus status = update(m_firstKeys[std::size_t(pair)]);
+    for (auto more = m_moreKeys.constFind(pair); status && more != m_moreKeys.constEnd() && more.key() == pair; ++more)
+        status = update(more.value());
     if (status)
         ++report.updated;
     return status;
@@ -313,6 +347,7 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
     }
     if (CatalogStatus status = timed(report.phases.commit, [&] { return importer.commit(); }); !status)
         return refused(status);
+    report.direct = importer.direct();
     logPhases(report, importer.direct());
     return report;
 }

@@ -39,6 +39,7 @@ struct ImportReport {
     int added = 0;          // transforms added
     int updated = 0;        // transforms updated
     int skipped = 0;        // lines not imported because they hold fewer than six items (empty lines aside)
+    bool direct = false;    // the rows went through the database's own interface (SQLite's, or the server's COPY)
     ImportPhases phases;
 };
 

@@ -95,15 +95,20 @@ std::size_t NameSet::find(quint32 hash, QStringView first, QStringView second) c
 
 bool NameSet::contains(QStringView first, QStringView second) const
 {
-    return m_slots[find(hashOf(first, second), first, second)].key != 0;
+    return indexOf(first, second) >= 0;
 }
 
-void NameSet::insert(QStringView first, QStringView second)
+qsizetype NameSet::indexOf(QStringView first, QStringView second) const
+{
+    return qsizetype(m_slots[find(hashOf(first, second), first, second)].key) - 1;
+}
+
+qsizetype NameSet::insert(QStringView first, QStringView second)
 {
     const quint32 hash = hashOf(first, second);
     std::size_t i = find(hash, first, second);
     if (m_slots[i].key != 0)
-        return;
+        return qsizetype(m_slots[i].key) - 1;
     // At most half the slots are taken, so that probes stay short.
     if ((m_keys.size() + 1) * 2 > m_slots.size()) {
         grow();
@@ -111,6 +116,7 @@ void NameSet::insert(QStringView first, QStringView second)
     }
     m_keys.push_back(store(first, second));
     m_slots[i] = {hash, quint32(m_keys.size())};
+    return qsizetype(m_keys.size()) - 1;
 }
 
 const char16_t *NameSet::store(QStringView first, QStringView second)

@@ -13,8 +13,10 @@ class NameSet
 public:
     NameSet();
     bool contains(QStringView first, QStringView second = {}) const;
-    // Adds the key unless the set holds it already.
-    void insert(QStringView first, QStringView second = {});
+    // The key's index (0, 1, ... in the order the keys were added), or -1 when the set does not hold it.
+    qsizetype indexOf(QStringView first, QStringView second = {}) const;
+    // Adds the key unless the set holds it already; its index either way.
+    qsizetype insert(QStringView first, QStringView second = {});
     qsizetype size() const { return static_cast<qsizetype>(m_keys.size()); }
 
 private:

@@ -47,6 +47,24 @@ QString stateIn(const QString &message)
     return state.match(message).captured(1);
 }
 
+// Whether the server ended the connection while it stood idle (a restart, an administrator): it then sends its
+// reason and closes, so that something waits on the socket of a connection that asked for nothing. Reading it
+// marks the connection broken, before any statement of the next action is sent. A connection that is working on
+// a statement, or is inside a write, is left alone.
+bool endedWhileIdle(PGconn *conn)
+{
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+        return false;
+    // The reason first, then the end of the stream: a few reads at most.
+    for (int i = 0; i < 4 && waitForSocket(conn, PGRES_POLLING_READING, QDeadlineTimer(0)); ++i) {
+        if (!PQconsumeInput(conn))
+            break;
+        // Parses what came: a message sent while idle is taken as a notice.
+        static_cast<void>(PQisBusy(conn));
+    }
+    return PQstatus(conn) == CONNECTION_BAD;
+}
+
 CatalogStatus faultOf(PGconn *conn)
 {
     const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -77,7 +95,7 @@ bool lost(const QSqlDatabase &db)
         return false;
     // Qt's driver closes a connection that it has found broken; libpq marks one that Qt has not noticed yet.
     PGconn *conn = handle(db);
-    return !conn || PQstatus(conn) == CONNECTION_BAD;
+    return !conn || PQstatus(conn) == CONNECTION_BAD || endedWhileIdle(conn);
 }
 
 CatalogStatus diagnose(const CatalogServer &server)

@@ -132,7 +132,7 @@ void TForm4::FormShow()
 
 void TForm4::refuseToShow(const CatalogStatus &status)
 {
-    qCWarning(lcCatalog).noquote() << "transform editor: cannot read" << DBFile << status.detail();
+    qCWarning(lcCatalog).noquote() << "transform editor: cannot read" << m_catalog.where() << status.detail();
     m_model->setRows({});
     m_read.clear();
     m_shown = m_model->rows();

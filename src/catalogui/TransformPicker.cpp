@@ -71,7 +71,7 @@ CatalogStatus TransformPicker::fillTagPicker()
 
 void TransformPicker::readFailed(const CatalogStatus &status)
 {
-    qCWarning(lcCatalog).noquote() << "picker cannot read the catalog" << DBFile << status.detail();
+    qCWarning(lcCatalog).noquote() << "picker cannot read the catalog" << m_catalog.where() << status.detail();
     UiService::get().message(QStringLiteral("外部変形データを読み込めませんでした。") + status.reason());
     // Closed from the event loop: a dialog closed while it is being shown would stay open.
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);

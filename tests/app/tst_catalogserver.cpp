@@ -10,6 +10,7 @@
 #include "support/TestEngine.h"
 
 #include <QFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private slots:
     void cleanup();
     void settingsNameTheServerAndTheLauncherUsesIt();
     void launcherRunsOnWithoutTheServer();
+    void unknownDriverUsesTheFileSaysSoAndKeepsTheSection();
     void settingsDialogTestsTheConnection_data();
     void settingsDialogTestsTheConnection();
     void theLogHoldsNoPassword();
@@ -89,6 +91,30 @@ void TestCatalogServer::settingsNameTheServerAndTheLauncherUsesIt()
                          "\r\nPort=" + QByteArray::number(m_server.port) +
                          "\r\nDatabase=" + m_server.database.toUtf8() + "\r\nUser=" + m_server.user.toUtf8() + "\r\n"));
     QVERIFY(!ini.contains("Password"));
+}
+
+// A typing error in Driver: the start says in the status bar which catalog is used and why, and the user's [DB]
+// section is written back as it was.
+void TestCatalogServer::unknownDriverUsesTheFileSaysSoAndKeepsTheSection()
+{
+    FakeUi ui;
+    const QByteArray section =
+        "[DB]\r\nDriver=QPSQLL\r\nHost=db.example\r\nPort=6543\r\nDatabase=catalog\r\nUser=sato\r\n";
+    {
+        QFile f(m_dir->filePath(QStringLiteral("tst_catalogserver.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Set]\r\nJwwWari=700\r\n" + section);
+    }
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(form.catalog().engine(), Catalog::Engine::Sqlite);
+        QCOMPARE(form.StatusBar1->currentMessage(),
+                 QStringLiteral("設定ファイルの [DB] の Driver「QPSQLL」は使えないため、カタログのファイル ") +
+                     form.DBFile + QStringLiteral(" を使っています。"));
+    }
+    QVERIFY(readIni().contains(section));
 }
 
 void TestCatalogServer::launcherRunsOnWithoutTheServer()

@@ -1,10 +1,13 @@
 // Tests of the catalog: tables, lookups, the row writer and the search query with bound values.
 #include "catalog/Catalog.h"
+#include "common/IniDocument.h"
+#include "common/TextFile.h"
 #include "support/TagSearchCases.h"
 #include "support/TestEngine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -33,6 +36,10 @@ private slots:
     void searchQuery();
     void searchFindsBySubstringAndAuthor();
     void rewriteKeepsOldRowsWhenAStatementFails();
+    void unknownDriverIsKeptAsWritten();
+    void statementTimeoutIsToldAsSuch();
+    void longSearchesFindTheSameRowsOrAreRefused_data();
+    void longSearchesFindTheSameRowsOrAreRefused();
     void unusableCatalogIsRefused_data();
     void unusableCatalogIsRefused();
     void readOnlyEmptyFileIsRefused();
@@ -444,6 +451,8 @@ void TestCatalog::serverRefusalsAreToldApart_data()
                                   << "nobody" << QByteArray("x") << f(CatalogFault::LoginRefused);
     QTest::newRow("no such database") << "127.0.0.1" << 0 << "nosuch"
                                       << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
+    QTest::newRow("database name of 10,000 characters")
+        << "127.0.0.1" << 0 << QString(10000, u'd') << "krondo" << QByteArray() << f(CatalogFault::NoDatabase);
     QTest::newRow("no tables and no right to make them")
         << "127.0.0.1" << 0 << "krondo_empty"
         << "krondo_reader" << QByteArray("reader-test") << f(CatalogFault::NoTables);
@@ -494,10 +503,10 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
     if (!TestEngine::onServer())
         QSKIP("a connection to a catalog server");
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
+    // A connection the server ended while it stood idle is made again before the next statement is sent.
+    const QString backend = m_catalog->read({QStringLiteral("SELECT pg_backend_pid();"), {}}).value().value(0).value(0);
     TestEngine::breakConnections();
-    const CatalogStatus lost = m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円")));
-    QCOMPARE(lost.fault(), CatalogFault::Lost);
-    QCOMPARE(lost.reason(), QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
+    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + backend));
     QVERIFY(m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円"))));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags ORDER BY N;"), {}}, QStringLiteral("T")).value(),
              (QStringList{"線", "円"}));
@@ -507,7 +516,9 @@ void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
         QVERIFY(write.begin());
         QVERIFY(m_catalog->exec(Catalog::insertTag(3, QStringLiteral("点"))));
         TestEngine::breakConnections();
-        QCOMPARE(write.commit().fault(), CatalogFault::Lost);
+        const CatalogStatus lost = write.commit();
+        QCOMPARE(lost.fault(), CatalogFault::Lost);
+        QCOMPARE(lost.reason(), QStringLiteral("データベースサーバーとの接続が切れました。次の操作で接続し直します。"));
     }
     QVERIFY(m_catalog->execAll({Catalog::insertTag(3, QStringLiteral("角"))}));
     QCOMPARE(m_catalog->highestNumber(Catalog::Table::Tags).value(), 3);
@@ -526,6 +537,81 @@ void TestCatalog::wholeTableKeepsTheStoredOrderAfterAChange()
         m_catalog->column(m_catalog->wholeTable(Catalog::Table::Authors), QStringLiteral("PNAME"));
     QVERIFY(authors.ok());
     QCOMPARE(authors.value(), (QStringList{"作者1", "作者2", "作者3"}));
+}
+
+// A Driver the program does not know (a typing error) uses the catalog file, and the user's [DB] section is written
+// back as it was, never replaced by the file's driver.
+void TestCatalog::unknownDriverIsKeptAsWritten()
+{
+    const QString path = m_dir->filePath(QStringLiteral("k-rondo.ini"));
+    const QStringList section = {
+        QStringLiteral("[DB]"),      QStringLiteral("Driver=QPSQLL"),    QStringLiteral("Host=db.example"),
+        QStringLiteral("Port=6543"), QStringLiteral("Database=catalog"), QStringLiteral("User=sato")};
+    QVERIFY(TextFile::writeLines(path, section));
+    IniDocument ini;
+    QVERIFY(ini.load(path));
+    const CatalogServer server = CatalogServer::read(ini);
+    QVERIFY(!server.isServer());
+    QCOMPARE(server.unknownDriver, QStringLiteral("QPSQLL"));
+    QCOMPARE(server.unknownDriverText(QStringLiteral("C:/k-rondo/k-rondo.s3db")),
+             QStringLiteral("設定ファイルの [DB] の Driver「QPSQLL」は使えないため、カタログのファイル "
+                            "C:/k-rondo/k-rondo.s3db を使っています。"));
+    IniDocument saved;
+    server.write(saved);
+    QCOMPARE(saved.toLines(), section);
+}
+
+void TestCatalog::longSearchesFindTheSameRowsOrAreRefused_data()
+{
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("tags");
+    QTest::addColumn<QStringList>("found"); // numbers; empty: refused as too long
+    QStringList terms;
+    for (int i = 0; i < 1000; ++i)
+        terms.append(QStringLiteral("a%1").arg(i));
+    // 16,000 kanji are 48,000 bytes of UTF-8, 17,000 are 51,000.
+    const QString author = QStringLiteral("作者");
+    QTest::newRow("term of 48,000 bytes") << QString() << QString(16000, u'線') << QStringList{"1"};
+    QTest::newRow("term of 51,000 bytes") << QString() << QString(17000, u'線') << QStringList();
+    QTest::newRow("999 terms") << QString() << terms.mid(1).join(u',') << QStringList{"2"};
+    QTest::newRow("1,000 terms") << QString() << terms.join(u',') << QStringList();
+    QTest::newRow("998 terms and an author") << author << terms.mid(2).join(u',') << QStringList{"2"};
+    QTest::newRow("999 terms and an author") << author << terms.mid(1).join(u',') << QStringList();
+}
+
+// A search too long for SQLite (a LIKE pattern over 50,000 bytes, a chain of ORs deeper than it parses) is refused
+// on both engines with its reason; a search within the limits finds the same rows on both.
+void TestCatalog::longSearchesFindTheSameRowsOrAreRefused()
+{
+    QFETCH(QString, author);
+    QFETCH(QString, tags);
+    QFETCH(QStringList, found);
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(1, {"長い", {}, {}, {}, {}, QString(16000, u'線')})));
+    QVERIFY(m_catalog->exec(Catalog::insertGaihen(2, {"短い", {}, "作者", {}, {}, "a5"})));
+    const CatalogResult<QVector<QStringList>> rows = m_catalog->search(author, tags);
+    if (found.isEmpty()) {
+        QCOMPARE(rows.status().fault(), CatalogFault::TooLong);
+        QCOMPARE(rows.status().reason(),
+                 QStringLiteral("検索する文字が長すぎるか、区切られた語が多すぎます。短くして検索し直して下さい。"));
+        return;
+    }
+    QVERIFY2(rows.ok(), qPrintable(rows.status().detail()));
+    QStringList numbers;
+    for (const QStringList &row : rows.value())
+        numbers.append(row.value(0));
+    QCOMPARE(numbers, found);
+}
+
+// A statement the server cancels at its statement_timeout says so, not that the database returned an error.
+void TestCatalog::statementTimeoutIsToldAsSuch()
+{
+    if (!TestEngine::onServer())
+        QSKIP("a server's statement_timeout");
+    QVERIFY(m_catalog->exec({QStringLiteral("SET statement_timeout = 1;"), {}}));
+    const CatalogStatus status = m_catalog->exec({QStringLiteral("SELECT pg_sleep(?);"), {1}});
+    QCOMPARE(status.fault(), CatalogFault::TimedOut);
+    QCOMPARE(status.reason(),
+             QStringLiteral("データベースサーバーの処理が制限時間（statement_timeout）を超えたため中止されました。"));
 }
 
 QTEST_GUILESS_MAIN(TestCatalog)

@@ -39,6 +39,7 @@ private slots:
     void apostropheInBatchPathSurvivesTheRoundTrip();
     void duplicateRule_data();
     void duplicateRule();
+    void updateRuleChangesEveryRowOfTheNameAndLastLineWins();
     void authorsAndTagsComeFirstAndNumbersFollowTheHighest();
     void numbersUsedUpStopTheImport();
     void truncatedFileKeepsTheWholeLines();
@@ -288,13 +289,55 @@ void TestTransfer::duplicateRule()
     QCOMPARE(r.failure, ImportReport::Failure::None);
     QCOMPARE(r.linesDone, 4);
     QCOMPARE(count(QStringLiteral("gaihen")), rowsAfter);
-    const QStringList first = m_fx->all(QStringLiteral("gaihen")).at(0);
+    const QStringList first = m_fx->db.read({QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}).value().at(0);
     QCOMPARE(first.at(0), QStringLiteral("1"));
     QCOMPARE(first.at(2), bfileOfFirst);
     if (rule == 2)
         QCOMPARE(first, (QStringList{"1", "寸法線", "new.bat", "作者A", "新しい", "http://n", "y"}));
     // The tag of a skipped line is registered all the same.
     QCOMPARE(m_fx->all(QStringLiteral("tags")), (QVector<QStringList>{{"1", "y"}}));
+}
+
+// Rule 2 updates every row that holds the line's author and name: rows stored twice, rows the same import added,
+// each line in turn (the last wins); lines without an author are never duplicates. The rows are those that one
+// UPDATE by author and name per line gives, on both engines.
+void TestTransfer::updateRuleChangesEveryRowOfTheNameAndLastLineWins()
+{
+    m_fx->addGaihen(1, {"寸法線", "old1.bat", "作者A", "e1", "u1", "t1"});
+    m_fx->addGaihen(2, {"寸法線", "old2.bat", "作者A", "e2", {}, "t2"});
+    m_fx->addGaihen(3, {"別", "b.bat", "作者B", "e", "u", "t"});
+    m_fx->addGaihen(4, {"寸法線", "x.bat", {}, "e", "u", "t"});
+    m_fx->addGaihen(5, {"寸法線", "y.bat", "作者B", "e", "u", "t"});
+    const QString path =
+        writeFile(QStringLiteral("u.csv"), TextFile::encode(QStringLiteral("寸法線,new.bat,作者A,新しい,,y\r\n"
+                                                                           "新規,n.bat,作者C,e,u,t\r\n"
+                                                                           "新規,n2.bat,作者C,e2,u2,t2\r\n"
+                                                                           "寸法線,last.bat,作者A,最後,http://l,z\r\n"
+                                                                           "別,,作者B,,,\r\n"
+                                                                           "寸法線,c.bat,,e,u,t\r\n")));
+    const ImportReport r = importCatalogFile(m_fx->db, path, DuplicateRule::Update);
+    QCOMPARE(r.failure, ImportReport::Failure::None);
+    QCOMPARE(r.added, 2);
+    QCOMPARE(r.updated, 4);
+    const QVector<QStringList> rows = m_fx->db.read({QStringLiteral("SELECT * FROM gaihen ORDER BY N;"), {}}).value();
+    const QVector<QStringList> expected = {
+        {"1", "寸法線", "last.bat", "作者A", "最後", "http://l", "z"},
+        {"2", "寸法線", "last.bat", "作者A", "最後", "http://l", "z"},
+        {"3", "別", "", "作者B", "", "", ""},
+        {"4", "寸法線", "x.bat", "", "e", "u", "t"},
+        {"5", "寸法線", "y.bat", "作者B", "e", "u", "t"},
+        {"6", "新規", "n2.bat", "作者C", "e2", "u2", "t2"},
+        {"7", "寸法線", "c.bat", "", "e", "u", "t"},
+    };
+    QCOMPARE(rows, expected);
+    // Empty fields are stored as NULL.
+    const QVector<QStringList> nulls =
+        m_fx->db
+            .read({QStringLiteral("SELECT N FROM gaihen WHERE BFILE IS NULL AND EXP IS NULL AND URL IS NULL AND "
+                                  "TAG IS NULL ORDER BY N;"),
+                   {}})
+            .value();
+    QCOMPARE(nulls, (QVector<QStringList>{{"3"}}));
 }
 
 void TestTransfer::authorsAndTagsComeFirstAndNumbersFollowTheHighest()
