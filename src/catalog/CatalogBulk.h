@@ -23,6 +23,7 @@ public:
     BulkValue(qint64 number) : m_kind(Kind::Number), m_number(number) {}
     BulkValue(QStringView text) : m_kind(Kind::Text), m_text(text) {}
     BulkValue(const QString &text) : BulkValue(QStringView(text)) {}
+    static BulkValue null() { return {}; }
     // NULL for an empty text, as the catalog stores an empty field.
     static BulkValue orNull(QStringView text) { return text.isEmpty() ? BulkValue() : BulkValue(text); }
 
@@ -46,12 +47,19 @@ public:
         InsertTag,        // N, T
         InsertTransform,  // N, GNAME, BFILE, PNAME, EXP, URL, TAG
         UpdateTransforms, // BFILE, EXP, URL, TAG of the rows of PNAME and GNAME
+        InsertAuthorRow,  // N, PNAME, URL: an author whole, as a copy of a catalog stores it
     };
-    static constexpr int StatementCount = 4;
-    // The reads: every author's PNAME, every tag's T, every transform's PNAME and GNAME, every transform whole.
-    enum class Query { AuthorNames, TagNames, TransformPairs, Transforms };
+    static constexpr int StatementCount = 5;
+    // The reads: every author's PNAME, every tag's T, every transform's PNAME and GNAME, every transform whole;
+    // and for a copy of the catalog every row of each table with the columns of its insert, in stored order (on
+    // a server, which keeps no order, by number).
+    enum class Query { AuthorNames, TagNames, TransformPairs, Transforms, AuthorRows, TagRows, TransformRows };
     // One row of a read: its columns as text as Qt SQL gives them (NULL as ""), valid during the call that gets it.
     using Row = std::span<const QStringView>;
+    // One row of a read as the database holds it: NULL, a number or a text; valid during the call that gets it.
+    // The call returns false to end the read there.
+    using ValueRow = std::span<const BulkValue>;
+    using ValueRowHandler = std::function<bool(ValueRow)>;
 
     explicit CatalogBulk(Catalog &catalog);
     ~CatalogBulk();
@@ -64,8 +72,12 @@ public:
     // there. From the first run() to finish() nothing else may use the catalog's connection: on a server a COPY
     // may be under way on it.
     [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
+    [[nodiscard]] CatalogStatus run(Statement statement, std::span<const BulkValue> values);
     // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
     [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);
+    // Calls row for every row of the query with NULL kept apart from an empty text and integers as numbers, until
+    // row returns false.
+    [[nodiscard]] CatalogStatus readValues(Query query, const ValueRowHandler &row);
     // Sends every row still held back; call it before the write commits.
     [[nodiscard]] CatalogStatus finish();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IniDocument;
 
@@ -13,12 +14,26 @@ struct CatalogServer {
     // How long a connection is waited for, in seconds: while the server is not there, each catalog action
     // waits this long at most before it says so.
     static constexpr int connectSeconds = 5;
+    static QString defaultSslMode() { return QStringLiteral("prefer"); }
+    // The sslmode values the settings may name, in the settings dialog's order.
+    static const QStringList &sslModes();
 
     QString driver = sqliteDriver();
     QString host;
     int port = defaultPort;
     QString database;
     QString user;
+    // The password typed in the settings dialog, read from the credential store, or asked for; held in memory
+    // only. Empty: libpq looks in the user's password file and in PGPASSWORD.
+    QString password;
+    // Whether the password is kept in the system's credential store (the settings file's SavePassword).
+    bool savePassword = false;
+    // How the connection is encrypted, as libpq's sslmode: "disable", "prefer" (encrypted when the server
+    // offers it), "require", or "verify-full" (the server's certificate must be signed by the CA of sslRootCert
+    // and name the host).
+    QString sslMode = defaultSslMode();
+    // The CA certificate file for verify-full; "" leaves libpq its default (root.crt in the user's folder).
+    QString sslRootCert;
 
     bool isServer() const { return driver == postgresDriver(); }
     // "user@host:port/database", for messages and the log.
@@ -27,7 +42,7 @@ struct CatalogServer {
 
     // Reads the [DB] section. A file without it, or with a driver the program does not know, gives the SQLite
     // file; the port is kept between 1 and 65535. The password is never read from or written to the settings
-    // file: libpq finds it in the user's password file or in PGPASSWORD.
+    // file: only whether it is kept in the credential store.
     static CatalogServer read(const IniDocument &ini);
     // Writes the [DB] section; a settings file that never named a server stays without one.
     void write(IniDocument &ini) const;
