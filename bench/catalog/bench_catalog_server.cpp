@@ -607,7 +607,8 @@ bool measureCopy(const QTemporaryDir &dir)
     return dropDatabase(kCopyTarget);
 }
 
-int compare()
+// The measurements, all of them or (copyOnly) the copy alone.
+int compare(bool copyOnly)
 {
     QTemporaryDir dir;
     Cluster cluster;
@@ -624,7 +625,7 @@ int compare()
         return 1;
     std::printf("Catalog on PostgreSQL %s (a throwaway cluster on 127.0.0.1, fsync off); load average %s\n",
                 version.trimmed().constData(), qPrintable(loadAverage()));
-    const bool ok = measureImport(dir) && measureSearches(dir) && measureCopy(dir);
+    const bool ok = copyOnly ? measureCopy(dir) : measureImport(dir) && measureSearches(dir) && measureCopy(dir);
     std::printf("Load average at the end %s\n", qPrintable(loadAverage()));
     QSqlDatabase::removeDatabase(kAdmin);
     return ok ? 0 : 1;
@@ -642,5 +643,5 @@ int main(int argc, char **argv)
         return importChild(args.at(2), args.at(3), args.at(4).toInt());
     if (args.size() == 4 && (args.at(1) == u"--copy-up" || args.at(1) == u"--copy-down"))
         return copyChild(args.at(1) == u"--copy-up", args.at(2), args.at(3));
-    return compare();
+    return compare(args.size() == 2 && args.at(1) == u"--copy");
 }

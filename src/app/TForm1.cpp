@@ -531,7 +531,7 @@ void TForm1::loadServerPassword()
         QStringLiteral("パスワードの保存場所（パソコンの資格情報の保存機能）を利用できません。\r\n"
                        "カタログのデータベースサーバー（") +
         DbServer.describe() +
-        QStringLiteral("）のパスワードを入力して下さい。プログラムを終了するまで覚えておきます。"));
+        QStringLiteral("）の\r\nパスワードを入力して下さい。プログラムを終了するまで覚えておきます。"));
 }
 
 void TForm1::storeServerPassword(const CatalogServer &server)

@@ -47,6 +47,7 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     DbSslMode->addItem(QStringLiteral("必ず暗号化（require）"), QStringLiteral("require"));
     DbSslMode->addItem(QStringLiteral("暗号化してサーバーの証明書も確かめる（verify-full）"),
                        QStringLiteral("verify-full"));
+    DbSslRootCert->setPlaceholderText(QStringLiteral("verify-full のとき：認証局の証明書ファイル"));
     DbPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), DbPort));
     connectHandlers();
     fitGroupToTitle();
