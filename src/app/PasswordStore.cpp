@@ -5,8 +5,9 @@
 #include "app/Log.h"
 
 #ifdef Q_OS_WIN
-#include <wincred.h>
 #include <windows.h>
+// The credential calls, which need windows.h before them.
+#include <wincred.h>
 
 #include <string>
 #else
