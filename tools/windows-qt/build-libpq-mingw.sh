@@ -125,8 +125,9 @@ else
   # One relocatable object of libpq and the pgcommon/pgport and OpenSSL members it uses. Everything but
   # libpq's exported API (exports.txt) is then made local: libpq's own pthread_mutex_lock & co. for Windows
   # must not meet winpthreads' (which the program links statically), nor pgport's replacement
-  # functions the C runtime's, nor OpenSSL's functions another copy of OpenSSL.
-  (cd "$b/src/interfaces/libpq" && run_logged libpq-partial-link "$TRIPLE-ld" -r -o "$out/libpq-all.o" "${objs[@]}" \
+  # functions the C runtime's, nor OpenSSL's functions another copy of OpenSSL. -d gives common symbols
+  # (OpenSSL's OPENSSL_ia32cap_P) their space now, so that they can be made local too.
+  (cd "$b/src/interfaces/libpq" && run_logged libpq-partial-link "$TRIPLE-ld" -r -d -o "$out/libpq-all.o" "${objs[@]}" \
      --start-group ../../common/libpgcommon_shlib.a ../../port/libpgport_shlib.a \
      "$SSL_PREFIX/lib/libssl.a" "$SSL_PREFIX/lib/libcrypto.a" --end-group)
   awk '/^[A-Za-z_]/ { print $1 }' "$PG_DIR/src/interfaces/libpq/exports.txt" | sort -u >"$out/exports.txt"
