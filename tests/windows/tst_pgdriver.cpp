@@ -3,6 +3,7 @@
 // the password comes to libpq in PGPASSWORD), keeps Japanese text unchanged in both directions whatever
 // the ANSI code page, reports a refused login as an error instead of waiting, and encrypts the connection with TLS
 // (the server's certificate checked against the CA in KRONDO_PG_CA).
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -162,10 +163,14 @@ void TestPgDriver::encryptedConnections_data()
 {
     QTest::addColumn<QString>("options");
     QTest::addColumn<bool>("connects");
-    const QString verify = QStringLiteral("sslmode=verify-full;sslrootcert=");
+    // A Windows path in libpq's option syntax: quoted, each backslash doubled.
+    const auto rootCert = [](const char *name) {
+        return QStringLiteral("sslmode=verify-full;sslrootcert='") + env(name).replace(u'\\', QStringLiteral("\\\\")) +
+               u'\'';
+    };
     QTest::newRow("require") << QStringLiteral("sslmode=require") << true;
-    QTest::newRow("verify-full, the right CA") << verify + env("KRONDO_PG_CA") << true;
-    QTest::newRow("verify-full, another CA") << verify + env("KRONDO_PG_OTHER_CA") << false;
+    QTest::newRow("verify-full, the right CA") << rootCert("KRONDO_PG_CA") << true;
+    QTest::newRow("verify-full, another CA") << rootCert("KRONDO_PG_OTHER_CA") << false;
 }
 
 void TestPgDriver::encryptedConnections()
@@ -173,19 +178,17 @@ void TestPgDriver::encryptedConnections()
     QFETCH(QString, options);
     QFETCH(bool, connects);
     QVERIFY2(!env("KRONDO_PG_CA").isEmpty(), "KRONDO_PG_CA is not set (scripts/windows passes the cluster's CA)");
-    {
-        QSqlDatabase db = connectionTo(QStringLiteral("tls"), env("KRONDO_PG_USER"));
-        db.setConnectOptions(kConnectOptions + u';' + options);
-        QCOMPARE(db.open(), connects);
-        if (connects) {
-            QSqlQuery query(db);
-            QVERIFY(query.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
-            QVERIFY(query.next());
-            QVERIFY(query.value(0).toBool());
-        }
-        db.close();
+    const auto remove = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("tls")); });
+    QSqlDatabase db = connectionTo(QStringLiteral("tls"), env("KRONDO_PG_USER"));
+    db.setConnectOptions(kConnectOptions + u';' + options);
+    const bool opened = db.open();
+    QVERIFY2(opened == connects, qPrintable(db.lastError().text()));
+    if (connects) {
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
+        QVERIFY(query.next());
+        QVERIFY(query.value(0).toBool());
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("tls"));
 }
 
 QTEST_GUILESS_MAIN(TestPgDriver)
