@@ -104,9 +104,8 @@ QString CatalogStatus::reason() const
     case CatalogFault::NoTables:
         return QStringLiteral("データベースにカタログの表がなく、このユーザーには表を作る権限がありません。");
     case CatalogFault::Certificate:
-        return QStringLiteral(
-            "データベースサーバーの証明書を確かめられませんでした。「CA 証明書：」のファイルがサーバーの"
-            "証明書を発行した認証局のものか、ホスト名が証明書の名前と合っているかを確かめて下さい。");
+        return QStringLiteral("データベースサーバーの証明書を確かめられませんでした。「CA "
+                              "証明書：」のファイルとホスト名を確かめて下さい。");
     case CatalogFault::NoTls:
         return QStringLiteral("データベースサーバーが暗号化した接続に対応していません。「暗号化：」の設定をサーバーの"
                               "管理者にたずねて下さい。");
