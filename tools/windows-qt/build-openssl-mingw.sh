@@ -29,7 +29,7 @@ recipe_arguments PREFIX openssl-mingw "$@"
 # The source package this recipe was made with; another 3.0.x of bookworm is taken (with a warning) when the
 # archive no longer serves this one.
 readonly SSL_SOURCE=openssl
-readonly SSL_WANTED=3.0.22-1~deb12u2
+readonly SSL_WANTED=3.0.20-1~deb12u2
 readonly SSL_SERIES='3.0.*'
 readonly BUILD_PACKAGES=(
   gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev make perl dpkg-dev
