@@ -238,7 +238,7 @@ private:
     WindowSystem *m_ws = nullptr;
     bool m_shown = false;
     bool m_closed = false;
-    bool m_guideQueued = false; // an update of the guide waits in the event loop
+    bool m_guideQueued = false;     // an update of the guide waits in the event loop
     EditKeys *m_editKeys = nullptr; // the layout editor's keyboard, active in edit mode
     bool m_networkCatalogTold = false;
 };
