@@ -43,11 +43,11 @@ class CatalogBulk
 public:
     // The writes, each prepared once and run many times with new values.
     enum class Statement {
-        InsertAuthor,     // N, PNAME
-        InsertTag,        // N, T
-        InsertTransform,  // N, GNAME, BFILE, PNAME, EXP, URL, TAG
-        UpdateTransform,  // BFILE, EXP, URL, TAG of the transform of a key
-        InsertAuthorRow,  // N, PNAME, URL: an author whole, as a copy of a catalog stores it
+        InsertAuthor,    // N, PNAME
+        InsertTag,       // N, T
+        InsertTransform, // N, GNAME, BFILE, PNAME, EXP, URL, TAG
+        UpdateTransform, // BFILE, EXP, URL, TAG of the transform of a key
+        InsertAuthorRow, // N, PNAME, URL: an author whole, as a copy of a catalog stores it
     };
     static constexpr int StatementCount = 5;
     // The reads: every author's PNAME, every tag's T, every transform's PNAME, GNAME and key, every transform

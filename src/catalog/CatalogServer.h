@@ -4,8 +4,8 @@
 
 #include <QPair>
 #include <QString>
-#include <QVector>
 #include <QStringList>
+#include <QVector>
 
 class IniDocument;
 

@@ -12,8 +12,8 @@
 #include "support/TestEngine.h"
 
 #include <QFile>
-#include <QStatusBar>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
