@@ -1,7 +1,8 @@
 // Benchmark: the catalog on a PostgreSQL server, in one run against a throwaway cluster that it starts and stops
 // itself (tests/support/pg-cluster). An import of 100,000 new lines into a catalog of 100,000 transforms beside
 // psql's \copy of the same rows, each repetition on a fresh copy of that catalog and the import in a process of its
-// own; and the tag search read into memory as the program does, beside the same query run by psql.
+// own; the tag search read into memory as the program does, beside the same query run by psql; and the copy of a
+// catalog file of 100,000 transforms to the server and back, each copy in a process of its own.
 #include "BenchCluster.h"
 #include "BenchProcess.h"
 #include "BenchTransforms.h"
@@ -34,6 +35,8 @@ const QString kSeed = QStringLiteral("bench_seed");
 const QString kOurCopy = QStringLiteral("bench_import");
 const QString kPsqlCopy = QStringLiteral("bench_copy");
 const QString kSearch = QStringLiteral("bench_search");
+const QString kCopyTarget = QStringLiteral("bench_copy_target");
+constexpr int kCopyRuns = 3;
 const QString kCopyColumns = QStringLiteral("gaihen (N, GNAME, BFILE, PNAME, EXP, URL, TAG)");
 
 double msSince(const QElapsedTimer &t)
@@ -398,7 +401,109 @@ bool measureSearches(const QTemporaryDir &dir)
            measureSearch(dir, catalog, QStringLiteral("該当なし"), 0, psqlStart);
 }
 
-int compare()
+// A catalog file of kRows transforms numbered 2, 4, 6, ... (every other number deleted), 50 authors and 21 tags.
+bool writeCatalogFile(const QString &file)
+{
+    Catalog c(QStringLiteral("bench-file"));
+    c.setPlace(CatalogServer());
+    if (!c.openForUse(file))
+        return false;
+    QVector<SqlStatement> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.append(
+            Catalog::insertMaker(i + 1, QStringLiteral("作者%1").arg(i), QStringLiteral("http://example.com/")));
+    for (int i = 0; i < 21; ++i)
+        rows.append(Catalog::insertTag(i + 1, i == 20 ? QStringLiteral("建築") : QStringLiteral("寸法%1").arg(i)));
+    for (int i = 0; i < kRows; ++i)
+        rows.append(Catalog::insertGaihen(2 * (i + 1), BenchTransforms::transform(i)));
+    return c.execAll(rows).ok();
+}
+
+// In a process of its own, as the program is: opens the file and the server's database and copies one into the
+// other (up: the file to the server). Prints the milliseconds of the copy and the kilobytes held at the peak
+// above those held before.
+int copyChild(bool up, const QString &file, const QString &database)
+{
+    Catalog fileCatalog(QStringLiteral("bench-copy-file"));
+    fileCatalog.setPlace(CatalogServer());
+    Catalog server(QStringLiteral("bench-copy-server"));
+    server.setPlace(serverFor(database));
+    if (!fileCatalog.openForUse(file) || !server.openForUse(QString())) {
+        std::fprintf(stderr, "cannot open the catalogs of the copy\n");
+        return 1;
+    }
+    const long before = BenchProcess::statusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const CopyReport r = up ? copyCatalog(fileCatalog, server, [](qint64, qint64) { return true; })
+                            : copyCatalog(server, fileCatalog, [](qint64, qint64) { return true; });
+    const double ms = msSince(t);
+    if (r.failure != CopyReport::Failure::None || r.copied.transforms != kRows) {
+        std::fprintf(stderr, "the copy went wrong: %s\n", qPrintable(copyReportText(r)));
+        return 1;
+    }
+    std::printf("%f %ld\n", ms, BenchProcess::statusKb("VmHWM:") - before);
+    return 0;
+}
+
+struct CopyRun {
+    double ms = -1;
+    long kb = 0;
+};
+
+bool copyProcess(bool up, const QString &file, const QString &database, CopyRun &run)
+{
+    QByteArray out;
+    if (!runProgram(QCoreApplication::applicationFilePath(),
+                    {up ? QStringLiteral("--copy-up") : QStringLiteral("--copy-down"), file, database}, &out))
+        return false;
+    const QList<QByteArray> v = out.trimmed().split(' ');
+    run = {v.value(0).toDouble(), v.value(1).toLong()};
+    return true;
+}
+
+void reportCopies(const char *what, std::vector<CopyRun> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const CopyRun &a, const CopyRun &b) { return a.ms < b.ms; });
+    const CopyRun &middle = runs[runs.size() / 2];
+    std::printf("%-10s %8.1f ms (%.0f rows/s), memory %.1f MB; runs:", what, middle.ms, (kRows + 71) / middle.ms * 1000,
+                double(middle.kb) / 1024);
+    for (const CopyRun &r : runs)
+        std::printf(" %.1f", r.ms);
+    std::printf(" ms\n");
+}
+
+// The copy of a file of kRows transforms to an empty database of the server, then of that database into a new file.
+bool measureCopy(const QTemporaryDir &dir)
+{
+    const QString file = dir.filePath(QStringLiteral("office.s3db"));
+    if (!writeCatalogFile(file)) {
+        std::fprintf(stderr, "cannot write the catalog file\n");
+        return false;
+    }
+    std::vector<CopyRun> ups;
+    std::vector<CopyRun> downs;
+    for (int run = 0; run < kCopyRuns; ++run) {
+        const QString back = dir.filePath(QStringLiteral("back%1.s3db").arg(run));
+        CopyRun up;
+        CopyRun down;
+        if (!dropDatabase(kCopyTarget) || !admin({QStringLiteral("CREATE DATABASE ") + kCopyTarget + u';'}) ||
+            !copyProcess(true, file, kCopyTarget, up) || !copyProcess(false, back, kCopyTarget, down))
+            return false;
+        ups.push_back(up);
+        downs.push_back(down);
+        QFile::remove(back);
+    }
+    std::printf("Copy of a catalog file of %d transforms (every other number missing), 50 authors and 21 tags; median "
+                "of %d runs, each copy in a process of its own\n",
+                kRows, kCopyRuns);
+    reportCopies("to server", ups);
+    reportCopies("to file", downs);
+    return dropDatabase(kCopyTarget);
+}
+
+// The measurements, all of them or (copyOnly) the copy alone.
+int compare(bool copyOnly)
 {
     QTemporaryDir dir;
     Cluster cluster;
@@ -415,7 +520,7 @@ int compare()
         return 1;
     std::printf("Catalog on PostgreSQL %s (a throwaway cluster on 127.0.0.1, fsync off); load average %s\n",
                 version.trimmed().constData(), qPrintable(loadAverage()));
-    const bool ok = measureImport(dir) && measureSearches(dir);
+    const bool ok = copyOnly ? measureCopy(dir) : measureImport(dir) && measureSearches(dir) && measureCopy(dir);
     std::printf("Load average at the end %s\n", qPrintable(loadAverage()));
     QSqlDatabase::removeDatabase(kAdmin);
     return ok ? 0 : 1;
@@ -431,5 +536,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 5 && args.at(1) == u"--import")
         return importChild(args.at(2), args.at(3), args.at(4).toInt());
-    return compare();
+    if (args.size() == 4 && (args.at(1) == u"--copy-up" || args.at(1) == u"--copy-down"))
+        return copyChild(args.at(1) == u"--copy-up", args.at(2), args.at(3));
+    return compare(args.size() == 2 && args.at(1) == u"--copy");
 }

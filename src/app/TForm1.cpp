@@ -14,6 +14,7 @@
 #include "ui/UiService.h"
 
 #include "app/Log.h"
+#include "app/PasswordStore.h"
 #include "app/TForm7.h"
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
@@ -21,6 +22,7 @@
 #include "catalogui/TForm5.h"
 #include "catalogui/TForm6.h"
 #include "catalogui/TForm8.h"
+#include "common/NetworkShare.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -55,6 +57,15 @@ QString catalogServerUnusableMessage(const CatalogServer &server, const CatalogS
            QStringLiteral("）を利用できません。\r\n") + status.reason() +
            QStringLiteral("\r\nメニューはそのまま使えます。外部変形の実行とカタログの画面は、サーバーに接続できるように"
                           "なると使えます。");
+}
+
+// Said once when the catalog file lies on a shared folder of the network.
+QString networkCatalogMessage()
+{
+    return QStringLiteral(
+        "カタログのファイルがネットワーク上の共有フォルダにあります。複数のパソコンから同時に書き込むと"
+        "壊れることがあります。事務所で共有するときはカタログをサーバーに置いて下さい"
+        "（使い方「10. 事務所で共有するカタログ」）。");
 }
 
 // The start-up refusal, with the reason when it is one the user can act on.
@@ -330,6 +341,7 @@ void TForm1::FormShow()
     }
     if (!DbServer.unknownDriver.isEmpty())
         showStatus(DbServer.unknownDriverText(DBFile));
+    noteNetworkCatalog();
     setEditMenuEnabled(false);
     applyWindowStyle();
 
@@ -499,6 +511,7 @@ void TForm1::OpenIniFile()
     for (const SettingKey &k : settingKeys(registryFolder, AppPath))
         readSetting(*this, ini, k);
     DbServer = CatalogServer::read(ini);
+    loadServerPassword();
     Catalog::useServer(DbServer);
 }
 
@@ -509,7 +522,69 @@ void TForm1::useCatalogServer(const CatalogServer &server)
     if (const CatalogStatus opened = m_catalog->openForUse(DBFile); !opened)
         UiService::get().message(server.isServer() ? catalogServerUnusableMessage(server, opened)
                                                    : catalogUnusableMessage(opened));
+    else
+        noteNetworkCatalog();
     CatalogChanged();
+}
+
+void TForm1::loadServerPassword()
+{
+    if (!DbServer.isServer() || !DbServer.savePassword)
+        return;
+    const PasswordStore::Answer answer = PasswordStore::get().read(DbServer.describe());
+    switch (answer.outcome) {
+    case PasswordStore::Outcome::Done: DbServer.password = answer.password; return;
+    case PasswordStore::Outcome::NotFound:
+        qCInfo(lcApp).noquote() << "no password stored for" << DbServer.describe()
+                                << "- the password file or PGPASSWORD is used";
+        return;
+    case PasswordStore::Outcome::Unavailable:
+    case PasswordStore::Outcome::Failed: break;
+    }
+    qCWarning(lcApp).noquote() << "the credential store cannot be read:" << answer.detail;
+    DbServer.password = UiService::get().askPassword(
+        QStringLiteral("パスワードの保存場所（パソコンの資格情報の保存機能）を利用できません。\r\n"
+                       "カタログのデータベースサーバー（") +
+        DbServer.describe() +
+        QStringLiteral("）の\r\nパスワードを入力して下さい。プログラムを終了するまで覚えておきます。"));
+}
+
+void TForm1::storeServerPassword(const CatalogServer &server)
+{
+    if (!server.isServer())
+        return;
+    PasswordStore &store = PasswordStore::get();
+    if (!server.savePassword || server.password.isEmpty()) {
+        // Nothing to keep: a password stored before goes, so that the password file or PGPASSWORD is used.
+        const PasswordStore::Answer removed = store.remove(server.describe());
+        if (removed.outcome != PasswordStore::Outcome::Done && removed.outcome != PasswordStore::Outcome::NotFound)
+            qCInfo(lcApp).noquote() << "no stored password removed:" << removed.detail;
+        return;
+    }
+    const PasswordStore::Answer written = store.write(server.describe(), server.password);
+    if (written.outcome == PasswordStore::Outcome::Done)
+        return;
+    qCWarning(lcApp).noquote() << "the password could not be stored:" << written.detail;
+    UiService::get().message(
+        QStringLiteral("パスワードを保存できませんでした。") +
+        (written.outcome == PasswordStore::Outcome::Unavailable
+             ? QStringLiteral("このパソコンでは資格情報の保存機能を利用できません。")
+             : QStringLiteral("資格情報の保存機能がエラーを返しました。")) +
+        QStringLiteral("\r\nパスワードはプログラムを終了するまで覚えておきます。次に起動したときに入力を求めます。"));
+}
+
+// SQLite's locks are not reliable on a shared folder: two seats writing at once can damage the file. Said once in
+// the status bar and the log, not as a message that every start would repeat.
+void TForm1::noteNetworkCatalog()
+{
+    if (DbServer.isServer() || m_networkCatalogTold)
+        return;
+    const QString kind = NetworkShare::kindOf(DBFile);
+    if (kind.isEmpty())
+        return;
+    m_networkCatalogTold = true;
+    StatusBar1->showMessage(networkCatalogMessage());
+    qCWarning(lcApp).noquote() << "the catalog file is on a network file system (" + kind + "):" << DBFile;
 }
 
 void TForm1::SaveIniFile()

@@ -41,6 +41,14 @@ public:
     void SaveIniFile();
     // Sends the catalog to server (or back to the file) and opens it there; a refusal is told.
     void useCatalogServer(const CatalogServer &server);
+    // Tells, once a run, that the catalog file lies on a network file system and points to the catalog server.
+    void noteNetworkCatalog();
+    // The server's password from the credential store when the settings keep it there; asked for (and held
+    // in memory only) when the store cannot be reached.
+    void loadServerPassword();
+    // Keeps server's password in the credential store, or removes it there, as its settings say; a store
+    // that cannot keep it is told and the password is held in memory for this run.
+    void storeServerPassword(const CatalogServer &server);
 
     // --- catalog
     Catalog &catalog() { return *m_catalog; }
@@ -232,4 +240,5 @@ private:
     bool m_closed = false;
     bool m_guideQueued = false;     // an update of the guide waits in the event loop
     EditKeys *m_editKeys = nullptr; // the layout editor's keyboard, active in edit mode
+    bool m_networkCatalogTold = false;
 };

@@ -158,6 +158,7 @@ void TForm1::MnuSetClick()
     f->P_TRAN = JwTran;
     f->P_FOLD = JwFold;
     f->P_DB = DbServer;
+    f->DBFile = DBFile;
     f->hasJwProgram = [this](const QString &folder) {
         const QString host = QString::fromStdU16String(m_ws->toHostPath(folder.toStdU16String(), 0));
         return !QDir(host).entryList({QStringLiteral("Jw_win.exe")}, QDir::Files).isEmpty();
@@ -175,6 +176,7 @@ void TForm1::MnuSetClick()
         JwFold = f->P_FOLD;
         applyWindowStyle();
         updateGuide();
+        storeServerPassword(f->P_DB);
         if (f->P_DB != DbServer)
             useCatalogServer(f->P_DB);
     }

@@ -3,16 +3,22 @@
 #include "app/TForm7.h"
 
 #include "app/HostName.h"
+#include "app/Log.h"
 #include "app/UpDownButtons.h"
 #include "catalog/Catalog.h"
+#include "catalog/CatalogTransfer.h"
 #include "common/UnitFunc.h"
 #include "ui/ButtonText.h"
 #include "ui/UiService.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpressionValidator>
 #include <array>
+#include <climits>
 
 namespace {
 // The folder part of a chosen file: up to and including the last path separator.
@@ -37,6 +43,12 @@ TForm7::TForm7(QWidget *parent) : QDialog(parent)
     UpDown1->setPosition(128);
     DbDriver->addItems({QStringLiteral("このパソコンのファイル（k-rondo.s3db）"),
                         QStringLiteral("PostgreSQL サーバー（事務所で共有）")});
+    DbSslMode->addItem(QStringLiteral("しない（disable）"), QStringLiteral("disable"));
+    DbSslMode->addItem(QStringLiteral("サーバーが対応していれば暗号化（prefer）"), QStringLiteral("prefer"));
+    DbSslMode->addItem(QStringLiteral("必ず暗号化（require）"), QStringLiteral("require"));
+    DbSslMode->addItem(QStringLiteral("暗号化してサーバーの証明書も確かめる（verify-full）"),
+                       QStringLiteral("verify-full"));
+    DbSslRootCert->setPlaceholderText(QStringLiteral("verify-full のとき：認証局の証明書ファイル"));
     DbPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), DbPort));
     connectHandlers();
     fitGroupToTitle();
@@ -75,6 +87,8 @@ void TForm7::connectHandlers()
     connect(CheckBox4, &QCheckBox::clicked, this, &TForm7::CheckBox4Click);
     connect(DbDriver, &QComboBox::currentIndexChanged, this, &TForm7::DbDriverChange);
     connect(DbTest, &QPushButton::clicked, this, &TForm7::DbTestClick);
+    connect(DbCopyUp, &QPushButton::clicked, this, &TForm7::DbCopyUpClick);
+    connect(DbCopyDown, &QPushButton::clicked, this, &TForm7::DbCopyDownClick);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm7::showJwFoldNote);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm7::ScrollBar1Change);
     connect(UpDown1, &UpDownButtons::clicking, this, &TForm7::UpDown1Changing);
@@ -135,6 +149,10 @@ void TForm7::showServer(const CatalogServer &server)
     DbPort->setText(IntToStrN(server.port));
     DbName->setText(server.database);
     DbUser->setText(server.user);
+    DbPassword->setText(server.password);
+    DbSavePassword->setChecked(server.savePassword);
+    DbSslMode->setCurrentIndex(std::max<int>(DbSslMode->findData(server.sslMode), 0));
+    DbSslRootCert->setText(server.sslRootCert);
     DbResult->clear();
     DbDriverChange();
 }
@@ -147,14 +165,19 @@ CatalogServer TForm7::typedServer() const
     server.port = std::clamp(StrToIntN(DbPort->text()), 1, 65535);
     server.database = DbName->text().trimmed();
     server.user = DbUser->text().trimmed();
+    server.password = DbPassword->text();
+    server.savePassword = DbSavePassword->isChecked();
+    server.sslMode = DbSslMode->currentData().toString();
+    server.sslRootCert = DbSslRootCert->text().trimmed();
     return server;
 }
 
 void TForm7::DbDriverChange()
 {
     const bool server = DbDriver->currentIndex() == 1;
-    for (QWidget *w : std::initializer_list<QWidget *>{DbHost, DbPort, DbName, DbUser, DbTest, DbLabel2, DbLabel3,
-                                                       DbLabel4, DbLabel5, DbNote})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             DbHost, DbPort, DbName, DbUser, DbPassword, DbSavePassword, DbSslMode, DbSslRootCert, DbTest, DbLabel2,
+             DbLabel3, DbLabel4, DbLabel5, DbLabel6, DbLabel7, DbLabel8, DbNote, DbCopyUp, DbCopyDown})
         w->setEnabled(server);
     DbResult->clear();
 }
@@ -187,6 +210,78 @@ void TForm7::DbTestClick()
         DbResult->setText(QStringLiteral("接続できました。カタログの表があります。"));
     else
         DbResult->setText(QStringLiteral("接続できました。カタログの表はまだありません（ＯＫで設定すると作ります）。"));
+}
+
+// The seat's catalog file, as it is, to the server as typed: every number kept, so that every menu runs the same
+// transforms from the server.
+void TForm7::DbCopyUpClick()
+{
+    Catalog from(QStringLiteral("k-rondo-copy-from"));
+    from.setPlace(CatalogServer());
+    if (const CatalogStatus status = from.openForUse(DBFile); !status) {
+        UiService::get().message(QStringLiteral("このパソコンのカタログファイルを開けませんでした。") +
+                                 status.reason());
+        return;
+    }
+    Catalog to(QStringLiteral("k-rondo-copy-to"));
+    to.setPlace(typedServer());
+    if (const CatalogStatus status = to.openForUse(QString()); !status) {
+        UiService::get().message(QStringLiteral("サーバーに接続できませんでした。") + status.reason());
+        return;
+    }
+    copyCatalogShown(from, to);
+}
+
+// The server's catalog to a file the user names: a backup, or the way back from the server. A file made for the
+// copy is removed again when nothing could be copied into it.
+void TForm7::DbCopyDownClick()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("コピー先のカタログファイル");
+    request.filter = QStringLiteral("カタログ(*.s3db)|*.s3db");
+    request.defaultSuffix = QStringLiteral("s3db");
+    request.directory = QFileInfo(DBFile).absolutePath();
+    request.fileName = QStringLiteral("k-rondo-server.s3db");
+    const QString file = UiService::get().saveFile(this, request);
+    if (file.isEmpty())
+        return;
+    Catalog from(QStringLiteral("k-rondo-copy-from"));
+    from.setPlace(typedServer());
+    if (const CatalogStatus status = from.openForUse(QString()); !status) {
+        UiService::get().message(QStringLiteral("サーバーに接続できませんでした。") + status.reason());
+        return;
+    }
+    const bool made = !QFileInfo::exists(file);
+    bool copied = false;
+    {
+        Catalog to(QStringLiteral("k-rondo-copy-to"));
+        to.setPlace(CatalogServer());
+        if (const CatalogStatus status = to.openForUse(file); !status)
+            UiService::get().message(QStringLiteral("コピー先のファイルをカタログとして開けませんでした。") +
+                                     status.reason());
+        else
+            copied = copyCatalogShown(from, to);
+    }
+    if (made && !copied && !QFile::remove(file))
+        qCWarning(lcApp) << "the catalog file made for a failed copy could not be removed:" << file;
+}
+
+bool TForm7::copyCatalogShown(Catalog &from, Catalog &to)
+{
+    QProgressDialog progress(QStringLiteral("カタログをコピーしています…"), QStringLiteral("中止"), 0, 1, this);
+    progress.setWindowTitle(QStringLiteral("カタログのコピー"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const CopyReport report = copyCatalog(from, to, [&](qint64 done, qint64 total) {
+        progress.setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        progress.setValue(int(std::min<qint64>(done, INT_MAX)));
+        return !progress.wasCanceled();
+    });
+    progress.close();
+    const QString text = copyReportText(report);
+    DbResult->setText(text);
+    UiService::get().message(text);
+    return report.failure == CopyReport::Failure::None;
 }
 
 void TForm7::showOpacity()

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class Catalog;
+
 class TForm7 : public QDialog, public Ui_TForm7
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     int P_SW1 = 0;
     QString P_FOLD;
     CatalogServer P_DB;
+    // The catalog file of this seat: what a copy to the server reads, and where a copy from it is proposed.
+    QString DBFile;
 
     // Whether a Jw_cad folder as typed (Jw_cad's own form) holds Jw_win.exe; the note under the folder says so
     // when it does not. Unset, no note is shown.
@@ -46,6 +50,8 @@ public:
     void UpDown1Changing();
     void DbDriverChange();
     void DbTestClick();
+    void DbCopyUpClick();
+    void DbCopyDownClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,4 +68,7 @@ private:
     void showJwFoldNote();
     CatalogServer typedServer() const;
     static QString hostProblem(const QString &host);
+    // Copies from into to (both open), showing the progress with a cancel button, then the report; whether
+    // every row was copied.
+    bool copyCatalogShown(Catalog &from, Catalog &to);
 };

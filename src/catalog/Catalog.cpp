@@ -141,6 +141,24 @@ QString tagCondition(Catalog::Engine engine)
                : QStringLiteral("(TAG LIKE ?)");
 }
 
+// A value of libpq's connection options: between apostrophes, with a backslash before each apostrophe and
+// backslash, so that a path with blanks or an apostrophe stays one value and adds no option.
+QString connectionValue(const QString &value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + escaped + u'\'';
+}
+
+// The connection's encryption options (libpq's sslmode and sslrootcert), each after a ";".
+QString tlsOptions(const CatalogServer &server)
+{
+    QString options = QStringLiteral(";sslmode=") + server.sslMode;
+    if (!server.sslRootCert.isEmpty())
+        options += QStringLiteral(";sslrootcert=") + connectionValue(server.sslRootCert);
+    return options;
+}
+
 // The value bound to a tagCondition: the tag anywhere in TAG.
 QString tagPattern(const QString &tag)
 {
@@ -207,6 +225,16 @@ QString catalogBusyWaitText()
 
 Catalog::Catalog(const QString &connectionName) : m_name(connectionName) {}
 
+void Catalog::setPlace(const CatalogServer &place)
+{
+    m_place = place;
+}
+
+const CatalogServer &Catalog::place() const
+{
+    return m_place ? *m_place : server();
+}
+
 Catalog::~Catalog()
 {
     close();
@@ -247,8 +275,8 @@ CatalogStatus Catalog::openOnce(const QString &file)
 {
     close();
     m_file = file;
-    if (server().isServer())
-        return openServer(server());
+    if (place().isServer())
+        return openServer(place());
     m_onServer = false;
     CatalogStatus status;
     {
@@ -279,14 +307,19 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
                                        << "not opened:" << status.detail();
         return status;
     }
+    // Qt's driver turns every ";" of the options into a blank, which would cut the path in two.
+    if (server.sslRootCert.contains(u';'))
+        return {CatalogFault::Certificate, QStringLiteral("the CA certificate's path holds a semicolon")};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(CatalogServer::postgresDriver(), m_name);
         db.setHostName(server.host);
         db.setPort(server.port);
         db.setDatabaseName(server.database);
         db.setUserName(server.user);
+        if (!server.password.isEmpty())
+            db.setPassword(server.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=") + QString::number(CatalogServer::connectSeconds) +
-                             QStringLiteral(";application_name=k-rondo;") + serverTimeouts());
+                             QStringLiteral(";application_name=k-rondo;") + serverTimeouts() + tlsOptions(server));
         QElapsedTimer waited;
         waited.start();
         if (db.open()) {
@@ -421,7 +454,7 @@ CatalogStatus Catalog::ready()
         return {};
     if (!m_onServer || m_writing)
         return isOpen() ? CatalogStatus{CatalogFault::Lost, QStringLiteral("the connection broke")} : notOpen();
-    qCInfo(lcCatalog).noquote() << "connecting to the catalog server again:" << server().describe();
+    qCInfo(lcCatalog).noquote() << "connecting to the catalog server again:" << place().describe();
     return m_forUse ? openForUse(m_file) : open(m_file);
 }
 
@@ -488,9 +521,21 @@ CatalogResult<int> Catalog::highestNumber(Table table)
     return static_cast<int>(std::clamp<qlonglong>(n, 0, std::numeric_limits<int>::max()));
 }
 
+CatalogResult<qint64> Catalog::rowCount(Table table)
+{
+    CatalogResult<QSqlQuery> count =
+        select({QStringLiteral("SELECT COUNT(*) FROM ") + tableName(table) + QStringLiteral(";"), {}});
+    if (!count.ok())
+        return count.status();
+    QSqlQuery query = std::move(count).value();
+    if (!query.next())
+        return readFailed({QStringLiteral("SELECT COUNT(*)"), {}}, query);
+    return query.value(0).toLongLong();
+}
+
 QString Catalog::where() const
 {
-    return m_onServer ? server().describe() : m_file;
+    return m_onServer ? place().describe() : m_file;
 }
 
 SqlStatement Catalog::wholeTable(Table table) const
@@ -794,6 +839,30 @@ void Catalog::Write::rollback()
     // After a full disk SQLite may have rolled back already; it then answers that no write is active.
     if (!query.exec(QStringLiteral("ROLLBACK;")))
         qCInfo(lcCatalog).noquote() << "rollback:" << query.lastError().text();
+}
+
+Catalog::Snapshot::~Snapshot()
+{
+    if (!m_open)
+        return;
+    QSqlQuery query(m_catalog.database());
+    // The snapshot only read: its end keeps and loses nothing.
+    if (!query.exec(QStringLiteral("COMMIT;")))
+        qCInfo(lcCatalog).noquote() << "end of a read:" << query.lastError().text();
+}
+
+CatalogStatus Catalog::Snapshot::begin()
+{
+    CatalogStatus status = m_catalog.ready();
+    if (!status)
+        return status;
+    QSqlQuery query(m_catalog.database());
+    const QString text = m_catalog.engine() == Engine::Postgres
+                             ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY;")
+                             : QStringLiteral("BEGIN;");
+    status = m_catalog.start(query, {text, {}}, Busy::Wait);
+    m_open = status.ok();
+    return status;
 }
 
 SqlStatement Catalog::insertMaker(int n, const QString &pname, const QString &url)

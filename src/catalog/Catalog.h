@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class Catalog
 {
@@ -68,8 +69,28 @@ public:
     // Connects to server on a connection of its own, changes nothing there, and closes again.
     static ServerCheck checkServer(const CatalogServer &server);
 
+    // A read of several statements that all see the catalog as it was at the first of them, whatever other
+    // programs write meanwhile (SQLite's read transaction, a server's repeatable-read snapshot). Ends when
+    // destroyed.
+    class Snapshot
+    {
+    public:
+        explicit Snapshot(Catalog &catalog) : m_catalog(catalog) {}
+        ~Snapshot();
+        Snapshot(const Snapshot &) = delete;
+        Snapshot &operator=(const Snapshot &) = delete;
+        CatalogStatus begin();
+
+    private:
+        Catalog &m_catalog;
+        bool m_open = false;
+    };
+
     // connectionName must be unique per window that owns a connection.
     explicit Catalog(const QString &connectionName);
+    // From now on this catalog opens place, whatever the program's server: a catalog server, or with the SQLite
+    // driver the file it is given. For a copy between the file and a server while the program uses either.
+    void setPlace(const CatalogServer &place);
     ~Catalog();
     Catalog(const Catalog &) = delete;
     Catalog &operator=(const Catalog &) = delete;
@@ -100,6 +121,8 @@ public:
     // Highest number N of table, 0 when there is none. An N that is not a number (a file edited by hand) is
     // passed over; a number outside 0 to 2147483647 reads as the nearest end of that range.
     CatalogResult<int> highestNumber(Table table);
+    // How many rows table holds.
+    CatalogResult<qint64> rowCount(Table table);
 
     // Every row of table in the order they were stored: SQLite's own order of the file,
     // and on a server, which keeps no such order, by number (the order in which the program stores rows).
@@ -175,6 +198,8 @@ private:
     CatalogResult<QStringList> tableNames();
     CatalogStatus probeCatalogTables();
     CatalogStatus lockForWriting();
+    // The server this catalog opens: its own place when set, else the program's.
+    const CatalogServer &place() const;
     CatalogStatus runPrepared(const SqlStatement &statement);
     // The one rewrite of rows an editor shows, by the rule for every write: after the lock, the rows that current
     // reads must still be asRead (else fault Changed); then remove runs, then store.
@@ -184,10 +209,11 @@ private:
     CatalogStatus storeTransforms(const QVector<QStringList> &rows, int &failedRow);
 
     QString m_name;
-    QString m_file;          // as last opened
-    bool m_forUse = false;   // last opened by openForUse
-    bool m_onServer = false; // last opened on the catalog server (also when that failed)
-    bool m_writing = false;  // between Write::begin and its end
+    QString m_file;                       // as last opened
+    bool m_forUse = false;                // last opened by openForUse
+    bool m_onServer = false;              // last opened on the catalog server (also when that failed)
+    bool m_writing = false;               // between Write::begin and its end
+    std::optional<CatalogServer> m_place; // set by setPlace
     // A server's statements with values, each prepared once for the connection and run again with new values.
     QHash<QString, QSqlQuery> m_prepared;
 };

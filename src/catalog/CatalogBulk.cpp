@@ -27,15 +27,18 @@
 using Statement = CatalogBulk::Statement;
 using Query = CatalogBulk::Query;
 using Row = CatalogBulk::Row;
+using ValueRowHandler = CatalogBulk::ValueRowHandler;
+using Values = std::span<const BulkValue>;
 
 class CatalogBulk::Engine
 {
 public:
     virtual ~Engine() = default;
     virtual bool direct() const = 0;
-    virtual CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) = 0;
+    virtual CatalogStatus run(Statement statement, Values values) = 0;
     virtual CatalogStatus read(Query query, const std::function<void(Row)> &row) = 0;
     virtual qint64 lastTransformKey() const = 0;
+    virtual CatalogStatus readValues(Query query, const ValueRowHandler &row) = 0;
     virtual CatalogStatus finish() { return {}; }
 };
 
@@ -53,6 +56,7 @@ QString statementText(Statement statement, Catalog::Engine engine = Catalog::Eng
         return engine == Catalog::Engine::Postgres
                    ? QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE N = ?;")
                    : QStringLiteral("UPDATE gaihen SET BFILE = ?,EXP = ?,URL = ?,TAG = ? WHERE rowid = ?;");
+    case Statement::InsertAuthorRow: return QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,?);");
     }
     return {};
 }
@@ -65,11 +69,21 @@ QString queryText(Query query, Catalog::Engine engine = Catalog::Engine::Sqlite)
     case Query::TransformKeys:
         return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT PNAME, GNAME, N FROM gaihen;")
                                                    : QStringLiteral("SELECT PNAME, GNAME, rowid FROM gaihen;");
+    // SQLite gives the rows in the order they were stored; a server keeps no such order, and its rows come by
+    // number, the order in which an import and the author and tag editors store them.
     case Query::Transforms:
-        // SQLite gives the rows in the order they were stored; a server keeps no such order, and its rows come
-        // by number, the order in which an import stores them.
         return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT * FROM gaihen ORDER BY N;")
                                                    : QStringLiteral("SELECT * FROM gaihen;");
+    case Query::AuthorRows:
+        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT N, PNAME, URL FROM maker ORDER BY N;")
+                                                   : QStringLiteral("SELECT N, PNAME, URL FROM maker;");
+    case Query::TagRows:
+        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT N, T FROM tags ORDER BY N;")
+                                                   : QStringLiteral("SELECT N, T FROM tags;");
+    case Query::TransformRows: {
+        const QString columns = QStringLiteral("SELECT N, GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen");
+        return columns + (engine == Catalog::Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";"));
+    }
     }
     return {};
 }
@@ -85,14 +99,15 @@ public:
             sqlite3_finalize(statement);
     }
     bool direct() const override { return true; }
-    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus run(Statement statement, Values values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
     qint64 lastTransformKey() const override { return sqlite3_last_insert_rowid(m_db); }
+    CatalogStatus readValues(Query query, const ValueRowHandler &row) override;
 
 private:
     CatalogStatus failure() const;
     CatalogStatus prepare(const QString &text, sqlite3_stmt *&statement) const;
-    CatalogStatus bind(sqlite3_stmt *statement, std::initializer_list<BulkValue> values) const;
+    CatalogStatus bind(sqlite3_stmt *statement, Values values) const;
     // The first step of a read: waits while another program holds the catalog (outside a write).
     CatalogStatus start(const QString &text, sqlite3_stmt *&statement, int &result) const;
 
@@ -113,7 +128,7 @@ CatalogStatus DirectEngine::prepare(const QString &text, sqlite3_stmt *&statemen
     return result == SQLITE_OK ? CatalogStatus() : failure();
 }
 
-CatalogStatus DirectEngine::bind(sqlite3_stmt *statement, std::initializer_list<BulkValue> values) const
+CatalogStatus DirectEngine::bind(sqlite3_stmt *statement, Values values) const
 {
     int i = 0;
     for (const BulkValue &value : values) {
@@ -137,7 +152,7 @@ CatalogStatus DirectEngine::bind(sqlite3_stmt *statement, std::initializer_list<
     return {};
 }
 
-CatalogStatus DirectEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+CatalogStatus DirectEngine::run(Statement statement, Values values)
 {
     sqlite3_stmt *&prepared = m_statements[static_cast<std::size_t>(statement)];
     if (!prepared) {
@@ -256,15 +271,66 @@ CatalogStatus DirectEngine::read(Query query, const std::function<void(Row)> &ro
     return status;
 }
 
+// The current row of a statement as values: NULL, an integer as a number, anything else as SQLite's text of it.
+class RowValues
+{
+public:
+    explicit RowValues(int columns) : m_texts(columns), m_values(columns, BulkValue::null()) {}
+    Values read(sqlite3_stmt *statement)
+    {
+        for (std::size_t c = 0; c < m_values.size(); ++c)
+            m_values[c] = valueOf(statement, int(c));
+        return m_values;
+    }
+
+private:
+    BulkValue valueOf(sqlite3_stmt *statement, int column)
+    {
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_NULL: return BulkValue::null();
+        case SQLITE_INTEGER: return BulkValue(qint64(sqlite3_column_int64(statement, column)));
+        default: break;
+        }
+        const void *units = sqlite3_column_text16(statement, column);
+        QString &text = m_texts[std::size_t(column)];
+        text.setUnicode(static_cast<const QChar *>(units), sqlite3_column_bytes16(statement, column) / 2);
+        if (text.isNull())
+            text = QLatin1String("");
+        return BulkValue(text);
+    }
+
+    std::vector<QString> m_texts;
+    std::vector<BulkValue> m_values;
+};
+
+CatalogStatus DirectEngine::readValues(Query query, const ValueRowHandler &row)
+{
+    sqlite3_stmt *statement = nullptr;
+    int result = SQLITE_OK;
+    CatalogStatus status = start(queryText(query), statement, result);
+    if (status) {
+        RowValues values(sqlite3_column_count(statement));
+        while (result == SQLITE_ROW && row(values.read(statement)))
+            result = sqlite3_step(statement);
+        if (result != SQLITE_DONE && result != SQLITE_ROW)
+            status = failure();
+    }
+    sqlite3_finalize(statement);
+    if (!status)
+        qCWarning(lcCatalog).noquote() << "query failed:" << queryText(query) << status.detail();
+    return status;
+}
+
 // Qt SQL, when the program cannot share SQLite with Qt's driver.
 class QtEngine final : public CatalogBulk::Engine
 {
 public:
     explicit QtEngine(Catalog &catalog) : m_catalog(catalog) {}
     bool direct() const override { return false; }
-    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus run(Statement statement, Values values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
     qint64 lastTransformKey() const override;
+    CatalogStatus readValues(Query query, const ValueRowHandler &row) override;
 
 private:
     Catalog &m_catalog;
@@ -281,7 +347,7 @@ QVariant variantOf(const BulkValue &value)
     return {};
 }
 
-CatalogStatus QtEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+CatalogStatus QtEngine::run(Statement statement, Values values)
 {
     std::optional<QSqlQuery> &prepared = m_statements[static_cast<std::size_t>(statement)];
     if (!prepared) {
@@ -325,9 +391,53 @@ CatalogStatus readThroughQt(Catalog &catalog, Query query, const std::function<v
     return catalog.failure(rows.lastError());
 }
 
+// A value as Qt SQL gives it: NULL, an integer as a number, anything else as its text.
+BulkValue valueOf(const QVariant &value, QString &text)
+{
+    if (value.isNull())
+        return BulkValue::null();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return BulkValue(value.toLongLong());
+    default: break;
+    }
+    text = value.toString();
+    if (text.isNull())
+        text = QLatin1String("");
+    return BulkValue(text);
+}
+
+// Calls row for every row of a query run through Qt SQL, as values, until it returns false.
+CatalogStatus readValuesThroughQt(Catalog &catalog, Query query, const ValueRowHandler &row)
+{
+    CatalogResult<QSqlQuery> found = catalog.select({queryText(query, catalog.engine()), {}});
+    if (!found.ok())
+        return found.status();
+    QSqlQuery rows = std::move(found).value();
+    const int columns = rows.record().count();
+    std::vector<QString> texts(columns);
+    std::vector<BulkValue> values(columns, BulkValue::null());
+    bool more = true;
+    while (more && rows.next()) {
+        for (int c = 0; c < columns; ++c)
+            values[c] = valueOf(rows.value(c), texts[c]);
+        more = row(values);
+    }
+    if (!rows.lastError().isValid())
+        return {};
+    qCWarning(lcCatalog).noquote() << "reading stopped:" << queryText(query) << rows.lastError().text();
+    return CatalogStatus::of(rows.lastError());
+}
+
 CatalogStatus QtEngine::read(Query query, const std::function<void(Row)> &row)
 {
     return readThroughQt(m_catalog, query, row);
+}
+
+CatalogStatus QtEngine::readValues(Query query, const ValueRowHandler &row)
+{
+    return readValuesThroughQt(m_catalog, query, row);
 }
 
 // libpq on the connection behind Qt's PostgreSQL driver, inside the same transaction. New rows go to the server by
@@ -344,9 +454,10 @@ public:
     PostgresEngine(Catalog &catalog, PGconn *conn) : m_catalog(catalog), m_conn(conn) {}
     ~PostgresEngine() override { abandonCopy(); }
     bool direct() const override { return true; }
-    CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values) override;
+    CatalogStatus run(Statement statement, Values values) override;
     CatalogStatus read(Query query, const std::function<void(Row)> &row) override;
     qint64 lastTransformKey() const override { return m_lastTransform; }
+    CatalogStatus readValues(Query query, const ValueRowHandler &row) override;
     CatalogStatus finish() override { return flushAll(); }
 
 private:
@@ -369,7 +480,7 @@ private:
     CatalogStatus endCopy();
     // Ends an open COPY as failed (the server keeps none of its rows), so that the write can be rolled back.
     void abandonCopy();
-    void holdUpdate(std::initializer_list<BulkValue> values);
+    void holdUpdate(Values values);
     CatalogStatus sendUpdates();
     CatalogStatus failure(PGresult *result) const;
     void appendField(QByteArray &stream, const BulkValue &value);
@@ -392,11 +503,12 @@ constexpr std::array<const char *, 3> kCopyStatements = {
     "COPY gaihen (N, GNAME, BFILE, PNAME, EXP, URL, TAG) FROM STDIN",
 };
 
-CatalogStatus PostgresEngine::run(Statement statement, std::initializer_list<BulkValue> values)
+CatalogStatus PostgresEngine::run(Statement statement, Values values)
 {
     std::size_t table = 0;
     switch (statement) {
-    case Statement::InsertAuthor: table = 0; break;
+    case Statement::InsertAuthor:
+    case Statement::InsertAuthorRow: table = 0; break;
     case Statement::InsertTag: table = 1; break;
     case Statement::InsertTransform:
         table = 2;
@@ -572,11 +684,11 @@ QByteArray arrayElement(const BulkValue &value)
     return element;
 }
 
-void PostgresEngine::holdUpdate(std::initializer_list<BulkValue> values)
+void PostgresEngine::holdUpdate(Values values)
 {
     // BFILE, EXP, URL, TAG, then the key. A later update of the same row replaces an earlier one, as it would
     // have overwritten it.
-    const BulkValue *value = values.begin();
+    const BulkValue *value = values.data();
     Update update;
     for (QByteArray &element : update.elements)
         element = arrayElement(*value++);
@@ -633,6 +745,13 @@ CatalogStatus PostgresEngine::read(Query query, const std::function<void(Row)> &
     return readThroughQt(m_catalog, query, row);
 }
 
+CatalogStatus PostgresEngine::readValues(Query query, const ValueRowHandler &row)
+{
+    if (CatalogStatus status = flushAll(); !status)
+        return status;
+    return readValuesThroughQt(m_catalog, query, row);
+}
+
 std::unique_ptr<CatalogBulk::Engine> engineFor(Catalog &catalog)
 {
     if (PGconn *conn = PostgresLink::handle(catalog.database()))
@@ -655,6 +774,11 @@ bool CatalogBulk::direct() const
 
 CatalogStatus CatalogBulk::run(Statement statement, std::initializer_list<BulkValue> values)
 {
+    return m_engine->run(statement, Values(values.begin(), values.size()));
+}
+
+CatalogStatus CatalogBulk::run(Statement statement, std::span<const BulkValue> values)
+{
     return m_engine->run(statement, values);
 }
 
@@ -666,6 +790,11 @@ CatalogStatus CatalogBulk::read(Query query, const std::function<void(Row)> &row
 qint64 CatalogBulk::lastTransformKey() const
 {
     return m_engine->lastTransformKey();
+}
+
+CatalogStatus CatalogBulk::readValues(Query query, const ValueRowHandler &row)
+{
+    return m_engine->readValues(query, row);
 }
 
 CatalogStatus CatalogBulk::finish()

@@ -23,6 +23,7 @@ public:
     BulkValue(qint64 number) : m_kind(Kind::Number), m_number(number) {}
     BulkValue(QStringView text) : m_kind(Kind::Text), m_text(text) {}
     BulkValue(const QString &text) : BulkValue(QStringView(text)) {}
+    static BulkValue null() { return {}; }
     // NULL for an empty text, as the catalog stores an empty field.
     static BulkValue orNull(QStringView text) { return text.isEmpty() ? BulkValue() : BulkValue(text); }
 
@@ -46,14 +47,20 @@ public:
         InsertTag,       // N, T
         InsertTransform, // N, GNAME, BFILE, PNAME, EXP, URL, TAG
         UpdateTransform, // BFILE, EXP, URL, TAG of the transform of a key
+        InsertAuthorRow, // N, PNAME, URL: an author whole, as a copy of a catalog stores it
     };
-    static constexpr int StatementCount = 4;
+    static constexpr int StatementCount = 5;
     // The reads: every author's PNAME, every tag's T, every transform's PNAME, GNAME and key, every transform
-    // whole. A transform's key finds its row at once: SQLite's row id, or on a server its number N (unique there,
-    // and an integer).
-    enum class Query { AuthorNames, TagNames, TransformKeys, Transforms };
+    // whole; and for a copy of the catalog every row of each table with the columns of its insert, in stored order
+    // (on a server, which keeps no order, by number). A transform's key finds its row at once: SQLite's row id, or
+    // on a server its number N (unique there, and an integer).
+    enum class Query { AuthorNames, TagNames, TransformKeys, Transforms, AuthorRows, TagRows, TransformRows };
     // One row of a read: its columns as text as Qt SQL gives them (NULL as ""), valid during the call that gets it.
     using Row = std::span<const QStringView>;
+    // One row of a read as the database holds it: NULL, a number or a text; valid during the call that gets it.
+    // The call returns false to end the read there.
+    using ValueRow = std::span<const BulkValue>;
+    using ValueRowHandler = std::function<bool(ValueRow)>;
 
     explicit CatalogBulk(Catalog &catalog);
     ~CatalogBulk();
@@ -66,10 +73,14 @@ public:
     // there. From the first run() to finish() nothing else may use the catalog's connection: on a server a COPY
     // may be under way on it.
     [[nodiscard]] CatalogStatus run(Statement statement, std::initializer_list<BulkValue> values);
+    [[nodiscard]] CatalogStatus run(Statement statement, std::span<const BulkValue> values);
     // Calls row for every row of the query, in stored order. Outside a write a busy catalog is waited for.
     [[nodiscard]] CatalogStatus read(Query query, const std::function<void(Row)> &row);
     // The key of the transform that InsertTransform stored last.
     qint64 lastTransformKey() const;
+    // Calls row for every row of the query with NULL kept apart from an empty text and integers as numbers, until
+    // row returns false.
+    [[nodiscard]] CatalogStatus readValues(Query query, const ValueRowHandler &row);
     // Sends every row still held back; call it before the write commits.
     [[nodiscard]] CatalogStatus finish();
 

@@ -19,6 +19,13 @@ const QStringList &sectionKeys()
 }
 } // namespace
 
+const QStringList &CatalogServer::sslModes()
+{
+    static const QStringList modes = {QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require"),
+                                      QStringLiteral("verify-full")};
+    return modes;
+}
+
 QString CatalogServer::describe() const
 {
     return user + u'@' + host + u':' + QString::number(port) + u'/' + database;
@@ -45,6 +52,13 @@ CatalogServer CatalogServer::read(const IniDocument &ini)
     server.port = std::clamp(ini.readInteger(kSection, QStringLiteral("Port"), defaultPort), 1, 65535);
     server.database = ini.readString(kSection, QStringLiteral("Database"), {}).trimmed();
     server.user = ini.readString(kSection, QStringLiteral("User"), {}).trimmed();
+    server.savePassword = ini.readInteger(kSection, QStringLiteral("SavePassword"), 0) != 0;
+    const QString sslMode = ini.readString(kSection, QStringLiteral("SslMode"), defaultSslMode()).trimmed().toLower();
+    if (sslModes().contains(sslMode))
+        server.sslMode = sslMode;
+    else
+        qCWarning(lcCatalog).noquote() << "settings: unknown SslMode" << sslMode << "- prefer is used";
+    server.sslRootCert = ini.readString(kSection, QStringLiteral("SslRootCert"), {}).trimmed();
     return server;
 }
 
@@ -62,6 +76,12 @@ void CatalogServer::write(IniDocument &ini) const
     ini.writeInteger(kSection, QStringLiteral("Port"), port);
     ini.writeString(kSection, QStringLiteral("Database"), database);
     ini.writeString(kSection, QStringLiteral("User"), user);
+    if (savePassword || ini.contains(kSection, QStringLiteral("SavePassword")))
+        ini.writeInteger(kSection, QStringLiteral("SavePassword"), savePassword ? 1 : 0);
+    if (sslMode != defaultSslMode() || ini.contains(kSection, QStringLiteral("SslMode")))
+        ini.writeString(kSection, QStringLiteral("SslMode"), sslMode);
+    if (!sslRootCert.isEmpty() || ini.contains(kSection, QStringLiteral("SslRootCert")))
+        ini.writeString(kSection, QStringLiteral("SslRootCert"), sslRootCert);
 }
 
 QString CatalogServer::unknownDriverText(const QString &file) const

@@ -101,12 +101,19 @@ QString CatalogStatus::reason() const
             "データベースサーバーが応答しません。ホスト名とポート番号、サーバーが動いているかを確認して下さい。");
     case CatalogFault::NoPassword:
         return QStringLiteral("データベースサーバーがパスワードを求めていますが、パスワードが見つかりません。"
-                              "パスワードファイル（pgpass）か環境変数 PGPASSWORD に設定して下さい。");
+                              "設定の「パスワード：」に入力するか、パスワードファイル（pgpass）か環境変数 PGPASSWORD に"
+                              "設定して下さい。");
     case CatalogFault::LoginRefused:
         return QStringLiteral("データベースサーバーがユーザー名かパスワードを受け付けませんでした。");
     case CatalogFault::NoDatabase: return QStringLiteral("データベースサーバーに指定のデータベースがありません。");
     case CatalogFault::NoTables:
         return QStringLiteral("データベースにカタログの表がなく、このユーザーには表を作る権限がありません。");
+    case CatalogFault::Certificate:
+        return QStringLiteral("データベースサーバーの証明書を確かめられませんでした。「CA "
+                              "証明書：」のファイルとホスト名を確かめて下さい。");
+    case CatalogFault::NoTls:
+        return QStringLiteral("データベースサーバーが暗号化した接続に対応していません。「暗号化：」の設定をサーバーの"
+                              "管理者にたずねて下さい。");
     case CatalogFault::Failed: return QStringLiteral("データベースがエラーを返しました。");
     }
     return {};

@@ -28,6 +28,8 @@ enum class CatalogFault {
     LoginRefused, // the server refused the user or the password
     NoDatabase,   // the server has no database of that name
     NoTables,     // the database lacks the catalog's tables and the user may not create them
+    Certificate,  // the server's certificate could not be verified (CA file, host name)
+    NoTls,        // an encrypted connection is required and the server offers none
     Failed,       // any other refusal; the database's own words are in detail()
 };
 

@@ -307,7 +307,176 @@ void logPhases(const ImportReport &r, bool direct)
                                  << " ms, decode " << r.phases.decode << " ms, existence sets " << r.phases.existing
                                  << " ms, inserts " << r.phases.inserts << " ms, commit " << r.phases.commit << " ms";
 }
+CatalogResult<CatalogCounts> countRows(Catalog &catalog)
+{
+    CatalogCounts counts;
+    const std::array<std::pair<Catalog::Table, qint64 *>, 3> tables = {{
+        {Catalog::Table::Transforms, &counts.transforms},
+        {Catalog::Table::Authors, &counts.authors},
+        {Catalog::Table::Tags, &counts.tags},
+    }};
+    for (const auto &[table, count] : tables) {
+        CatalogResult<qint64> rows = catalog.rowCount(table);
+        if (!rows.ok())
+            return rows.status();
+        *count = rows.value();
+    }
+    return counts;
+}
+
+// The one write of a copy: the source's snapshot and the target's write lock first, then the counts, then each
+// table's rows. What is not committed is rolled back when it ends.
+class Copier
+{
+public:
+    Copier(Catalog &from, Catalog &to, const CopyProgress &progress)
+        : m_snapshot(from), m_write(to), m_from(from), m_to(to), m_progress(progress)
+    {
+    }
+    CopyReport run();
+
+private:
+    CopyReport begin();
+    // Copies the rows of query by statement; false when the copy ended early (report says why).
+    bool copyTable(Query query, Statement statement, qint64 &copied);
+    bool step();
+    CopyReport &fail(CopyReport::Failure failure, const CatalogStatus &status);
+
+    Catalog::Snapshot m_snapshot;
+    Catalog::Write m_write; // before the statements below: it ends after them
+    std::optional<CatalogBulk> m_in;
+    std::optional<CatalogBulk> m_out;
+    Catalog &m_from;
+    Catalog &m_to;
+    const CopyProgress &m_progress;
+    CopyReport m_report;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+};
+
+CopyReport &Copier::fail(CopyReport::Failure failure, const CatalogStatus &status)
+{
+    qCWarning(lcCatalog).noquote() << "catalog copy:"
+                                   << (failure == CopyReport::Failure::Source ? "reading" : "writing")
+                                   << "failed, nothing copied:" << status.detail();
+    m_report.failure = failure;
+    m_report.database = status;
+    return m_report;
+}
+
+CopyReport Copier::begin()
+{
+    if (CatalogStatus status = m_snapshot.begin(); !status)
+        return fail(CopyReport::Failure::Source, status);
+    const CatalogResult<CatalogCounts> source = countRows(m_from);
+    if (!source.ok())
+        return fail(CopyReport::Failure::Source, source.status());
+    m_total = source.value().total();
+    if (CatalogStatus status = m_write.begin(); !status)
+        return fail(CopyReport::Failure::Target, status);
+    const CatalogResult<CatalogCounts> target = countRows(m_to);
+    if (!target.ok())
+        return fail(CopyReport::Failure::Target, target.status());
+    if (target.value().total() > 0) {
+        qCWarning(lcCatalog) << "catalog copy refused: the target holds" << target.value().total() << "rows";
+        m_report.failure = CopyReport::Failure::NotEmpty;
+        m_report.found = target.value();
+    }
+    return m_report;
+}
+
+CopyReport Copier::run()
+{
+    if (begin().failure != CopyReport::Failure::None)
+        return m_report;
+    m_in.emplace(m_from);
+    m_out.emplace(m_to);
+    CatalogCounts &copied = m_report.copied;
+    const bool done = copyTable(Query::AuthorRows, Statement::InsertAuthorRow, copied.authors) &&
+                      copyTable(Query::TagRows, Statement::InsertTag, copied.tags) &&
+                      copyTable(Query::TransformRows, Statement::InsertTransform, copied.transforms);
+    if (!done)
+        return m_report;
+    CatalogStatus status = m_out->finish();
+    if (status)
+        status = m_write.commit();
+    if (!status)
+        return fail(CopyReport::Failure::Target, status);
+    m_progress(m_done, m_total);
+    qCInfo(lcCatalog) << "catalog copied:" << copied.transforms << "transforms," << copied.authors << "authors,"
+                      << copied.tags << "tags";
+    return m_report;
+}
+
+bool Copier::copyTable(Query query, Statement statement, qint64 &copied)
+{
+    CatalogStatus written;
+    bool cancelled = false;
+    const CatalogStatus read = m_in->readValues(query, [&](CatalogBulk::ValueRow row) {
+        written = m_out->run(statement, row);
+        if (!written)
+            return false;
+        ++copied;
+        cancelled = !step();
+        return !cancelled;
+    });
+    if (!read) {
+        fail(CopyReport::Failure::Source, read);
+    } else if (!written) {
+        fail(CopyReport::Failure::Target, written);
+    } else if (cancelled) {
+        qCInfo(lcCatalog) << "catalog copy cancelled after" << m_done << "rows; nothing copied";
+        m_report.failure = CopyReport::Failure::Cancelled;
+    }
+    if (m_report.failure == CopyReport::Failure::None)
+        return true;
+    // Nothing of a copy that ended early is kept: the report counts nothing copied.
+    m_report.copied = {};
+    return false;
+}
+
+// Counts one row copied, and tells the progress now and then; false when the user stops the copy.
+bool Copier::step()
+{
+    constexpr qint64 kRowsBetweenProgress = 500;
+    ++m_done;
+    return m_done % kRowsBetweenProgress != 0 || m_progress(m_done, m_total);
+}
+
+QString countsText(const CatalogCounts &counts)
+{
+    return QStringLiteral("外部変形 %1 件、作成者 %2 件、タグ %3 件")
+        .arg(counts.transforms)
+        .arg(counts.authors)
+        .arg(counts.tags);
+}
 } // namespace
+
+CopyReport copyCatalog(Catalog &from, Catalog &to, const CopyProgress &progress)
+{
+    Copier copier(from, to, progress);
+    return copier.run();
+}
+
+QString copyReportText(const CopyReport &report)
+{
+    const QString nothing = QStringLiteral("何もコピーしていません。");
+    switch (report.failure) {
+    case CopyReport::Failure::None:
+        return countsText(report.copied) + QStringLiteral("を、番号もそのままにコピーしました。");
+    case CopyReport::Failure::NotEmpty:
+        return QStringLiteral("コピー先のカタログには既に %1 行あります（%2）。コピー先が空のときだけコピーできます。")
+                   .arg(report.found.total())
+                   .arg(countsText(report.found)) +
+               nothing;
+    case CopyReport::Failure::Cancelled: return QStringLiteral("コピーを中止しました。") + nothing;
+    case CopyReport::Failure::Source:
+        return QStringLiteral("コピー元のカタログを読めませんでした。") + report.database.reason() + nothing;
+    case CopyReport::Failure::Target:
+        return QStringLiteral("コピー先のカタログに書き込めませんでした。") + report.database.reason() + nothing;
+    }
+    return {};
+}
 
 DuplicateRule duplicateRuleOf(int JwSw1)
 {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Catalog;
 
 // What JwSw1 asks of a line whose author and transform name are registered already.
@@ -63,3 +65,36 @@ struct ExportReport {
 // Writes every transform (GNAME to TAG) in stored order to path through a temporary file; on any failure the
 // file of that name stays as it was.
 [[nodiscard]] ExportReport exportCatalogFile(Catalog &catalog, const QString &path, CatalogText::Format format);
+
+// How many rows of each table.
+struct CatalogCounts {
+    qint64 transforms = 0;
+    qint64 authors = 0;
+    qint64 tags = 0;
+    qint64 total() const { return transforms + authors + tags; }
+};
+
+struct CopyReport {
+    enum class Failure {
+        None,
+        Source,    // the catalog copied from could not be read (database says why): nothing copied
+        Target,    // the catalog copied to refused the rows (database says why): nothing copied
+        NotEmpty,  // the catalog copied to holds rows already (found says how many): nothing copied
+        Cancelled, // the user stopped the copy: nothing copied
+    };
+    Failure failure = Failure::None;
+    CatalogStatus database; // why, with Failure::Source or Failure::Target
+    CatalogCounts found;    // the rows the target held, with Failure::NotEmpty
+    CatalogCounts copied;   // the rows copied, when the copy succeeded
+};
+
+// Told how many rows of how many are copied, now and then; false stops the copy.
+using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Copies every author, tag and transform of from into to with its number and every column as stored (NULL stays
+// NULL, an empty text stays empty), in one write on to: the write lock first, then to must hold no rows (else
+// refused, never merged); the first row refused ends the copy and to keeps nothing of it. from is read as one
+// snapshot, row by row, never held whole.
+[[nodiscard]] CopyReport copyCatalog(Catalog &from, Catalog &to, const CopyProgress &progress);
+// The report of a copy in one Japanese sentence or two, for the user.
+QString copyReportText(const CopyReport &report);

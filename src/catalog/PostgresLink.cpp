@@ -74,6 +74,59 @@ CatalogStatus faultOf(PGconn *conn)
         return {CatalogFault::NoPassword, message};
     return {CatalogFault::Unreachable, message};
 }
+// One connection attempt to server with sslMode: whether it was made, else why not.
+CatalogStatus attempt(const CatalogServer &server, const QString &sslMode)
+{
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                     database = server.database.toUtf8(), user = server.user.toUtf8(),
+                     password = server.password.toUtf8(), mode = sslMode.toUtf8(),
+                     rootCert = server.sslRootCert.toUtf8();
+    const char *keys[] = {"host",    "port",        "dbname",           "user", "password",
+                          "sslmode", "sslrootcert", "application_name", nullptr};
+    const auto orNull = [](const QByteArray &v) { return v.isEmpty() ? nullptr : v.constData(); };
+    const char *values[] = {orNull(host),     port.constData(), orNull(database), orNull(user), orNull(password),
+                            mode.constData(), orNull(rootCert), "k-rondo",        nullptr};
+    PGconn *conn = PQconnectStartParams(keys, values, 0);
+    if (!conn)
+        return {CatalogFault::Failed, QStringLiteral("libpq is out of memory")};
+    // Verbose messages carry the server's SQLSTATE, which tells the reasons apart in any language.
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    const QDeadlineTimer deadline(CatalogServer::connectSeconds * 1000);
+    PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
+    CatalogStatus status;
+    while (PQstatus(conn) != CONNECTION_BAD && poll != PGRES_POLLING_OK && poll != PGRES_POLLING_FAILED) {
+        if (!waitForSocket(conn, poll, deadline)) {
+            status = {CatalogFault::Unreachable, QStringLiteral("no answer within ") +
+                                                     QString::number(CatalogServer::connectSeconds) +
+                                                     QStringLiteral(" s")};
+            break;
+        }
+        poll = PQconnectPoll(conn);
+    }
+    if (status && PQstatus(conn) != CONNECTION_OK)
+        status = faultOf(conn);
+    PQfinish(conn);
+    return status;
+}
+
+// Why an encrypted connection failed before the server said a word: tried again without checking the
+// certificate, then without encryption, the step after which the server answers is the one that refused. libpq's
+// own words differ with its version and language; this does not.
+CatalogStatus tlsFault(const CatalogServer &server, const CatalogStatus &status)
+{
+    // Without the CA file: with one, libpq checks the certificate in require mode too.
+    CatalogServer unchecked = server;
+    unchecked.sslRootCert.clear();
+    const auto answers = [&](const QString &mode) {
+        return attempt(unchecked, mode).fault() != CatalogFault::Unreachable;
+    };
+    if (server.sslMode == QLatin1String("verify-full") && answers(QStringLiteral("require")))
+        return {CatalogFault::Certificate, status.detail()};
+    const bool required = server.sslMode == QLatin1String("require") || server.sslMode == QLatin1String("verify-full");
+    if (required && answers(QStringLiteral("disable")))
+        return {CatalogFault::NoTls, status.detail()};
+    return status;
+}
 } // namespace
 
 namespace PostgresLink {
@@ -100,35 +153,9 @@ bool lost(const QSqlDatabase &db)
 
 CatalogStatus diagnose(const CatalogServer &server)
 {
-    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                     database = server.database.toUtf8(), user = server.user.toUtf8();
-    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
-    const char *values[] = {host.isEmpty() ? nullptr : host.constData(),
-                            port.constData(),
-                            database.isEmpty() ? nullptr : database.constData(),
-                            user.isEmpty() ? nullptr : user.constData(),
-                            "k-rondo",
-                            nullptr};
-    PGconn *conn = PQconnectStartParams(keys, values, 0);
-    if (!conn)
-        return {CatalogFault::Failed, QStringLiteral("libpq is out of memory")};
-    // Verbose messages carry the server's SQLSTATE, which tells the reasons apart in any language.
-    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
-    const QDeadlineTimer deadline(CatalogServer::connectSeconds * 1000);
-    PostgresPollingStatusType poll = PGRES_POLLING_WRITING;
-    CatalogStatus status;
-    while (PQstatus(conn) != CONNECTION_BAD && poll != PGRES_POLLING_OK && poll != PGRES_POLLING_FAILED) {
-        if (!waitForSocket(conn, poll, deadline)) {
-            status = {CatalogFault::Unreachable, QStringLiteral("no answer within ") +
-                                                     QString::number(CatalogServer::connectSeconds) +
-                                                     QStringLiteral(" s")};
-            break;
-        }
-        poll = PQconnectPoll(conn);
-    }
-    if (status && PQstatus(conn) != CONNECTION_OK)
-        status = faultOf(conn);
-    PQfinish(conn);
+    CatalogStatus status = attempt(server, server.sslMode);
+    if (status.fault() == CatalogFault::Unreachable)
+        status = tlsFault(server, status);
     if (!status)
         qCWarning(lcCatalog).noquote() << "catalog server" << server.describe() << "cannot be used:" << status.detail();
     return status;

@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -250,6 +251,18 @@ bool QtUi::chooseColor(QWidget *parent, QColor &color)
         return false;
     color = chosen;
     return true;
+}
+
+QString QtUi::askPassword(const QString &text)
+{
+    QInputDialog dialog(activeParent());
+    dialog.setObjectName(QStringLiteral("PasswordBox"));
+    dialog.setWindowTitle(QApplication::applicationName());
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("ＯＫ"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    return UiService::get().modal(&dialog) == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 bool QtUi::keepWaiting(const QString &text)

@@ -49,6 +49,8 @@ public:
     // Shows a folder or a file in the desktop's own program for it (a file manager, a text editor); false when
     // there is none or it refused.
     virtual bool openLocal(const QString &path) = 0;
+    // Asks for a password, typed unseen, with text above the box; "" when the user cancelled.
+    virtual QString askPassword(const QString &text) = 0;
 
     // Shows dialog modally and returns its result. Around the showing the hooks set with
     // setModalHooks run (the main window drops its stay-on-top state there).
@@ -83,6 +85,7 @@ public:
     bool keepWaiting(const QString &text) override;
     void endWait() override;
     bool openLocal(const QString &path) override;
+    QString askPassword(const QString &text) override;
 
 protected:
     int showModal(QDialog *dialog) override;

@@ -1,8 +1,10 @@
 // Tests of the catalog on a server, as the main window uses it: the [DB] section of the settings file, a start
 // without the server, and the settings dialog's connection test. They run against the throwaway cluster.
+#include "app/PasswordStore.h"
 #include "app/TForm1.h"
 #include "app/TForm7.h"
 #include "catalog/Catalog.h"
+#include "catalog/CatalogTransfer.h"
 #include "catalogui/TForm4.h"
 #include "common/LogFile.h"
 #include "document/TFormData.h"
@@ -10,9 +12,63 @@
 #include "support/TestEngine.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// A credential store in memory, or one that cannot be reached.
+struct FakePasswordStore : PasswordStore {
+    QHash<QString, QString> stored;
+    bool unavailable = false;
+
+    Answer read(const QString &account) override
+    {
+        if (unavailable)
+            return {Outcome::Unavailable, {}, QStringLiteral("no secret service")};
+        if (!stored.contains(account))
+            return {Outcome::NotFound, {}, {}};
+        return {Outcome::Done, stored.value(account), {}};
+    }
+    Answer write(const QString &account, const QString &password) override
+    {
+        if (unavailable)
+            return {Outcome::Unavailable, {}, QStringLiteral("no secret service")};
+        stored.insert(account, password);
+        return {Outcome::Done, {}, {}};
+    }
+    Answer remove(const QString &account) override
+    {
+        if (unavailable)
+            return {Outcome::Unavailable, {}, QStringLiteral("no secret service")};
+        return {stored.remove(account) ? Outcome::Done : Outcome::NotFound, {}, {}};
+    }
+};
+
+// libpq finds no password of its own while it lives: no password file, no PGPASSWORD.
+class NoPasswordOfLibpq
+{
+public:
+    NoPasswordOfLibpq() : m_file(qgetenv("PGPASSFILE")), m_env(qgetenv("PGPASSWORD"))
+    {
+        qputenv("PGPASSFILE", "/nonexistent/pgpass");
+        qunsetenv("PGPASSWORD");
+    }
+    ~NoPasswordOfLibpq()
+    {
+        qputenv("PGPASSFILE", m_file);
+        if (!m_env.isEmpty())
+            qputenv("PGPASSWORD", m_env);
+    }
+
+private:
+    QByteArray m_file;
+    QByteArray m_env;
+};
+
+const QString kRightPassword = QStringLiteral("krondo-test");
+} // namespace
 
 class TestCatalogServer : public QObject
 {
@@ -28,6 +84,13 @@ private slots:
     void theLogHoldsNoPassword();
     void connectionTestSaysWhatIsWrongWithTheHost_data();
     void connectionTestSaysWhatIsWrongWithTheHost();
+    void settingsDialogCopiesTheCatalogToTheServerAndBack();
+    void connectionTestUsesThePasswordTyped();
+    void passwordSavedFromTheDialogIsUsedAtTheNextStart_data();
+    void passwordSavedFromTheDialogIsUsedAtTheNextStart();
+    void systemStoreWithoutSecretServiceIsUnavailable();
+    void encryptedConnections_data();
+    void encryptedConnections();
 
 private:
     void writeIni(const CatalogServer &server) const;
@@ -232,6 +295,7 @@ void TestCatalogServer::theLogHoldsNoPassword()
         form.show();
         QCOMPARE(form.catalog().engine(), Catalog::Engine::Postgres);
     }
+    LogFile::install(nullptr);
     QFile f(log.path());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -263,6 +327,210 @@ void TestCatalogServer::connectionTestSaysWhatIsWrongWithTheHost()
     dialog.DbHost->setText(host);
     dialog.DbTest->click();
     QCOMPARE(dialog.DbResult->text(), result);
+}
+
+// 設定 → カタログ: the seat's file, with gaps in its numbers, goes to the server with every number; the server's
+// catalog comes back into a file of the user's choosing; a second copy onto the server, which now holds rows, is
+// refused and says how many.
+void TestCatalogServer::settingsDialogCopiesTheCatalogToTheServerAndBack()
+{
+    FakeUi ui;
+    const QString file = m_dir->filePath(QStringLiteral("k-rondo.s3db"));
+    {
+        Catalog seat(QStringLiteral("seat"));
+        QVERIFY(seat.openForUse(file));
+        QVERIFY(seat.execAll(
+            {Catalog::insertMaker(3, QStringLiteral("作者A"), {}), Catalog::insertTag(2, QStringLiteral("作図")),
+             Catalog::insertGaihen(4, {QStringLiteral("線"), QStringLiteral("C:\\jww\\line.bat"), {}, {}, {}, {}}),
+             Catalog::insertGaihen(9, {QStringLiteral("円"), QStringLiteral("C:\\jww\\circle.bat"), {}, {}, {}, {}})}));
+    }
+    TForm7 dialog;
+    dialog.P_DB = m_server;
+    dialog.DBFile = file;
+    dialog.show();
+    dialog.DbCopyUp->click();
+    const QString copied = QStringLiteral("外部変形 2 件、作成者 1 件、タグ 1 件を、番号もそのままにコピーしました。");
+    QCOMPARE(ui.messages, QStringList{copied});
+    QCOMPARE(dialog.DbResult->text(), copied);
+    {
+        Catalog server(QStringLiteral("server"));
+        server.setPlace(m_server);
+        QVERIFY(server.openForUse(QString()));
+        QCOMPARE(server.gaihenBat(9).value(), QStringLiteral("C:\\jww\\circle.bat"));
+        QCOMPARE(server.highestNumber(Catalog::Table::Transforms).value(), 9);
+    }
+
+    const QString backup = m_dir->filePath(QStringLiteral("backup.s3db"));
+    ui.fileAnswers.enqueue(backup);
+    dialog.DbCopyDown->click();
+    QCOMPARE(ui.messages.last(), copied);
+    {
+        Catalog back(QStringLiteral("back"));
+        back.setPlace(CatalogServer());
+        QVERIFY(back.openForUse(backup));
+        QCOMPARE(back.gaihenBat(4).value(), QStringLiteral("C:\\jww\\line.bat"));
+        QCOMPARE(back.rowCount(Catalog::Table::Transforms).value(), 2);
+    }
+
+    dialog.DbCopyUp->click();
+    QCOMPARE(ui.messages.last(),
+             QStringLiteral("コピー先のカタログには既に 4 行あります（外部変形 2 件、作成者 1 件、タグ 1 件）。"
+                            "コピー先が空のときだけコピーできます。何もコピーしていません。"));
+    dialog.Button2->click();
+}
+
+// 接続テスト connects with the password in the box, not with one libpq would find: none, a wrong one, the right one.
+void TestCatalogServer::connectionTestUsesThePasswordTyped()
+{
+    NoPasswordOfLibpq noPassword;
+    TForm7 dialog;
+    dialog.P_DB = m_server;
+    dialog.show();
+    dialog.DbTest->click();
+    QCOMPARE(dialog.DbResult->text(),
+             QStringLiteral("接続できませんでした。") + CatalogStatus(CatalogFault::NoPassword, {}).reason());
+    dialog.DbPassword->setText(QStringLiteral("wrong-secret-4711"));
+    dialog.DbTest->click();
+    QCOMPARE(
+        dialog.DbResult->text(),
+        QStringLiteral("接続できませんでした。データベースサーバーがユーザー名かパスワードを受け付けませんでした。"));
+    dialog.DbPassword->setText(kRightPassword);
+    dialog.DbTest->click();
+    QVERIFY2(dialog.DbResult->text().startsWith(QStringLiteral("接続できました。")),
+             qPrintable(dialog.DbResult->text()));
+    dialog.Button2->click();
+}
+
+void TestCatalogServer::passwordSavedFromTheDialogIsUsedAtTheNextStart_data()
+{
+    QTest::addColumn<bool>("storeThere");
+    QTest::newRow("store there") << true;
+    QTest::newRow("no secret service") << false;
+}
+
+// The password typed with "パスワードを保存する" goes to the credential store, never into k-rondo.ini or the log,
+// and the next start connects with it. Without a store the user is told, and asked for it at the next start.
+void TestCatalogServer::passwordSavedFromTheDialogIsUsedAtTheNextStart()
+{
+    QFETCH(bool, storeThere);
+    FakeUi ui;
+    FakePasswordStore store;
+    store.unavailable = !storeThere;
+    PasswordStore::install(&store);
+    LogFile log(m_dir->filePath(QStringLiteral("k-rondo.log")), 1 << 20, 2);
+    QVERIFY(log.open());
+    LogFile::install(&log);
+    const auto unhook = qScopeGuard([] {
+        LogFile::install(nullptr);
+        PasswordStore::install(nullptr);
+    });
+    NoPasswordOfLibpq noPassword;
+    writeIni(m_server);
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(ui.messages.size(), 1); // no password yet: the server cannot be used
+        ui.messages.clear();
+        ui.dialogDriver = [](QDialog *d) {
+            auto *f = static_cast<TForm7 *>(d);
+            f->FormShow();
+            f->DbPassword->setText(kRightPassword);
+            f->DbSavePassword->setChecked(true);
+            f->Button1Click();
+            return f->result();
+        };
+        form.MnuSetClick();
+        QVERIFY(form.catalog().isOpen());
+        if (storeThere) {
+            QVERIFY(ui.messages.isEmpty());
+            QCOMPARE(store.stored, (QHash<QString, QString>{{m_server.describe(), kRightPassword}}));
+        } else {
+            QCOMPARE(ui.messages, QStringList{QStringLiteral(
+                                      "パスワードを保存できませんでした。このパソコンでは資格情報の保存機能を利用"
+                                      "できません。\r\nパスワードはプログラムを終了するまで覚えておきます。"
+                                      "次に起動したときに入力を求めます。")});
+        }
+    }
+    const QByteArray ini = readIni();
+    QVERIFY(ini.contains("\r\nSavePassword=1\r\n"));
+    QVERIFY(!ini.contains(kRightPassword.toUtf8()));
+
+    ui.messages.clear();
+    ui.passwordAnswers.enqueue(kRightPassword);
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join(u'|')));
+        QCOMPARE(form.catalog().engine(), Catalog::Engine::Postgres);
+        QVERIFY(form.catalog().isOpen());
+        QCOMPARE(ui.passwordQuestions.size(), storeThere ? 0 : 1);
+    }
+    QFile f(log.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains(kRightPassword.toUtf8()));
+    QVERIFY(!readIni().contains(kRightPassword.toUtf8()));
+}
+
+// With no secret service to reach, the system's store says so (and keeps nothing in a file of its own).
+void TestCatalogServer::systemStoreWithoutSecretServiceIsUnavailable()
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/k-rondo-test-bus");
+    PasswordStore &store = PasswordStore::get();
+    const PasswordStore::Answer written = store.write(QStringLiteral("test@nowhere:1/none"), QStringLiteral("secret"));
+    QCOMPARE(written.outcome, PasswordStore::Outcome::Unavailable);
+    QCOMPARE(store.read(QStringLiteral("test@nowhere:1/none")).outcome, PasswordStore::Outcome::Unavailable);
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+}
+
+void TestCatalogServer::encryptedConnections_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("ca");
+    QTest::addColumn<bool>("connects");
+    QTest::newRow("require") << QStringLiteral("require") << QString() << true;
+    QTest::newRow("verify-full, the right CA")
+        << QStringLiteral("verify-full") << QStringLiteral("KRONDO_PG_CA") << true;
+    QTest::newRow("verify-full, another CA")
+        << QStringLiteral("verify-full") << QStringLiteral("KRONDO_PG_OTHER_CA") << false;
+}
+
+// The test cluster offers TLS with a certificate of its own CA: require connects encrypted, verify-full connects
+// with that CA and is refused with another, in Japanese, from 接続テスト and from the program's own connection.
+void TestCatalogServer::encryptedConnections()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, ca);
+    QFETCH(bool, connects);
+    TForm7 dialog;
+    dialog.P_DB = m_server;
+    dialog.show();
+    dialog.DbSslMode->setCurrentIndex(dialog.DbSslMode->findData(mode));
+    if (!ca.isEmpty())
+        dialog.DbSslRootCert->setText(qEnvironmentVariable(ca.toLatin1().constData()));
+    dialog.DbTest->click();
+    const QString refused = CatalogStatus(CatalogFault::Certificate, {}).reason();
+    QCOMPARE(dialog.DbResult->text().startsWith(QStringLiteral("接続できました。")), connects);
+    if (!connects)
+        QCOMPARE(dialog.DbResult->text(), QStringLiteral("接続できませんでした。") + refused);
+    dialog.Button1->click();
+    QCOMPARE(dialog.P_DB.sslMode, mode);
+
+    Catalog::useServer(dialog.P_DB);
+    Catalog seat(QStringLiteral("seat"));
+    const CatalogStatus opened = seat.openForUse(QString());
+    QCOMPARE(opened.ok(), connects);
+    if (!connects) {
+        QCOMPARE(opened.fault(), CatalogFault::Certificate);
+        return;
+    }
+    const CatalogResult<QVector<QStringList>> ssl =
+        seat.read({QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid();"), {}});
+    QVERIFY(ssl.ok());
+    QCOMPARE(ssl.value(), (QVector<QStringList>{{QStringLiteral("true")}}));
 }
 
 QTEST_MAIN(TestCatalogServer)

@@ -6,6 +6,8 @@
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
 #include "catalogui/TForm4.h"
+#include "common/LogFile.h"
+#include "common/NetworkShare.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 #include "support/CatalogPeers.h"
@@ -14,9 +16,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +42,8 @@ private slots:
     void translucencyAndStayOnTop();
     void badValuesFallBackAndAreRewritten();
     void missingMenuFileStartsEmpty();
+    void catalogFileOnANetworkShareIsToldOnce_data();
+    void catalogFileOnANetworkShareIsToldOnce();
     void brokenCatalogStopsStartButWritesSettings();
     void startWaitsForAnotherProgramOnTheCatalog_data();
     void startWaitsForAnotherProgramOnTheCatalog();
@@ -306,6 +312,51 @@ void TestStartup::missingMenuFileStartsEmpty()
     }
     QVERIFY(ui.messages.isEmpty());
     QVERIFY(readIni().contains("gone.krd"));
+}
+
+void TestStartup::catalogFileOnANetworkShareIsToldOnce_data()
+{
+    QTest::addColumn<qint64>("fileSystem"); // statfs's answer for the catalog's folder
+    QTest::addColumn<bool>("told");
+    QTest::newRow("cifs") << qint64(0xFF534D42) << true;
+    QTest::newRow("nfs") << qint64(0x6969) << true;
+    QTest::newRow("ext4") << qint64(0xEF53) << false;
+}
+
+// A catalog file on a shared folder is said once, in the status bar and the log, with the way to the server; the
+// program goes on with it. Opening it again (back from a server) says nothing more.
+void TestStartup::catalogFileOnANetworkShareIsToldOnce()
+{
+    QFETCH(qint64, fileSystem);
+    QFETCH(bool, told);
+    FakeUi ui;
+    QStringList asked;
+    NetworkShare::setProbe([&](const QString &folder) {
+        asked.append(folder);
+        return fileSystem;
+    });
+    LogFile log(m_dir->filePath(QStringLiteral("k-rondo.log")), 1 << 20, 2);
+    QVERIFY(log.open());
+    LogFile::install(&log);
+    const auto unhook = qScopeGuard([] {
+        LogFile::install(nullptr);
+        NetworkShare::setProbe({});
+    });
+    const QString note = QStringLiteral(
+        "カタログのファイルがネットワーク上の共有フォルダにあります。複数のパソコンから同時に書き込むと壊れることが"
+        "あります。事務所で共有するときはカタログをサーバーに置いて下さい（使い方「10. 事務所で共有するカタログ」）。");
+    TForm1 form;
+    form.show();
+    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(form.catalog().isOpen());
+    QCOMPARE(asked, QStringList{m_dir->path()});
+    QCOMPARE(form.StatusBar1->currentMessage(), told ? note : QString());
+    form.StatusBar1->clearMessage();
+    form.useCatalogServer(CatalogServer());
+    QCOMPARE(form.StatusBar1->currentMessage(), QString());
+    QFile f(log.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().count("the catalog file is on a network file system"), told ? 1 : 0);
 }
 
 void TestStartup::brokenCatalogStopsStartButWritesSettings()

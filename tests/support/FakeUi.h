@@ -33,8 +33,10 @@ public:
     // Answers each call of keepWaiting (true waits on); without it the first call gives up, as a user
     // pressing the wait's cancel button does.
     std::function<bool()> waitAnswer;
-    QStringList waitTexts; // the text of every call of keepWaiting
-    int waitsEnded = 0;    // calls of endWait
+    QStringList waitTexts;           // the text of every call of keepWaiting
+    int waitsEnded = 0;              // calls of endWait
+    QStringList passwordQuestions;   // the text of every password asked for
+    QQueue<QString> passwordAnswers; // answers to askPassword; "" (cancel) when empty
 
     void message(const QString &text) override { messages.append(text); }
     bool confirm(const QString &text) override
@@ -72,6 +74,11 @@ public:
         return waitAnswer && waitAnswer();
     }
     void endWait() override { ++waitsEnded; }
+    QString askPassword(const QString &text) override
+    {
+        passwordQuestions.append(text);
+        return passwordAnswers.isEmpty() ? QString() : passwordAnswers.dequeue();
+    }
 
 protected:
     int showModal(QDialog *dialog) override

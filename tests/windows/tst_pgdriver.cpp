@@ -1,7 +1,9 @@
 // Qt's PostgreSQL driver in the Windows program: linked statically with libpq, it reaches the PostgreSQL
 // server that scripts/windows starts (KRONDO_PG_HOST, KRONDO_PG_PORT, KRONDO_PG_DATABASE, KRONDO_PG_USER;
 // the password comes to libpq in PGPASSWORD), keeps Japanese text unchanged in both directions whatever
-// the ANSI code page, and reports a refused login as an error instead of waiting.
+// the ANSI code page, reports a refused login as an error instead of waiting, and encrypts the connection with TLS
+// (the server's certificate checked against the CA in KRONDO_PG_CA).
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -35,6 +37,8 @@ private slots:
     void japaneseTextKeepsEveryCharacter();
     void refusedLoginIsAnError_data();
     void refusedLoginIsAnError();
+    void encryptedConnections_data();
+    void encryptedConnections();
 
 private:
     QSqlDatabase connectionTo(const QString &name, const QString &user) const;
@@ -151,6 +155,40 @@ void TestPgDriver::refusedLoginIsAnError()
         QVERIFY2(error.databaseText().contains(expected), qPrintable(error.databaseText()));
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// libpq is built with OpenSSL: require encrypts, verify-full accepts the server's certificate with the CA that
+// signed it and refuses it with another.
+void TestPgDriver::encryptedConnections_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("connects");
+    // A Windows path in libpq's option syntax: quoted, each backslash doubled.
+    const auto rootCert = [](const char *name) {
+        return QStringLiteral("sslmode=verify-full;sslrootcert='") + env(name).replace(u'\\', QStringLiteral("\\\\")) +
+               u'\'';
+    };
+    QTest::newRow("require") << QStringLiteral("sslmode=require") << true;
+    QTest::newRow("verify-full, the right CA") << rootCert("KRONDO_PG_CA") << true;
+    QTest::newRow("verify-full, another CA") << rootCert("KRONDO_PG_OTHER_CA") << false;
+}
+
+void TestPgDriver::encryptedConnections()
+{
+    QFETCH(QString, options);
+    QFETCH(bool, connects);
+    QVERIFY2(!env("KRONDO_PG_CA").isEmpty(), "KRONDO_PG_CA is not set (scripts/windows passes the cluster's CA)");
+    const auto remove = qScopeGuard([] { QSqlDatabase::removeDatabase(QStringLiteral("tls")); });
+    QSqlDatabase db = connectionTo(QStringLiteral("tls"), env("KRONDO_PG_USER"));
+    db.setConnectOptions(kConnectOptions + u';' + options);
+    const bool opened = db.open();
+    QVERIFY2(opened == connects, qPrintable(db.lastError().text()));
+    if (connects) {
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")));
+        QVERIFY(query.next());
+        QVERIFY(query.value(0).toBool());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPgDriver)

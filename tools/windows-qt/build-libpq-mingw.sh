@@ -1,19 +1,23 @@
 #!/bin/bash
 # Builds PostgreSQL's client library libpq for 64-bit Windows with Debian's mingw-w64 (posix threads),
 # from Debian bookworm's postgresql-15 source package, as one static library, into PREFIX:
-#   PREFIX/lib/libpq.a            libpq with the pieces of PostgreSQL's pgcommon and pgport it uses,
-#                                 partially linked into one object; only libpq's API stays global
+#   PREFIX/lib/libpq.a            libpq with the pieces of PostgreSQL's pgcommon and pgport and of OpenSSL it
+#                                 uses, partially linked into one object; only libpq's API stays global
 #   PREFIX/include/libpq-fe.h libpq-events.h postgres_ext.h pg_config_ext.h pg_config.h
 #   PREFIX/k-rondo-libpq.txt      what was built, with which options, and what a program links with it
-# A program linking libpq.a also links the Windows libraries ws2_32 secur32 shell32 advapi32.
+# A program linking libpq.a also links the Windows libraries ws2_32 secur32 shell32 advapi32 crypt32 user32
+# bcrypt.
 #
-# Built without TLS (Debian has no OpenSSL for mingw-w64), GSSAPI library, LDAP, zlib, ICU or NLS;
-# logins by password (scram-sha-256, md5) and Kerberos/NTLM through Windows' SSPI work. See README.md.
+# Built with TLS through OpenSSL, static, cross-built from Debian's openssl source by build-openssl-mingw.sh
+# (Debian has no OpenSSL for mingw-w64); without GSSAPI library, LDAP, zlib, ICU or NLS. Logins by password
+# (scram-sha-256, md5) and Kerberos/NTLM through Windows' SSPI work. See README.md.
 #
 # Usage: build-libpq-mingw.sh PREFIX
 # Environment:
 #   WORK=<dir>   sources, build tree, logs and stamps
-#                (default: ${XDG_CACHE_HOME:-~/.cache}/k-rondo/src/libpq-mingw)
+#                (default: ${XDG_CACHE_HOME:-~/.cache}/k-rondo/src/libpq-mingw); OpenSSL is installed into
+#                WORK/openssl
+#   OPENSSL_WORK=<dir>  OpenSSL's work folder (default: build-openssl-mingw.sh's own)
 #   JOBS=<n>     build parallelism (default: nproc); the build runs under nice -n 19
 #
 # Needs Debian 12 (bookworm) and root or sudo for apt-get; deb-src entries are added when there are none.
@@ -41,21 +45,23 @@ readonly BUILD_PACKAGES=(
 # depends on what happens to be installed.
 readonly CONFIGURE_OPTIONS=(
   "--host=$TRIPLE" "CC=$TRIPLE-gcc-posix"
-  --without-openssl --without-gssapi --without-ldap --without-pam --without-bsd-auth
+  --with-openssl --without-gssapi --without-ldap --without-pam --without-bsd-auth
   --without-readline --without-zlib --without-lz4 --without-zstd --without-icu
   --without-libxml --without-libxslt --without-systemd --without-selinux
   --without-perl --without-python --without-tcl
   --disable-nls --enable-thread-safety
 )
-# What libpq calls in Windows (besides kernel32): sockets, SSPI logins, the user's application-data
-# folder (pgpass.conf) and the system's random numbers and user name.
-readonly SYSTEM_LIBS=(ws2_32 secur32 shell32 advapi32)
+# What libpq and OpenSSL call in Windows (besides kernel32): sockets, SSPI logins, the user's application-data
+# folder (pgpass.conf), the system's random numbers and user name, the certificate store and the window
+# station check.
+readonly SYSTEM_LIBS=(ws2_32 secur32 shell32 advapi32 crypt32 user32 bcrypt)
 readonly HEADERS=(
   src/interfaces/libpq/libpq-fe.h src/interfaces/libpq/libpq-events.h src/include/postgres_ext.h
   @build/src/include/pg_config_ext.h @build/src/include/pg_config.h
 )
 
-RECIPE_DIGEST=$(cd "$HERE" && cat build-libpq-mingw.sh ../../scripts/helpers.sh | sha256sum | cut -c1-16)
+RECIPE_DIGEST=$(cd "$HERE" && cat build-libpq-mingw.sh build-openssl-mingw.sh ../../scripts/helpers.sh \
+  | sha256sum | cut -c1-16)
 mkdir -p "$WORK/src" "$WORK/build" "$WORK/logs" "$WORK/stamps" || die "cannot create the work folder $WORK"
 START_SECONDS=$SECONDS
 say "libpq for Windows into $PREFIX (work folder $WORK, -j$JOBS, recipe $RECIPE_DIGEST)"
@@ -68,6 +74,15 @@ for t in gcc-posix g++-posix ld ar ranlib nm objcopy objdump windres; do
 done
 
 # ---------------------------------------------------------------------------------------------------
+step "OpenSSL"
+# OpenSSL keeps a work folder of its own: this script's WORK is not passed on.
+SSL_PREFIX="$WORK/openssl"
+env -u WORK ${OPENSSL_WORK:+WORK="$OPENSSL_WORK"} JOBS="$JOBS" "$HERE/build-openssl-mingw.sh" "$SSL_PREFIX" \
+  || die "build-openssl-mingw.sh failed (its messages are above)"
+SSL_VERSION=$(awk '$1 == "source-openssl:" { print $2 }' "$SSL_PREFIX/k-rondo-openssl.txt")
+[[ -n "$SSL_VERSION" ]] || die "$SSL_PREFIX/k-rondo-openssl.txt names no openssl source"
+
+# ---------------------------------------------------------------------------------------------------
 step "source"
 fetch_source "$PG_SOURCE" "$PG_WANTED" "$PG_SERIES"
 PG_DIR=$SRC_DIR PG_VERSION=$SRC_VERSION
@@ -76,17 +91,21 @@ PG_DIR=$SRC_DIR PG_VERSION=$SRC_VERSION
 step "configure and build libpq $PG_VERSION"
 b="$WORK/build/postgresql"
 out="$WORK/build/out"
-BUILD_KEY="$PG_VERSION $RECIPE_DIGEST"
+BUILD_KEY="$PG_VERSION $SSL_VERSION $RECIPE_DIGEST"
 if stamp_ok libpq "$BUILD_KEY" && [[ -f "$out/libpq.a" ]]; then
   say "   built before ($out/libpq.a)"
 else
   rm -rf -- "$b" "$out"; mkdir -p "$b" "$out"
   # The build machine's pkg-config must not offer Linux libraries to the cross build.
+  # configure's test programs link the static OpenSSL, which needs the Windows libraries it calls.
   (cd "$b" && run_logged libpq-configure env PKG_CONFIG_PATH= PKG_CONFIG_LIBDIR="$MINGW_SYSROOT/lib/pkgconfig" \
-     "$PG_DIR/configure" "${CONFIGURE_OPTIONS[@]}")
+     "$PG_DIR/configure" "${CONFIGURE_OPTIONS[@]}" CPPFLAGS="-I$SSL_PREFIX/include" LDFLAGS="-L$SSL_PREFIX/lib" \
+     LIBS="${SYSTEM_LIBS[*]/#/-l}")
   grep -q '^#define ENABLE_THREAD_SAFETY 1' "$b/src/include/pg_config.h" \
     || die "configure did not enable thread safety (see $WORK/logs/libpq-configure.log)"
-  if grep -Eq '^#define (USE_OPENSSL|ENABLE_GSS|USE_LDAP) ' "$b/src/include/pg_config.h"; then
+  grep -q '^#define USE_OPENSSL 1' "$b/src/include/pg_config.h" \
+    || die "configure did not enable OpenSSL (see $WORK/logs/libpq-configure.log)"
+  if grep -Eq '^#define (ENABLE_GSS|USE_LDAP) ' "$b/src/include/pg_config.h"; then
     die "configure enabled a library this recipe leaves out (see $b/src/include/pg_config.h)"
   fi
   # Only what libpq needs: the frontend variants of pgport and pgcommon ("_shlib", built for use inside
@@ -103,19 +122,22 @@ else
   ((${#objs[@]} > 5)) || die "libpq's object list looks wrong: ${objs[*]}"
   run_logged libpq-objects make -C "$b/src/interfaces/libpq" -j"$JOBS" "${objs[@]}"
 
-  # One relocatable object of libpq and the pgcommon/pgport members it uses. Everything but libpq's
-  # exported API (exports.txt) is then made local: libpq's own pthread_mutex_lock & co. for Windows
+  # One relocatable object of libpq and the pgcommon/pgport and OpenSSL members it uses. Everything but
+  # libpq's exported API (exports.txt) is then made local: libpq's own pthread_mutex_lock & co. for Windows
   # must not meet winpthreads' (which the program links statically), nor pgport's replacement
-  # functions the C runtime's.
-  (cd "$b/src/interfaces/libpq" && run_logged libpq-partial-link "$TRIPLE-ld" -r -o "$out/libpq-all.o" "${objs[@]}" \
-     --start-group ../../common/libpgcommon_shlib.a ../../port/libpgport_shlib.a --end-group)
+  # functions the C runtime's, nor OpenSSL's functions another copy of OpenSSL. -d gives common symbols
+  # (OpenSSL's OPENSSL_ia32cap_P) their space now, so that they can be made local too.
+  (cd "$b/src/interfaces/libpq" && run_logged libpq-partial-link "$TRIPLE-ld" -r -d -o "$out/libpq-all.o" "${objs[@]}" \
+     --start-group ../../common/libpgcommon_shlib.a ../../port/libpgport_shlib.a \
+     "$SSL_PREFIX/lib/libssl.a" "$SSL_PREFIX/lib/libcrypto.a" --end-group)
   awk '/^[A-Za-z_]/ { print $1 }' "$PG_DIR/src/interfaces/libpq/exports.txt" | sort -u >"$out/exports.txt"
   "$TRIPLE-objcopy" --keep-global-symbols="$out/exports.txt" "$out/libpq-all.o" "$out/libpq.o" \
     || die "objcopy could not localize libpq's internal symbols"
   "$TRIPLE-nm" -g --defined-only "$out/libpq.o" | awk 'NF == 3 { print $3 }' | sort -u >"$out/globals.txt"
   cmp -s "$out/exports.txt" "$out/globals.txt" \
     || die "libpq.o's global symbols differ from exports.txt: $(comm -3 "$out/exports.txt" "$out/globals.txt" | tr -s ' \t\n' ' ')"
-  if "$TRIPLE-nm" -u "$out/libpq.o" | grep -E ' (pthread_|pg_|pq)' >"$out/bad-undefined.txt"; then
+  if "$TRIPLE-nm" -u "$out/libpq.o" | grep -E ' (pthread_|pg_|pq|SSL_|OPENSSL_|CRYPTO_|EVP_|ERR_)' \
+     >"$out/bad-undefined.txt"; then
     die "libpq.o still needs symbols of its own kind from outside: $(tr -s ' \n' ' ' <"$out/bad-undefined.txt")"
   fi
   (cd "$out" && run_logged libpq-archive "$TRIPLE-ar" rcs libpq.a libpq.o)
@@ -154,7 +176,8 @@ int main()
     PGconn *conn = PQconnectdb("host=127.0.0.1 port=1 connect_timeout=1");
     const bool refused = PQstatus(conn) == CONNECTION_BAD;
     PQfinish(conn);
-    return n == 1 && refused && PQisthreadsafe() && PQlibVersion() > 0 ? 0 : 1;
+    const char *tls = PQsslAttribute(nullptr, "library");
+    return n == 1 && refused && PQisthreadsafe() && PQlibVersion() > 0 && tls && tls[0] == 'O' ? 0 : 1;
 }
 CPP
 run_logged libpq-check-link "$TRIPLE-g++-posix" -O2 -I"$PREFIX/include" "$c/check.cpp" -o "$c/check.exe" -static \
@@ -168,11 +191,12 @@ step "record the build"
   echo "# libpq for 64-bit Windows (mingw-w64), static, built by tools/windows-qt/build-libpq-mingw.sh."
   echo "recipe-digest: $RECIPE_DIGEST"
   echo "source-$PG_SOURCE: $PG_VERSION"
+  echo "source-openssl: $SSL_VERSION (static, inside libpq.a; see openssl/k-rondo-openssl.txt in the work folder)"
   echo "libpq-version: $(awk '$2 == "PG_VERSION" { gsub(/"/, "", $3); print $3 }' "$b/src/include/pg_config.h")"
   echo "compiler: $("$TRIPLE-gcc-posix" --version | sed -n 1p)"
   echo "configure: ${CONFIGURE_OPTIONS[*]}"
-  echo "with: thread safety, SCRAM-SHA-256 and MD5 passwords, Kerberos/NTLM through Windows SSPI"
-  echo "without: TLS (sslmode=require fails), GSSAPI library and GSS encryption, LDAP service lookup, zlib, ICU, NLS"
+  echo "with: thread safety, TLS (OpenSSL), SCRAM-SHA-256 and MD5 passwords, Kerberos/NTLM through Windows SSPI"
+  echo "without: GSSAPI library and GSS encryption, LDAP service lookup, zlib, ICU, NLS"
   echo "link-with: libpq.a ${SYSTEM_LIBS[*]}"
   echo "files: lib/libpq.a $(for h in "${HEADERS[@]}"; do printf 'include/%s ' "$(basename "$h")"; done)"
   echo "built: $(date -u '+%Y-%m-%d %H:%M UTC'), $((SECONDS - START_SECONDS)) s in this run"

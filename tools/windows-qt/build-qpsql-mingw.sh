@@ -38,7 +38,7 @@ readonly PLUGIN_OPTIONS=(
   -DFEATURE_sql_psql=ON -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF
   -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF -DFEATURE_sql_ibase=OFF
 )
-readonly SYSTEM_LIBS=(ws2_32 secur32 shell32 advapi32)
+readonly SYSTEM_LIBS=(ws2_32 secur32 shell32 advapi32 crypt32 user32 bcrypt)
 readonly PLUGIN_FILES=(
   plugins/sqldrivers/libqsqlpsql.a
   lib/cmake/Qt6Sql/Qt6QPSQLDriverPluginConfig.cmake
@@ -47,10 +47,11 @@ readonly PLUGIN_FILES=(
   lib/libpq.a include/libpq-fe.h
 )
 
-for f in build-libpq-mingw.sh ../../scripts/helpers.sh "${PATCHES[@]}"; do
+for f in build-libpq-mingw.sh build-openssl-mingw.sh ../../scripts/helpers.sh "${PATCHES[@]}"; do
   [[ -f "$HERE/$f" ]] || die "recipe file missing: $HERE/$f"
 done
-RECIPE_DIGEST=$(cd "$HERE" && cat build-qpsql-mingw.sh build-libpq-mingw.sh ../../scripts/helpers.sh "${PATCHES[@]}" \
+RECIPE_DIGEST=$(cd "$HERE" && cat build-qpsql-mingw.sh build-libpq-mingw.sh build-openssl-mingw.sh \
+  ../../scripts/helpers.sh "${PATCHES[@]}" \
   | sha256sum | cut -c1-16)
 RECORD="$PREFIX/k-rondo-qpsql.txt"
 

@@ -1,0 +1,207 @@
+// Tests of the copy of a whole catalog between a file and the catalog server: every number and value kept, all
+// or nothing on the target, refusal of a target that holds rows, and a cancelled copy.
+#include "CatalogFixture.h"
+#include "catalog/CatalogTransfer.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <optional>
+
+namespace {
+// A catalog file of the copy, opened as a file whatever the program's server is.
+struct FileCatalog {
+    Catalog db;
+    explicit FileCatalog(const QString &file, const QString &name) : db(name)
+    {
+        db.setPlace(CatalogServer());
+        if (!db.openForUse(file))
+            qFatal("cannot open %s", qPrintable(file));
+    }
+};
+
+// Every row of the three tables by number, every column as "NULL" or its text in brackets, so that NULL and an
+// empty text differ and a number kept in a text column by hand compares by its digits.
+QStringList rowsOf(Catalog &db)
+{
+    QStringList out;
+    for (const char *table : {"maker", "tags", "gaihen"}) {
+        CatalogResult<QSqlQuery> found =
+            db.select({QStringLiteral("SELECT * FROM %1 ORDER BY N;").arg(QLatin1String(table)), {}});
+        if (!found.ok())
+            qFatal("cannot read %s", table);
+        QSqlQuery query = std::move(found).value();
+        while (query.next()) {
+            QStringList row{QLatin1String(table)};
+            for (int c = 0; c < query.record().count(); ++c)
+                row.append(query.isNull(c) ? QStringLiteral("NULL") : u'[' + query.value(c).toString() + u']');
+            out.append(row.join(u'|'));
+        }
+    }
+    return out;
+}
+
+// Numbers with gaps (rows deleted), the highest number, NULL beside empty texts, and values only a hand edit of the
+// file stores: apostrophes, quotes, tab, line breaks, backslashes, a number in a text column, characters outside
+// the basic plane and half-width katakana.
+void seedHandEdited(Catalog &db)
+{
+    const QVector<SqlStatement> rows = {
+        {QStringLiteral("INSERT INTO maker ( N, PNAME, URL) VALUES (?,?,?),(?,?,NULL),(?,?,?);"),
+         {2, QStringLiteral("作者A"), QStringLiteral("http://a.example/"), 5, QStringLiteral("ｻｸｼｬ'B"), 9, qint64(7),
+          QString(QLatin1String(""))}},
+        {QStringLiteral("INSERT INTO tags ( N, T) VALUES (?,?),(?,NULL),(?,?);"),
+         {1, QStringLiteral("作図"), 4, 30, QStringLiteral("tab\there")}},
+        {QStringLiteral("INSERT INTO gaihen VALUES (?,?,?,?,?,?,?),(?,?,?,?,?,?,?),(?,?,NULL,NULL,NULL,NULL,NULL);"),
+         {3, QStringLiteral("線 \"引く\""), QStringLiteral("C:\\jww\\it's\\line.bat"), QStringLiteral("作者A"),
+          QStringLiteral("一行目\r\n二行目\n\\N"), QString(QLatin1String("")), QStringLiteral("作図,2DCAD"), 17,
+          QStringLiteral("𠮷野家"), QStringLiteral("\\\\server\\share\\g.bat"), QStringLiteral("ｻｸｼｬ'B"), qint64(42),
+          QStringLiteral("http://g.example/?a=1&b=2"), QString(QLatin1String("")), 2147483647, QStringLiteral("最後")}},
+    };
+    if (!db.execAll(rows))
+        qFatal("cannot seed the catalog");
+}
+
+// The BFILE a menu element of each number runs.
+QStringList batchFilesOf(Catalog &db, const QList<int> &numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out.append(db.gaihenBat(n).value());
+    return out;
+}
+
+const QList<int> kMenuNumbers = {1, 3, 4, 17, 18, 2147483647};
+
+CopyProgress keepGoing()
+{
+    return [](qint64, qint64) { return true; };
+}
+} // namespace
+
+class TestCatalogCopy : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void fileToServerAndBackKeepsEveryRow();
+    void targetHoldingRowsIsRefused_data();
+    void targetHoldingRowsIsRefused();
+    void rowTheTargetRefusesKeepsNothing();
+    void cancelledCopyKeepsNothing();
+
+private:
+    // The server's catalog: the fixture's connection, emptied for each test.
+    std::optional<CatalogFixture> m_server;
+};
+
+void TestCatalogCopy::init()
+{
+    m_server.reset();
+    m_server.emplace();
+}
+
+void TestCatalogCopy::fileToServerAndBackKeepsEveryRow()
+{
+    QTemporaryDir dir;
+    FileCatalog office(dir.filePath(QStringLiteral("office.s3db")), QStringLiteral("office"));
+    seedHandEdited(office.db);
+    const QStringList before = rowsOf(office.db);
+    const QStringList menuBefore = batchFilesOf(office.db, kMenuNumbers);
+
+    qint64 lastDone = -1;
+    qint64 lastTotal = -1;
+    const CopyReport up = copyCatalog(office.db, m_server->db, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+        return true;
+    });
+    QCOMPARE(up.failure, CopyReport::Failure::None);
+    QCOMPARE(up.copied.authors, 3);
+    QCOMPARE(up.copied.tags, 3);
+    QCOMPARE(up.copied.transforms, 3);
+    QCOMPARE(lastDone, 9);
+    QCOMPARE(lastTotal, 9);
+    QCOMPARE(copyReportText(up),
+             QStringLiteral("外部変形 3 件、作成者 3 件、タグ 3 件を、番号もそのままにコピーしました。"));
+    QCOMPARE(rowsOf(m_server->db), before);
+    QCOMPARE(batchFilesOf(m_server->db, kMenuNumbers), menuBefore);
+
+    FileCatalog backup(dir.filePath(QStringLiteral("backup.s3db")), QStringLiteral("backup"));
+    const CopyReport down = copyCatalog(m_server->db, backup.db, keepGoing());
+    QCOMPARE(down.failure, CopyReport::Failure::None);
+    QCOMPARE(rowsOf(backup.db), before);
+    QCOMPARE(batchFilesOf(backup.db, kMenuNumbers), menuBefore);
+}
+
+void TestCatalogCopy::targetHoldingRowsIsRefused_data()
+{
+    QTest::addColumn<bool>("toServer");
+    QTest::newRow("file to server") << true;
+    QTest::newRow("server to file") << false;
+}
+
+void TestCatalogCopy::targetHoldingRowsIsRefused()
+{
+    QFETCH(bool, toServer);
+    QTemporaryDir dir;
+    FileCatalog file(dir.filePath(QStringLiteral("k-rondo.s3db")), QStringLiteral("file"));
+    Catalog &from = toServer ? file.db : m_server->db;
+    Catalog &to = toServer ? m_server->db : file.db;
+    seedHandEdited(from);
+    QVERIFY(to.execAll(
+        {Catalog::insertTag(1, QStringLiteral("既存")), Catalog::insertMaker(8, QStringLiteral("既存"), {})}));
+    const QStringList held = rowsOf(to);
+
+    const CopyReport report = copyCatalog(from, to, keepGoing());
+    QCOMPARE(report.failure, CopyReport::Failure::NotEmpty);
+    QCOMPARE(report.found.total(), 2);
+    QCOMPARE(copyReportText(report),
+             QStringLiteral("コピー先のカタログには既に 2 行あります（外部変形 0 件、作成者 1 件、タグ 1 件）。"
+                            "コピー先が空のときだけコピーできます。何もコピーしていません。"));
+    QCOMPARE(rowsOf(to), held);
+}
+
+void TestCatalogCopy::rowTheTargetRefusesKeepsNothing()
+{
+    QTemporaryDir dir;
+    FileCatalog office(dir.filePath(QStringLiteral("office.s3db")), QStringLiteral("office"));
+    seedHandEdited(office.db);
+    // A number typed into the file by hand as a text: the server's number column refuses it, after the authors, the
+    // tags and the other transforms have gone.
+    QVERIFY(office.db.execAll({{QStringLiteral("INSERT INTO gaihen ( N, GNAME) VALUES (?,?);"),
+                                {QStringLiteral("12a"), QStringLiteral("手で書いた番号")}}}));
+
+    const CopyReport report = copyCatalog(office.db, m_server->db, keepGoing());
+    QCOMPARE(report.failure, CopyReport::Failure::Target);
+    QVERIFY(copyReportText(report).startsWith(QStringLiteral("コピー先のカタログに書き込めませんでした。")));
+    QCOMPARE(rowsOf(m_server->db), QStringList());
+}
+
+void TestCatalogCopy::cancelledCopyKeepsNothing()
+{
+    QTemporaryDir dir;
+    FileCatalog office(dir.filePath(QStringLiteral("office.s3db")), QStringLiteral("office"));
+    QVector<SqlStatement> rows;
+    for (int n = 1; n <= 2000; ++n)
+        rows.append(Catalog::insertGaihen(
+            n * 2, {QStringLiteral("変形%1").arg(n), QStringLiteral("C:\\g.bat"), {}, {}, {}, {}}));
+    QVERIFY(office.db.execAll(rows));
+
+    qint64 stoppedAt = 0;
+    qint64 totalSeen = 0;
+    const CopyReport report = copyCatalog(office.db, m_server->db, [&](qint64 done, qint64 total) {
+        totalSeen = total;
+        stoppedAt = done;
+        return done < 1000;
+    });
+    QCOMPARE(totalSeen, 2000);
+    QCOMPARE(report.failure, CopyReport::Failure::Cancelled);
+    QCOMPARE(stoppedAt, 1000);
+    QCOMPARE(report.copied.total(), 0);
+    QCOMPARE(copyReportText(report), QStringLiteral("コピーを中止しました。何もコピーしていません。"));
+    QCOMPARE(rowsOf(m_server->db), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestCatalogCopy)
+#include "tst_catalogcopy.moc"
