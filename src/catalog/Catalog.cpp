@@ -529,7 +529,7 @@ CatalogResult<qint64> Catalog::rowCount(Table table)
         return count.status();
     QSqlQuery query = std::move(count).value();
     if (!query.next())
-        return readFailed({QStringLiteral("SELECT COUNT(*)"), {}}, query);
+        return readFailed({QStringLiteral("SELECT COUNT(*)"), {}}, query.lastError());
     return query.value(0).toLongLong();
 }
 
