@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScrollArea>
 
 namespace {
@@ -47,10 +48,18 @@ bool EditKeys::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w->window() != &m_form || !m_form.Data || m_form.Data->DispMode)
         return false;
+    // The menu bar keeps its own keys: after Alt the arrows go from menu to menu.
+    if (qobject_cast<QMenuBar *>(w))
+        return false;
     // The menu's shortcuts (Delete, Ctrl+Z, the context-menu key) win over a focused element control, and
-    // no element shows its own context menu: the right press and the context-menu key open its dialog.
-    if (type == QEvent::ShortcutOverride || type == QEvent::ContextMenu)
+    // no element shows its own context menu: the right press and the context-menu key open its dialog. Alt alone
+    // still reaches the menu bar, which takes the menus' keyboard navigation from it.
+    if (type == QEvent::ContextMenu)
         return true;
+    if (type == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Alt && key != Qt::Key_Meta;
+    }
     return keyPress(static_cast<QKeyEvent *>(event));
 }
 

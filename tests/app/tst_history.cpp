@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -355,6 +358,17 @@ void TestHistory::aBurstOfKeysIsOneStep()
     QCOMPARE(stack().undoText(), QStringLiteral("サイズ変更"));
     trigger(*m_form, "MnuEditUndo");
     trigger(*m_form, "MnuEditUndo");
+    QCOMPARE(m_form->Data->control(RowButton)->geometry(), start);
+    // The menu bar, reached by Alt as on Windows, keeps its arrows: they go from menu to menu and move no element.
+    std::unique_ptr<QStyle> windowsStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    m_form->menuBar()->setStyle(windowsStyle.get());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form.get(), Qt::Key_Alt);
+    QVERIFY(m_form->menuBar()->activeAction());
+    const QAction *first = m_form->menuBar()->activeAction();
+    QTest::keyClick(m_form->menuBar(), Qt::Key_Right);
+    QVERIFY(m_form->menuBar()->activeAction() != first);
     QCOMPARE(m_form->Data->control(RowButton)->geometry(), start);
 }
 
