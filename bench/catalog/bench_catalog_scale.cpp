@@ -3,6 +3,7 @@
 // by rule 2 (update them) beside the same import by rule 0 (skip them); and the transform editor opened on
 // 1,000,000 transforms beside a bare QTableView over the same rows read once, each in a process of its own, with
 // the memory each holds beside the size of the rows' text.
+#include "BenchBareModel.h"
 #include "BenchCluster.h"
 #include "BenchProcess.h"
 #include "BenchTransforms.h"
@@ -10,7 +11,6 @@
 #include "catalog/CatalogTransfer.h"
 #include "catalogui/TForm4.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -143,21 +143,6 @@ bool benchImport(const Engine &engine, const QTemporaryDir &dir)
                 engine.name(), kRows, kRows, kRows / kDuplicateEvery, kImportRuns, u, s, u / s);
     return true;
 }
-
-// The rows as seven texts each, read once: the least a grid of the catalog needs.
-class BareModel : public QAbstractTableModel
-{
-public:
-    QVector<QStringList> rows;
-    int rowCount(const QModelIndex &) const override { return static_cast<int>(rows.size()); }
-    int columnCount(const QModelIndex &) const override { return 7; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return rows.at(index.row()).at(index.column());
-    }
-};
 
 void readBare(bool server, const QString &target, BareModel &model)
 {

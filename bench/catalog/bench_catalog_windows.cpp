@@ -1,10 +1,10 @@
 // Benchmark: showing the transform editor and the transform picker on a 100,000-transform catalog, beside a
 // bare QTableView over an in-memory model of the same rows.
+#include "BenchBareModel.h"
 #include "catalog/Catalog.h"
 #include "catalogui/TForm4.h"
 #include "catalogui/TForm8.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,21 +20,6 @@ namespace {
 
 constexpr int kTransforms = 100000;
 constexpr int kRuns = 5;
-
-// The rows as seven texts each, read once: the least a grid of the catalog needs.
-class BareModel : public QAbstractTableModel
-{
-public:
-    QVector<QStringList> rows;
-    int rowCount(const QModelIndex &) const override { return static_cast<int>(rows.size()); }
-    int columnCount(const QModelIndex &) const override { return 7; }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return rows.at(index.row()).at(index.column());
-    }
-};
 
 void fillCatalog(const QString &file)
 {

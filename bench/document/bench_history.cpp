@@ -1,50 +1,17 @@
 // Benchmark: the layout editor's history on a 5,000-element menu: 1,000 steps of every sort, their memory, the
 // time of a step and of undoing and redoing them all.
+#include "BenchPage.h"
+#include "BenchProcess.h"
 #include "document/TFormData.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kElements = 5000;
 constexpr int kSteps = 1000;
-
-// Processor time of this thread, so the figures hold on a machine busy with other work.
-qint64 cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-struct Page {
-    QWidget window;
-    QWidget *page = new QWidget(&window);
-    TFormData document;
-    Page()
-    {
-        page->setObjectName(QStringLiteral("Panel1"));
-        page->resize(30000, 30000);
-        document.F = &window;
-        document.Page = page;
-        document.DispMode = false;
-    }
-};
 
 // Every 25 rows a panel holding ten buttons, then texts, lists and tables on the page.
 void fill(TFormData &d)
@@ -109,26 +76,27 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Page p;
     TFormData &d = p.document;
+    d.DispMode = false;
     fill(d);
     const QStringList opened = d.FileLines();
-    const qint64 rssBefore = residentKb();
+    const qint64 rssBefore = BenchProcess::statusKb("VmRSS:");
 
-    qint64 start = cpuMs();
+    qint64 start = BenchProcess::cpuMs();
     for (int i = 0; i < kSteps; ++i)
         step(d, i);
-    const qint64 stepsMs = cpuMs() - start;
+    const qint64 stepsMs = BenchProcess::cpuMs() - start;
     const QStringList edited = d.FileLines();
-    const qint64 rssAfter = residentKb();
+    const qint64 rssAfter = BenchProcess::statusKb("VmRSS:");
 
-    start = cpuMs();
+    start = BenchProcess::cpuMs();
     while (d.History.stack().canUndo())
         d.History.undo();
-    const qint64 undoMs = cpuMs() - start;
+    const qint64 undoMs = BenchProcess::cpuMs() - start;
     const bool undoneToOpened = d.FileLines() == opened;
-    start = cpuMs();
+    start = BenchProcess::cpuMs();
     while (d.History.stack().canRedo())
         d.History.redo();
-    const qint64 redoMs = cpuMs() - start;
+    const qint64 redoMs = BenchProcess::cpuMs() - start;
     const bool redoneToEdited = d.FileLines() == edited;
 
     std::printf("history of %d steps on a %d-element menu (%d rows at the end)\n", d.History.stack().count(), kElements,

@@ -2,6 +2,8 @@
 // of 1,000 pages within 50 ms and at least 10,000 elements (element controls and tab pages) per second; and
 // closing a menu of many tab pages, which must take time in proportion to the pages (goal: 100,000 pages
 // within 2 s).
+#include "BenchPage.h"
+#include "BenchProcess.h"
 #include "common/TextFile.h"
 #include "document/TFormData.h"
 
@@ -12,32 +14,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-// Processor time of this thread, so the figures hold on a machine busy with other work.
-qint64 cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-struct Page {
-    QWidget window;
-    QWidget *page = new QWidget(&window);
-    TFormData document;
-    Page()
-    {
-        page->setObjectName(QStringLiteral("Panel1"));
-        page->resize(30000, 30000);
-        window.resize(1200, 800);
-        window.show();
-        document.F = &window;
-        document.Page = page;
-    }
-};
 
 // Processor milliseconds of one tab control with n pages, median of five.
 qint64 tabMs(int n)
@@ -45,10 +23,10 @@ qint64 tabMs(int n)
     QList<qint64> times;
     for (int run = 0; run < 5; ++run) {
         Page p;
-        const qint64 start = cpuMs();
+        const qint64 start = BenchProcess::cpuMs();
         p.document.AddDataTab(8, 8, 200, 100, 12, 0, n, QStringLiteral("タブ"));
         QApplication::processEvents();
-        times.append(cpuMs() - start);
+        times.append(BenchProcess::cpuMs() - start);
     }
     std::sort(times.begin(), times.end());
     return times.at(2);
@@ -61,10 +39,10 @@ qint64 closeMs(int count)
     for (int i = 0; i < count; ++i)
         p.document.AddDataTab(8 + i, 8, 200, 100, 12, 0, 1000, QStringLiteral("タブ"));
     QApplication::processEvents();
-    const qint64 start = cpuMs();
+    const qint64 start = BenchProcess::cpuMs();
     p.document.DataFree();
     QApplication::processEvents();
-    return cpuMs() - start;
+    return BenchProcess::cpuMs() - start;
 }
 
 // Element controls and tab pages of a loaded document.
@@ -85,10 +63,10 @@ void loadFile(const char *what, const QStringList &lines)
     Page p;
     QElapsedTimer wall;
     wall.start();
-    const qint64 start = cpuMs();
+    const qint64 start = BenchProcess::cpuMs();
     (void)p.document.FileOpen(file);
     QApplication::processEvents();
-    const qint64 ms = std::max<qint64>(cpuMs() - start, 1);
+    const qint64 ms = std::max<qint64>(BenchProcess::cpuMs() - start, 1);
     const qint64 controls = controlCount(p.document);
     std::printf("%-38s %7lld bytes %6lld ms (wall %6lld) %6lld controls %7lld per second\n", what,
                 static_cast<long long>(QFile(file).size()), static_cast<long long>(ms),

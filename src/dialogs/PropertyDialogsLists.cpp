@@ -22,14 +22,6 @@ void setLook(QWidget *c, int siz, int col, int bcol)
     setBackColor(c, bcol);
 }
 
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 // Copies cell texts, column widths and row heights from one grid to another whose cell (c + shift,
 // r + shift) stands for the source's cell (c, r), over the target's size; the target's other cells empty.
 void copyGrid(const QTableWidget *from, QTableWidget *to, int shift)
@@ -64,7 +56,7 @@ void PropertyDialogs::editList(int en, int no)
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
     d->P_col2 = backColor(c);
-    d->P_txt = ElementText::joined(itemTexts(c));
+    d->P_txt = ElementText::joined(ElementText::itemTexts(c));
     d->P_exp = hint(c);
     const bool ok = showDialog(d, en, no);
     if (ok) {

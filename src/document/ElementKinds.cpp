@@ -70,9 +70,7 @@ const ElementKind kKinds[] = {
          return withHint(d, n, v.exp);
      },
      [](const QWidget *c, ElementValues &v) {
-         const auto *list = static_cast<const ElementListBox *>(c);
-         for (int i = 0; i < list->count(); ++i)
-             v.lines.append(list->item(i)->text());
+         v.lines = ElementText::itemTexts(static_cast<const ElementListBox *>(c));
      }},
     {KindTree,
      u"TR",

@@ -3,6 +3,7 @@
 
 #include "common/TextFile.h"
 
+#include <QListWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -49,6 +50,15 @@ QString joined(const QStringList &lines)
         out += QStringLiteral("\r\n");
     }
     return out;
+}
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    texts.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
 }
 
 void buildTree(QTreeWidget *tree, const QString &text)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidget;
 class QTreeWidget;
 
 namespace ElementText {
@@ -13,6 +14,9 @@ QStringList lines(const QString &text);
 
 // One text of lines, each ended by CR LF, so that lines() gives them back, empty ones included.
 QString joined(const QStringList &lines);
+
+// The texts of a list's items, in order.
+QStringList itemTexts(const QListWidget *list);
 
 // Replaces the tree's nodes by those of a tree text: one node per line, the number of leading spaces
 // and tabs its depth. The first line is a top-level node; a line one level deeper than the node

@@ -4,6 +4,7 @@
 #include "common/UnitFunc.h"
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
+#include "document/ElementText.h"
 
 namespace {
 QString trimControls(const QString &s)
@@ -15,15 +16,6 @@ QString trimControls(const QString &s)
     while (e > b && s.at(e - 1).unicode() <= 0x20)
         --e;
     return s.mid(b, e - b);
-}
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList out;
-    out.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
 }
 
 int currentCellNumber(const QTableWidget *grid)
@@ -63,8 +55,8 @@ void TFormData::DisplayPress(QWidget *Sender)
     case KindBText:
     case KindButton:
     case KindImage: number = ElementProps::tag(control(en)); break;
-    case KindList: number = GetStringsNo(itemTexts(EntList.at(no)), EntList.at(no)->currentRow()); break;
-    case KindWKen: number = GetStringsNo(itemTexts(EntWKen.at(no)), EntWKen.at(no)->currentRow()); break;
+    case KindList: number = GetStringsNo(ElementText::itemTexts(EntList.at(no)), EntList.at(no)->currentRow()); break;
+    case KindWKen: number = GetStringsNo(ElementText::itemTexts(EntWKen.at(no)), EntWKen.at(no)->currentRow()); break;
     case KindTree: {
         const QTreeWidgetItem *node = EntTree.at(no)->currentItem();
         number = node ? GetStringNo(node->text(0)) : 0;

@@ -131,9 +131,9 @@ int TFormData::NextElement(int from, bool forward) const
     QVector<int> all;
     for (int row : std::as_const(order)) {
         all.append(row);
-        for (auto it = contents.cbegin(); it != contents.cend(); ++it)
-            if (it.key().first == row)
-                all.append(*it);
+        // A container's contents: its own holder (page -1) or its tab pages from the first, in order.
+        for (auto it = contents.lowerBound({row, -1}); it != contents.cend() && it.key().first == row; ++it)
+            all.append(*it);
     }
     if (all.isEmpty())
         return -1;

@@ -21,14 +21,6 @@ QStringList pageCaptions(const ElementTabs *tabs)
     return captions;
 }
 
-QStringList listTexts(const QListWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 template <class W> void setTextIfOther(W *c, const QString &text)
 {
     if (c->text() != text)
@@ -288,7 +280,7 @@ void TFormData::applyValues(int kind, QWidget *c, const RowState &s)
         break;
     }
     case KindList:
-        if (auto *list = static_cast<ElementListBox *>(c); listTexts(list) != v.lines) {
+        if (auto *list = static_cast<ElementListBox *>(c); ElementText::itemTexts(list) != v.lines) {
             list->clear();
             list->addItems(v.lines);
         }
