@@ -341,6 +341,8 @@ void TForm1::FormShow()
     }
     if (!DbServer.unknownDriver.isEmpty())
         showStatus(DbServer.unknownDriverText(DBFile));
+    else if (DbServer.isServer() && !DbServer.knownSslMode())
+        showStatus(DbServer.unknownSslModeText());
     noteNetworkCatalog();
     setEditMenuEnabled(false);
     applyWindowStyle();

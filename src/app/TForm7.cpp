@@ -151,7 +151,9 @@ void TForm7::showServer(const CatalogServer &server)
     DbUser->setText(server.user);
     DbPassword->setText(server.password);
     DbSavePassword->setChecked(server.savePassword);
-    DbSslMode->setCurrentIndex(std::max<int>(DbSslMode->findData(server.sslMode), 0));
+    // A mode the program does not know stays unchosen until the user picks one.
+    DbSslMode->setCurrentIndex(DbSslMode->findData(server.sslMode));
+    DbSslMode->setPlaceholderText(QStringLiteral("「%1」は使えません。選んで下さい").arg(server.sslMode));
     DbSslRootCert->setText(server.sslRootCert);
     DbResult->clear();
     DbDriverChange();
@@ -167,7 +169,7 @@ CatalogServer TForm7::typedServer() const
     server.user = DbUser->text().trimmed();
     server.password = DbPassword->text();
     server.savePassword = DbSavePassword->isChecked();
-    server.sslMode = DbSslMode->currentData().toString();
+    server.sslMode = DbSslMode->currentIndex() < 0 ? P_DB.sslMode : DbSslMode->currentData().toString();
     server.sslRootCert = DbSslRootCert->text().trimmed();
     return server;
 }

@@ -307,6 +307,11 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
                                        << "not opened:" << status.detail();
         return status;
     }
+    if (!server.knownSslMode()) {
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe()
+                                       << "not opened: unknown SslMode" << server.sslMode;
+        return {CatalogFault::UnknownSslMode, QStringLiteral("unknown SslMode ") + server.sslMode};
+    }
     // Qt's driver turns every ";" of the options into a blank, which would cut the path in two.
     if (server.sslRootCert.contains(u';'))
         return {CatalogFault::Certificate, QStringLiteral("the CA certificate's path holds a semicolon")};

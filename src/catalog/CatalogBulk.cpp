@@ -75,14 +75,11 @@ QString queryText(Query query, Catalog::Engine engine = Catalog::Engine::Sqlite)
         return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT * FROM gaihen ORDER BY N;")
                                                    : QStringLiteral("SELECT * FROM gaihen;");
     case Query::AuthorRows:
-        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT N, PNAME, URL FROM maker ORDER BY N;")
-                                                   : QStringLiteral("SELECT N, PNAME, URL FROM maker;");
     case Query::TagRows:
-        return engine == Catalog::Engine::Postgres ? QStringLiteral("SELECT N, T FROM tags ORDER BY N;")
-                                                   : QStringLiteral("SELECT N, T FROM tags;");
     case Query::TransformRows: {
-        const QString columns = QStringLiteral("SELECT N, GNAME, BFILE, PNAME, EXP, URL, TAG FROM gaihen");
-        return columns + (engine == Catalog::Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";"));
+        const QString select = QStringLiteral("SELECT ") + CatalogBulk::columnsOf(query).join(QStringLiteral(", ")) +
+                               QStringLiteral(" FROM ") + CatalogBulk::tableOf(query);
+        return select + (engine == Catalog::Engine::Postgres ? QStringLiteral(" ORDER BY N;") : QStringLiteral(";"));
     }
     }
     return {};
@@ -135,7 +132,10 @@ CatalogStatus DirectEngine::bind(sqlite3_stmt *statement, Values values) const
         ++i;
         int result = SQLITE_OK;
         switch (value.kind()) {
-        case BulkValue::Kind::Null: result = sqlite3_bind_null(statement, i); break;
+        case BulkValue::Kind::Null:
+        case BulkValue::Kind::Undecodable: // refused by CatalogBulk::run before it comes here
+            result = sqlite3_bind_null(statement, i);
+            break;
         case BulkValue::Kind::Number: result = sqlite3_bind_int64(statement, i, value.number()); break;
         case BulkValue::Kind::Text: {
             // The text lives until the statement has run; an empty text is an empty text, not NULL.
@@ -275,7 +275,11 @@ CatalogStatus DirectEngine::read(Query query, const std::function<void(Row)> &ro
 class RowValues
 {
 public:
-    explicit RowValues(int columns) : m_texts(columns), m_values(columns, BulkValue::null()) {}
+    explicit RowValues(int columns)
+        : m_texts(columns), m_values(columns, BulkValue::null()),
+          m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+    }
     Values read(sqlite3_stmt *statement)
     {
         for (std::size_t c = 0; c < m_values.size(); ++c)
@@ -286,14 +290,27 @@ public:
 private:
     BulkValue valueOf(sqlite3_stmt *statement, int column)
     {
+        QString &text = m_texts[std::size_t(column)];
         switch (sqlite3_column_type(statement, column)) {
         case SQLITE_NULL: return BulkValue::null();
         case SQLITE_INTEGER: return BulkValue(qint64(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT: {
+            const void *units = sqlite3_column_text16(statement, column);
+            text.setUnicode(static_cast<const QChar *>(units), sqlite3_column_bytes16(statement, column) / 2);
+            return BulkValue(text);
+        }
         default: break;
         }
-        const void *units = sqlite3_column_text16(statement, column);
-        QString &text = m_texts[std::size_t(column)];
-        text.setUnicode(static_cast<const QChar *>(units), sqlite3_column_bytes16(statement, column) / 2);
+        // A text (or blob) as stored: SQLite would turn bytes that are not UTF-8 into other characters.
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const qsizetype size = sqlite3_column_bytes(statement, column);
+        // A UTF-8 text never has more UTF-16 units than bytes.
+        text.resize(size);
+        text.truncate(m_utf8.appendToBuffer(text.data(), QByteArrayView(bytes, size)) - text.constData());
+        if (m_utf8.hasError()) {
+            m_utf8.resetState();
+            return BulkValue::undecodable();
+        }
         if (text.isNull())
             text = QLatin1String("");
         return BulkValue(text);
@@ -301,6 +318,7 @@ private:
 
     std::vector<QString> m_texts;
     std::vector<BulkValue> m_values;
+    QStringDecoder m_utf8;
 };
 
 CatalogStatus DirectEngine::readValues(Query query, const ValueRowHandler &row)
@@ -340,7 +358,8 @@ private:
 QVariant variantOf(const BulkValue &value)
 {
     switch (value.kind()) {
-    case BulkValue::Kind::Null: return {};
+    case BulkValue::Kind::Null:
+    case BulkValue::Kind::Undecodable: return {}; // refused by CatalogBulk::run before it comes here
     case BulkValue::Kind::Number: return value.number();
     case BulkValue::Kind::Text: return value.text().toString();
     }
@@ -537,7 +556,8 @@ CatalogStatus PostgresEngine::run(Statement statement, Values values)
 void PostgresEngine::appendField(QByteArray &stream, const BulkValue &value)
 {
     switch (value.kind()) {
-    case BulkValue::Kind::Null: stream += "\\N"; return;
+    case BulkValue::Kind::Null:
+    case BulkValue::Kind::Undecodable: stream += "\\N"; return; // refused by CatalogBulk::run before it comes here
     case BulkValue::Kind::Number: stream += QByteArray::number(value.number()); return;
     case BulkValue::Kind::Text: break;
     }
@@ -774,12 +794,36 @@ bool CatalogBulk::direct() const
 
 CatalogStatus CatalogBulk::run(Statement statement, std::initializer_list<BulkValue> values)
 {
-    return m_engine->run(statement, Values(values.begin(), values.size()));
+    return run(statement, Values(values.begin(), values.size()));
 }
 
 CatalogStatus CatalogBulk::run(Statement statement, std::span<const BulkValue> values)
 {
+    // A text that could not be read as it stands is never written as something else.
+    if (std::any_of(values.begin(), values.end(),
+                    [](const BulkValue &v) { return v.kind() == BulkValue::Kind::Undecodable; }))
+        return {CatalogFault::Failed, QStringLiteral("a text that is not UTF-8 cannot be written")};
     return m_engine->run(statement, values);
+}
+
+QString CatalogBulk::tableOf(Query query)
+{
+    switch (query) {
+    case Query::AuthorRows: return QStringLiteral("maker");
+    case Query::TagRows: return QStringLiteral("tags");
+    default: return QStringLiteral("gaihen");
+    }
+}
+
+QStringList CatalogBulk::columnsOf(Query query)
+{
+    switch (query) {
+    case Query::AuthorRows: return {QStringLiteral("N"), QStringLiteral("PNAME"), QStringLiteral("URL")};
+    case Query::TagRows: return {QStringLiteral("N"), QStringLiteral("T")};
+    default:
+        return {QStringLiteral("N"),   QStringLiteral("GNAME"), QStringLiteral("BFILE"), QStringLiteral("PNAME"),
+                QStringLiteral("EXP"), QStringLiteral("URL"),   QStringLiteral("TAG")};
+    }
 }
 
 CatalogStatus CatalogBulk::read(Query query, const std::function<void(Row)> &row)

@@ -6,6 +6,7 @@
 #include "catalog/CatalogStatus.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <functional>
@@ -15,15 +16,23 @@
 
 class Catalog;
 
-// A value bound to a statement: a number, a text or NULL. A text is not copied: it must outlive the run.
+// A value bound to a statement: a number, a text or NULL. A text is not copied: it must outlive the run. A read
+// also gives an undecodable value: a text stored as bytes that are not UTF-8 (written by another tool), which has no
+// faithful text and is never written.
 class BulkValue
 {
 public:
-    enum class Kind { Null, Number, Text };
+    enum class Kind { Null, Number, Text, Undecodable };
     BulkValue(qint64 number) : m_kind(Kind::Number), m_number(number) {}
     BulkValue(QStringView text) : m_kind(Kind::Text), m_text(text) {}
     BulkValue(const QString &text) : BulkValue(QStringView(text)) {}
     static BulkValue null() { return {}; }
+    static BulkValue undecodable()
+    {
+        BulkValue value;
+        value.m_kind = Kind::Undecodable;
+        return value;
+    }
     // NULL for an empty text, as the catalog stores an empty field.
     static BulkValue orNull(QStringView text) { return text.isEmpty() ? BulkValue() : BulkValue(text); }
 
@@ -79,8 +88,12 @@ public:
     // The key of the transform that InsertTransform stored last.
     qint64 lastTransformKey() const;
     // Calls row for every row of the query with NULL kept apart from an empty text and integers as numbers, until
-    // row returns false.
+    // row returns false. A text stored as bytes that are not UTF-8 comes as an undecodable value (on a catalog file
+    // read through SQLite's own interface; Qt SQL and a server give only texts).
     [[nodiscard]] CatalogStatus readValues(Query query, const ValueRowHandler &row);
+    // The table a row query reads and the names of its columns, in order (AuthorRows, TagRows, TransformRows).
+    static QString tableOf(Query query);
+    static QStringList columnsOf(Query query);
     // Sends every row still held back; call it before the write commits.
     [[nodiscard]] CatalogStatus finish();
 

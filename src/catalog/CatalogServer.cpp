@@ -53,11 +53,13 @@ CatalogServer CatalogServer::read(const IniDocument &ini)
     server.database = ini.readString(kSection, QStringLiteral("Database"), {}).trimmed();
     server.user = ini.readString(kSection, QStringLiteral("User"), {}).trimmed();
     server.savePassword = ini.readInteger(kSection, QStringLiteral("SavePassword"), 0) != 0;
-    const QString sslMode = ini.readString(kSection, QStringLiteral("SslMode"), defaultSslMode()).trimmed().toLower();
-    if (sslModes().contains(sslMode))
-        server.sslMode = sslMode;
+    server.sslMode = ini.readString(kSection, QStringLiteral("SslMode"), defaultSslMode()).trimmed();
+    if (sslModes().contains(server.sslMode.toLower()))
+        server.sslMode = server.sslMode.toLower();
     else
-        qCWarning(lcCatalog).noquote() << "settings: unknown SslMode" << sslMode << "- prefer is used";
+        qCWarning(lcCatalog).noquote() << "settings: unknown SslMode" << server.sslMode
+                                       << "in [DB] - the catalog server is not used until the settings dialog "
+                                          "names a known mode; the line is kept as written";
     server.sslRootCert = ini.readString(kSection, QStringLiteral("SslRootCert"), {}).trimmed();
     return server;
 }
@@ -88,4 +90,11 @@ QString CatalogServer::unknownDriverText(const QString &file) const
 {
     return QStringLiteral("設定ファイルの [DB] の Driver「%1」は使えないため、カタログのファイル %2 を使っています。")
         .arg(unknownDriver, file);
+}
+
+QString CatalogServer::unknownSslModeText() const
+{
+    return QStringLiteral("設定ファイルの [DB] の SslMode「%1」は使えないため、データベースサーバーに接続していません。"
+                          "設定の「カタログ」の「暗号化：」で選び直して下さい。")
+        .arg(sslMode);
 }

@@ -36,12 +36,15 @@ struct CatalogServer {
     bool savePassword = false;
     // How the connection is encrypted, as libpq's sslmode: "disable", "prefer" (encrypted when the server
     // offers it), "require", or "verify-full" (the server's certificate must be signed by the CA of sslRootCert
-    // and name the host).
+    // and name the host). A value the program does not know (a typing error in the settings file) is kept as
+    // written: the server is not used until the settings dialog names a known one, since the user may have meant
+    // more protection than any guess would give.
     QString sslMode = defaultSslMode();
     // The CA certificate file for verify-full; "" leaves libpq its default (root.crt in the user's folder).
     QString sslRootCert;
 
     bool isServer() const { return driver == postgresDriver(); }
+    bool knownSslMode() const { return sslModes().contains(sslMode); }
     // "user@host:port/database", for messages and the log.
     QString describe() const;
     bool operator==(const CatalogServer &) const = default;
@@ -54,4 +57,7 @@ struct CatalogServer {
     void write(IniDocument &ini) const;
     // What the status bar says at start when the settings name an unknown driver: which catalog is used and why.
     QString unknownDriverText(const QString &file) const;
+    // What the status bar says at start when the settings name an unknown SslMode: that the server is not used,
+    // and where to choose the encryption.
+    QString unknownSslModeText() const;
 };

@@ -30,6 +30,7 @@ enum class CatalogFault {
     NoTables,     // the database lacks the catalog's tables and the user may not create them
     Certificate,  // the server's certificate could not be verified (CA file, host name)
     NoTls,        // an encrypted connection is required and the server offers none
+    UnknownSslMode, // the settings name an encryption the program does not know: nothing is tried
     Failed,       // any other refusal; the database's own words are in detail()
 };
 

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMultiHash>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
@@ -408,11 +409,32 @@ CopyReport Copier::run()
     return m_report;
 }
 
+// Where row holds a text that is not UTF-8, or nothing when every value can be copied as it stands.
+std::optional<CopyReport::Place> undecodableIn(Query query, CatalogBulk::ValueRow row)
+{
+    const auto found = std::find_if(row.begin(), row.end(),
+                                    [](const BulkValue &v) { return v.kind() == BulkValue::Kind::Undecodable; });
+    if (found == row.end())
+        return std::nullopt;
+    const BulkValue &number = row.front();
+    return CopyReport::Place{CatalogBulk::tableOf(query),
+                             number.kind() == BulkValue::Kind::Number ? QString::number(number.number())
+                                                                      : number.text().toString(),
+                             CatalogBulk::columnsOf(query).value(int(found - row.begin()))};
+}
+
 bool Copier::copyTable(Query query, Statement statement, qint64 &copied)
 {
     CatalogStatus written;
     bool cancelled = false;
     const CatalogStatus read = m_in->readValues(query, [&](CatalogBulk::ValueRow row) {
+        if (const std::optional<CopyReport::Place> place = undecodableIn(query, row)) {
+            qCWarning(lcCatalog).noquote() << "catalog copy refused: the text of" << place->table << "N"
+                                           << place->number << "column" << place->column << "is not UTF-8";
+            m_report.failure = CopyReport::Failure::NotText;
+            m_report.notText = *place;
+            return false;
+        }
         written = m_out->run(statement, row);
         if (!written)
             return false;
@@ -470,6 +492,11 @@ QString copyReportText(const CopyReport &report)
                    .arg(countsText(report.found)) +
                nothing;
     case CopyReport::Failure::Cancelled: return QStringLiteral("コピーを中止しました。") + nothing;
+    case CopyReport::Failure::NotText:
+        return QStringLiteral("コピー元の表 %1 の番号 %2 の列 %3 の文字は UTF-8 ではない文字コードで書かれているため、"
+                              "そのままコピーできません（別のプログラムで書かれたものです）。")
+                   .arg(report.notText.table, report.notText.number, report.notText.column) +
+               nothing;
     case CopyReport::Failure::Source:
         return QStringLiteral("コピー元のカタログを読めませんでした。") + report.database.reason() + nothing;
     case CopyReport::Failure::Target:

@@ -81,11 +81,20 @@ struct CopyReport {
         Target,    // the catalog copied to refused the rows (database says why): nothing copied
         NotEmpty,  // the catalog copied to holds rows already (found says how many): nothing copied
         Cancelled, // the user stopped the copy: nothing copied
+        NotText,   // a text of the catalog copied from is stored as bytes that are not UTF-8 (notText says where):
+                   // nothing copied, since the server would hold other characters
+    };
+    // Where a text that is not UTF-8 lies: its table, the row's number and the column.
+    struct Place {
+        QString table;
+        QString number;
+        QString column;
     };
     Failure failure = Failure::None;
     CatalogStatus database; // why, with Failure::Source or Failure::Target
     CatalogCounts found;    // the rows the target held, with Failure::NotEmpty
     CatalogCounts copied;   // the rows copied, when the copy succeeded
+    Place notText;          // with Failure::NotText
 };
 
 // Told how many rows of how many are copied, now and then; false stops the copy.

@@ -4,6 +4,7 @@
 
 #include "catalog/CatalogServer.h"
 #include "catalog/Log.h"
+#include "catalog/TlsProbe.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -74,12 +75,12 @@ CatalogStatus faultOf(PGconn *conn)
         return {CatalogFault::NoPassword, message};
     return {CatalogFault::Unreachable, message};
 }
-// One connection attempt to server with sslMode: whether it was made, else why not.
-CatalogStatus attempt(const CatalogServer &server, const QString &sslMode)
+// One connection attempt to server in its own mode: whether it was made, else why not.
+CatalogStatus attempt(const CatalogServer &server)
 {
     const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
                      database = server.database.toUtf8(), user = server.user.toUtf8(),
-                     password = server.password.toUtf8(), mode = sslMode.toUtf8(),
+                     password = server.password.toUtf8(), mode = server.sslMode.toUtf8(),
                      rootCert = server.sslRootCert.toUtf8();
     const char *keys[] = {"host",    "port",        "dbname",           "user", "password",
                           "sslmode", "sslrootcert", "application_name", nullptr};
@@ -109,22 +110,21 @@ CatalogStatus attempt(const CatalogServer &server, const QString &sslMode)
     return status;
 }
 
-// Why an encrypted connection failed before the server said a word: tried again without checking the
-// certificate, then without encryption, the step after which the server answers is the one that refused. libpq's
-// own words differ with its version and language; this does not.
+// Why an encrypted connection failed before the server said a word. The question goes to whatever answers at the
+// server's address, which may not be the user's server: it is asked with the protocol's first message alone, which
+// carries no user name and no password, never with a connection in a weaker mode than the one chosen. A server that
+// offers TLS refused the certificate check; one that answers without TLS cannot give an encrypted connection.
+// libpq's own words differ with its version and language; this does not.
 CatalogStatus tlsFault(const CatalogServer &server, const CatalogStatus &status)
 {
-    // Without the CA file: with one, libpq checks the certificate in require mode too.
-    CatalogServer unchecked = server;
-    unchecked.sslRootCert.clear();
-    const auto answers = [&](const QString &mode) {
-        return attempt(unchecked, mode).fault() != CatalogFault::Unreachable;
-    };
-    if (server.sslMode == QLatin1String("verify-full") && answers(QStringLiteral("require")))
-        return {CatalogFault::Certificate, status.detail()};
-    const bool required = server.sslMode == QLatin1String("require") || server.sslMode == QLatin1String("verify-full");
-    if (required && answers(QStringLiteral("disable")))
-        return {CatalogFault::NoTls, status.detail()};
+    const bool verified = server.sslMode == QLatin1String("verify-full");
+    if (!verified && server.sslMode != QLatin1String("require"))
+        return status;
+    switch (TlsProbe::ask(server.host, server.port, CatalogServer::connectSeconds * 1000)) {
+    case TlsProbe::Answer::Offered: return verified ? CatalogStatus{CatalogFault::Certificate, status.detail()} : status;
+    case TlsProbe::Answer::Refused: return {CatalogFault::NoTls, status.detail()};
+    case TlsProbe::Answer::None: break;
+    }
     return status;
 }
 } // namespace
@@ -153,7 +153,7 @@ bool lost(const QSqlDatabase &db)
 
 CatalogStatus diagnose(const CatalogServer &server)
 {
-    CatalogStatus status = attempt(server, server.sslMode);
+    CatalogStatus status = attempt(server);
     if (status.fault() == CatalogFault::Unreachable)
         status = tlsFault(server, status);
     if (!status)

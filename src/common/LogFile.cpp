@@ -23,6 +23,13 @@ char levelLetter(QtMsgType type)
     return '?';
 }
 
+// "2026-12-13 18:40:01.123 W krondo.catalog: text" and a line feed.
+QByteArray logLine(QtMsgType type, const char *category, const QString &text)
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8() + ' ' +
+           levelLetter(type) + ' ' + (category ? category : "default") + ": " + text.toUtf8() + '\n';
+}
+
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (installedFile)
@@ -52,10 +59,15 @@ QString LogFile::olderPath(int n) const
                                info.suffix());
 }
 
+bool LogFile::openFile()
+{
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered);
+}
+
 bool LogFile::open()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
+    if (!openFile()) {
         m_error = m_file.errorString();
         return false;
     }
@@ -65,11 +77,9 @@ bool LogFile::open()
 
 void LogFile::write(QtMsgType type, const char *category, const QString &text)
 {
-    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8() +
-                            ' ' + levelLetter(type) + ' ' + (category ? category : "default") + ": " + text.toUtf8() +
-                            '\n';
+    const QByteArray line = logLine(type, category, text);
     QMutexLocker lock(&m_mutex);
-    if (!m_file.isOpen())
+    if (!m_file.isOpen() && !reopen())
         return;
     if (m_file.size() > 0 && m_file.size() + line.size() > m_nextRotation)
         rotate();
@@ -87,9 +97,30 @@ void LogFile::rotate()
         if (QFile::exists(olderPath(n)))
             moved = QFile::rename(olderPath(n), olderPath(n + 1)) && moved;
     moved = moved && QFile::rename(m_path, olderPath(1));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
+    m_reopen = true;
+    if (!openFile())
         return;
+    m_reopen = false;
     m_nextRotation = moved ? m_maxBytes : m_file.size() + m_maxBytes / 8;
+}
+
+// After a rotation could not make the file again (no free inode, a quota), each line tries once more, so that the
+// log goes on as soon as the folder allows it; the lines lost meanwhile are counted and told.
+bool LogFile::reopen()
+{
+    if (!m_reopen)
+        return false;
+    if (!openFile()) {
+        ++m_lost;
+        return false;
+    }
+    m_reopen = false;
+    m_nextRotation = m_file.size() + m_maxBytes;
+    if (m_lost > 0)
+        m_file.write(logLine(QtWarningMsg, "krondo.log",
+                             QString::number(m_lost) + QStringLiteral(" lines were lost while the log file could not be made")));
+    m_lost = 0;
+    return true;
 }
 
 void LogFile::install(LogFile *file)

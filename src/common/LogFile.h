@@ -34,6 +34,8 @@ public:
 
 private:
     void rotate();
+    bool reopen();
+    bool openFile();
 
     QString m_path;
     qint64 m_maxBytes;
@@ -41,5 +43,7 @@ private:
     QFile m_file;
     QString m_error;
     qint64 m_nextRotation = 0; // size from which a rotation is tried again after one failed
+    bool m_reopen = false;     // a rotation closed the file and could not make it again
+    qint64 m_lost = 0;         // lines not written since then
     QMutex m_mutex;
 };

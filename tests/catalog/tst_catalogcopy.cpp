@@ -88,6 +88,8 @@ private slots:
     void targetHoldingRowsIsRefused_data();
     void targetHoldingRowsIsRefused();
     void rowTheTargetRefusesKeepsNothing();
+    void textThatIsNotUtf8IsRefusedNamingWhere_data();
+    void textThatIsNotUtf8IsRefusedNamingWhere();
     void cancelledCopyKeepsNothing();
 
 private:
@@ -175,6 +177,39 @@ void TestCatalogCopy::rowTheTargetRefusesKeepsNothing()
     const CopyReport report = copyCatalog(office.db, m_server->db, keepGoing());
     QCOMPARE(report.failure, CopyReport::Failure::Target);
     QVERIFY(copyReportText(report).startsWith(QStringLiteral("コピー先のカタログに書き込めませんでした。")));
+    QCOMPARE(rowsOf(m_server->db), QStringList());
+}
+
+void TestCatalogCopy::textThatIsNotUtf8IsRefusedNamingWhere_data()
+{
+    QTest::addColumn<QString>("insert"); // a row whose text is the Shift_JIS bytes of "ボタ" plus "^"
+    QTest::addColumn<QString>("where");
+    const QString bytes = QStringLiteral("CAST(X'8396835E' AS TEXT)");
+    QTest::newRow("author") << QStringLiteral("INSERT INTO maker ( N, PNAME) VALUES (20, %1);").arg(bytes)
+                            << QStringLiteral("表 maker の番号 20 の列 PNAME");
+    QTest::newRow("tag") << QStringLiteral("INSERT INTO tags ( N, T) VALUES (21, %1);").arg(bytes)
+                         << QStringLiteral("表 tags の番号 21 の列 T");
+    QTest::newRow("transform") << QStringLiteral("INSERT INTO gaihen ( N, GNAME, EXP) VALUES (22, 'a', %1);").arg(bytes)
+                               << QStringLiteral("表 gaihen の番号 22 の列 EXP");
+}
+
+// A catalog file written by another tool holds Shift_JIS bytes in a text column: the copy refuses, naming the
+// table, the number and the column, and the server keeps nothing, rather than storing other characters.
+void TestCatalogCopy::textThatIsNotUtf8IsRefusedNamingWhere()
+{
+    QFETCH(QString, insert);
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    FileCatalog office(dir.filePath(QStringLiteral("office.s3db")), QStringLiteral("office"));
+    seedHandEdited(office.db);
+    QVERIFY(office.db.execAll({{insert, {}}}));
+
+    const CopyReport report = copyCatalog(office.db, m_server->db, keepGoing());
+    QCOMPARE(report.failure, CopyReport::Failure::NotText);
+    QCOMPARE(copyReportText(report),
+             QStringLiteral("コピー元の") + where +
+                 QStringLiteral(" の文字は UTF-8 ではない文字コードで書かれているため、そのままコピーできません（別のプロ"
+                                "グラムで書かれたものです）。何もコピーしていません。"));
     QCOMPARE(rowsOf(m_server->db), QStringList());
 }
 

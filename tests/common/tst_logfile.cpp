@@ -61,6 +61,29 @@ private slots:
                  current.constFirst().section(u' ', 4).section(u'x', 0, 0).toInt());
     }
 
+    // The folder goes away at a rotation (as when no file can be made there): the lines meanwhile are lost and
+    // counted, and once the folder is back the log goes on in a new file.
+    void aFileThatCannotBeMadeAtARotationIsMadeOnceTheFolderRecovers()
+    {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("log"));
+        QVERIFY(QDir().mkdir(folder));
+        LogFile log(folder + QStringLiteral("/k-rondo.log"), 4096, 2);
+        QVERIFY(log.open());
+        const QString text(100, u'x');
+        log.write(QtWarningMsg, "krondo.test", QStringLiteral("before"));
+        QVERIFY(QDir(folder).removeRecursively());
+        for (int i = 0; i < 100; ++i)
+            log.write(QtWarningMsg, "krondo.test", QString::number(i) + text);
+        QVERIFY(QDir().mkdir(folder));
+        log.write(QtWarningMsg, "krondo.test", QStringLiteral("after"));
+        const QStringList lines = linesOf(log.path());
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).contains(QStringLiteral(" lines were lost while the log file could not be made")),
+                 qPrintable(lines.at(0)));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral(" krondo.test: after")));
+    }
+
     void aFolderThatCannotBeWrittenIsReportedNotFatal()
     {
         QTemporaryDir dir;
