@@ -18,6 +18,9 @@
 #                                    pattern SERIES; PREPARE (a function) gets the unpacked tree before it is
 #                                    moved into place; sets SRC_VERSION and SRC_DIR
 #   system_dlls_only EXE             the DLLs EXE imports, one line; stops when one of them is not Windows' own
+#   list_skips DIR                   the test functions that QtTest reports in DIR/*.txt skipped, with their
+#                                    reasons: those for the other catalog engine apart from those that could not
+#                                    run here; under CI (CI=true, as root) any of the latter fails
 #   start_display GEOMETRY           Xvfb on a free display and openbox on it; exports DISPLAY
 #   stop_display                     ends what start_display started
 # shellcheck shell=bash
@@ -291,4 +294,22 @@ stop_display() {
   local p
   for p in "${DISPLAY_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
   DISPLAY_PIDS=()
+}
+
+# QtTest's plain report says "SKIP   : Class::function(row) reason"; tests/support/Skips.h starts a reason
+# with "file only:" or "server only:" for a check of the other engine, and with "missing here:" otherwise.
+list_skips() {
+  local dir=$1 engine missing
+  engine=$(grep -H '^SKIP   : ' "$dir"/*.txt 2>/dev/null | grep -E '\) (file|server) only: ' || true)
+  missing=$(grep -H '^SKIP   : ' "$dir"/*.txt 2>/dev/null | grep -vE '\) (file|server) only: ' || true)
+  format_skips() { sed -E 's|^.*/([^/]*)\.txt:SKIP   : |  \1  |'; }
+  echo "Skipped for the other catalog engine: $(grep -c . <<<"$engine" || true)"
+  [[ -z "$engine" ]] || format_skips <<<"$engine"
+  echo "Skipped because something is missing here: $(grep -c . <<<"$missing" || true)"
+  [[ -z "$missing" ]] && return 0
+  format_skips <<<"$missing"
+  if [[ "${CI:-}" == true && "$(id -u)" -eq 0 ]]; then
+    echo "CI has every privilege and service: these tests must run." >&2
+    return 1
+  fi
 }

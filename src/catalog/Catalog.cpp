@@ -308,8 +308,8 @@ CatalogStatus Catalog::openServer(const CatalogServer &server)
         return status;
     }
     if (!server.knownSslMode()) {
-        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe()
-                                       << "not opened: unknown SslMode" << server.sslMode;
+        qCWarning(lcCatalog).noquote() << "catalog server" << server.describe() << "not opened: unknown SslMode"
+                                       << server.sslMode;
         return {CatalogFault::UnknownSslMode, QStringLiteral("unknown SslMode ") + server.sslMode};
     }
     // Qt's driver turns every ";" of the options into a blank, which would cut the path in two.

@@ -115,8 +115,9 @@ QString CatalogStatus::reason() const
         return QStringLiteral("データベースサーバーが暗号化した接続に対応していません。「暗号化：」の設定をサーバーの"
                               "管理者にたずねて下さい。");
     case CatalogFault::UnknownSslMode:
-        return QStringLiteral("設定ファイルの暗号化（SslMode）の値が正しくないため、接続していません。設定の「カタログ」の"
-                              "「暗号化：」で選び直して下さい。");
+        return QStringLiteral(
+            "設定ファイルの暗号化（SslMode）の値が正しくないため、接続していません。設定の「カタログ」の"
+            "「暗号化：」で選び直して下さい。");
     case CatalogFault::Failed: return QStringLiteral("データベースがエラーを返しました。");
     }
     return {};

@@ -23,15 +23,15 @@ enum class CatalogFault {
     TimedOut, // the server cancelled a statement that ran longer than its statement_timeout
     TooLong,  // a search term or a number of terms beyond what the catalog can search
     // Opening a catalog server:
-    Unreachable,  // no server answered at the host and port
-    NoPassword,   // the server wants a password and none was found (pgpass file, PGPASSWORD)
-    LoginRefused, // the server refused the user or the password
-    NoDatabase,   // the server has no database of that name
-    NoTables,     // the database lacks the catalog's tables and the user may not create them
-    Certificate,  // the server's certificate could not be verified (CA file, host name)
-    NoTls,        // an encrypted connection is required and the server offers none
+    Unreachable,    // no server answered at the host and port
+    NoPassword,     // the server wants a password and none was found (pgpass file, PGPASSWORD)
+    LoginRefused,   // the server refused the user or the password
+    NoDatabase,     // the server has no database of that name
+    NoTables,       // the database lacks the catalog's tables and the user may not create them
+    Certificate,    // the server's certificate could not be verified (CA file, host name)
+    NoTls,          // an encrypted connection is required and the server offers none
     UnknownSslMode, // the settings name an encryption the program does not know: nothing is tried
-    Failed,       // any other refusal; the database's own words are in detail()
+    Failed,         // any other refusal; the database's own words are in detail()
 };
 
 class [[nodiscard]] CatalogStatus

@@ -121,7 +121,8 @@ CatalogStatus tlsFault(const CatalogServer &server, const CatalogStatus &status)
     if (!verified && server.sslMode != QLatin1String("require"))
         return status;
     switch (TlsProbe::ask(server.host, server.port, CatalogServer::connectSeconds * 1000)) {
-    case TlsProbe::Answer::Offered: return verified ? CatalogStatus{CatalogFault::Certificate, status.detail()} : status;
+    case TlsProbe::Answer::Offered:
+        return verified ? CatalogStatus{CatalogFault::Certificate, status.detail()} : status;
     case TlsProbe::Answer::Refused: return {CatalogFault::NoTls, status.detail()};
     case TlsProbe::Answer::None: break;
     }

@@ -117,8 +117,9 @@ bool LogFile::reopen()
     m_reopen = false;
     m_nextRotation = m_file.size() + m_maxBytes;
     if (m_lost > 0)
-        m_file.write(logLine(QtWarningMsg, "krondo.log",
-                             QString::number(m_lost) + QStringLiteral(" lines were lost while the log file could not be made")));
+        m_file.write(
+            logLine(QtWarningMsg, "krondo.log",
+                    QString::number(m_lost) + QStringLiteral(" lines were lost while the log file could not be made")));
     m_lost = 0;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
 #include "support/FakeWindowSystem.h"
+#include "support/Skips.h"
 #include "support/TestEngine.h"
 
 #include <QDir>
@@ -420,7 +421,7 @@ void TestCatalogCommands::importIntoAReadOnlyCatalogSaysWhy()
     m_form->catalog().close();
     const ReadOnlyFile readOnly(m_form->DBFile);
     if (!readOnly.made())
-        QSKIP("the catalog file cannot be made read-only here");
+        SKIP_WITHOUT(QStringLiteral("the catalog file cannot be made read-only here"));
     QVERIFY(m_form->catalog().openForUse(m_form->DBFile));
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();

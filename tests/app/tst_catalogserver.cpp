@@ -9,6 +9,7 @@
 #include "common/LogFile.h"
 #include "document/TFormData.h"
 #include "support/FakeUi.h"
+#include "support/Patience.h"
 #include "support/TestEngine.h"
 
 #include <QFile>
@@ -79,6 +80,7 @@ private slots:
     void settingsNameTheServerAndTheLauncherUsesIt();
     void launcherRunsOnWithoutTheServer();
     void unknownDriverUsesTheFileSaysSoAndKeepsTheSection();
+    void unknownSslModeConnectsToNothingUntilChosenInTheDialog();
     void settingsDialogTestsTheConnection_data();
     void settingsDialogTestsTheConnection();
     void theLogHoldsNoPassword();
@@ -180,6 +182,39 @@ void TestCatalogServer::unknownDriverUsesTheFileSaysSoAndKeepsTheSection()
     QVERIFY(readIni().contains(section));
 }
 
+// A typing error in SslMode: the start says in the status bar what is wrong and where to choose, the server is not
+// used, the line stays as written, and the settings dialog keeps it until the user picks an encryption.
+void TestCatalogServer::unknownSslModeConnectsToNothingUntilChosenInTheDialog()
+{
+    FakeUi ui;
+    writeIni(m_server);
+    {
+        QFile f(m_dir->filePath(QStringLiteral("tst_catalogserver.ini")));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("SslMode=verify_full\r\n");
+    }
+    {
+        TForm1 form;
+        form.show();
+        QCOMPARE(form.StatusBar1->currentMessage(), form.DbServer.unknownSslModeText());
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages.constFirst().contains(CatalogStatus(CatalogFault::UnknownSslMode, {}).reason()));
+        QVERIFY(!form.catalog().isOpen());
+
+        TForm7 dialog;
+        dialog.P_DB = form.DbServer;
+        dialog.show();
+        QCOMPARE(dialog.DbSslMode->currentIndex(), -1);
+        dialog.Button1->click();
+        QCOMPARE(dialog.P_DB.sslMode, QStringLiteral("verify_full"));
+        dialog.show();
+        dialog.DbSslMode->setCurrentIndex(dialog.DbSslMode->findData(QStringLiteral("require")));
+        dialog.Button1->click();
+        QCOMPARE(dialog.P_DB.sslMode, QStringLiteral("require"));
+    }
+    QVERIFY(readIni().contains("\r\nSslMode=verify_full\r\n"));
+}
+
 void TestCatalogServer::launcherRunsOnWithoutTheServer()
 {
     FakeUi ui;
@@ -207,7 +242,7 @@ void TestCatalogServer::launcherRunsOnWithoutTheServer()
     };
     form.MnuDataGhenClick();
     QCOMPARE(ui.messages, QStringList{QStringLiteral("外部変形データを読み込めませんでした。") + unreachable});
-    QTRY_VERIFY(!form.Windows.Form4->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Windows.Form4->isVisible(), kPatienceMs);
 
     // A transform pressed in display mode says why it cannot run, not that it has no file.
     ui.messages.clear();

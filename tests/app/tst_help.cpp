@@ -6,6 +6,7 @@
 #include "app/TForm1.h"
 #include "document/TFormData.h"
 #include "support/MainWindowFixture.h"
+#include "support/Patience.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,7 +30,7 @@ private slots:
         QVERIFY(form.Guide->isVisible());
         trigger(form, "MnuVisuEdit");
         trigger(form, "MnuEditButton");
-        QTRY_VERIFY(!form.Guide->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Guide->isVisible(), kPatienceMs);
         const QString path = m_fixture->dir.filePath(QStringLiteral("saved.krd"));
         m_fixture->ui.fileAnswers.enqueue(path);
         trigger(form, "MnuFileSave");
@@ -43,11 +44,11 @@ private slots:
         QCOMPARE(form.Data->SelEnt, -1);
         QVERIFY(form.Data->isEmpty());
         // The menu came from a file now: an empty menu that a file holds is the user's, not a first start.
-        QTRY_VERIFY(!form.Guide->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Guide->isVisible(), kPatienceMs);
         form.DatFile.clear();
         trigger(form, "MnuEditText");
         trigger(form, "MnuEditDelete");
-        QTRY_VERIFY(form.Guide->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(form.Guide->isVisible(), kPatienceMs);
     }
 
     void theGuidesButtonsOpenTheirWindows()
@@ -140,7 +141,7 @@ private:
     {
         form.resize(640, 480);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMs));
         QVERIFY(form.Data && form.Guide);
     }
     static QAction *findAction(TForm1 &form, const char *name)

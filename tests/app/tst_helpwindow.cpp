@@ -2,6 +2,7 @@
 // lead to headings, and it describes every element kind.
 #include "app/HelpWindow.h"
 #include "document/ElementKinds.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QImage>
@@ -65,7 +66,7 @@ void TestHelpWindow::init()
     HelpWindow::showGuide(m_parent);
     m_help = m_parent->findChild<HelpWindow *>(QStringLiteral("HelpWindow"));
     QVERIFY(m_help != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(m_help));
+    QVERIFY(QTest::qWaitForWindowExposed(m_help, kPatienceMs));
 }
 
 void TestHelpWindow::cleanup()
@@ -141,7 +142,8 @@ void TestHelpWindow::linkScrollsToItsHeading()
     browser->setTextCursor(link);
     browser->ensureCursorVisible();
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
-    QTRY_COMPARE(browser->cursorForPosition(QPoint(10, 10)).block().text(), QStringLiteral("7. 要素の種類"));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->cursorForPosition(QPoint(10, 10)).block().text(),
+                              QStringLiteral("7. 要素の種類"), kPatienceMs);
     if (const QString dir = qEnvironmentVariable("KRONDO_SCREENSHOT_DIR"); !dir.isEmpty())
         QVERIFY(m_help->grab().save(QDir(dir).filePath(QStringLiteral("help-window.png"))));
 }

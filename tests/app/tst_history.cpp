@@ -5,6 +5,7 @@
 #include "document/TFormData.h"
 #include "document/TKFrame.h"
 #include "support/MainWindowFixture.h"
+#include "support/Patience.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,7 +239,7 @@ void TestHistory::init()
     m_form = std::make_unique<TForm1>(&m_fixture->ws);
     m_form->resize(900, 700);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get(), kPatienceMs));
     openFixture();
     trigger(*m_form, "MnuVisuEdit");
 }
@@ -363,7 +364,7 @@ void TestHistory::aBurstOfKeysIsOneStep()
     std::unique_ptr<QStyle> windowsStyle(QStyleFactory::create(QStringLiteral("Windows")));
     m_form->menuBar()->setStyle(windowsStyle.get());
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kPatienceMs));
     QTest::keyClick(m_form.get(), Qt::Key_Alt);
     QVERIFY(m_form->menuBar()->activeAction());
     const QAction *first = m_form->menuBar()->activeAction();

@@ -9,6 +9,7 @@
 #include "dialogs/TFormP2.h"
 #include "document/TFormData.h"
 #include "support/MainWindowFixture.h"
+#include "support/Patience.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +114,7 @@ void TestMainWindow::start(TForm1 &form)
 {
     form.resize(400, 300);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, kPatienceMs));
     QVERIFY(form.Data);
 }
 
@@ -138,7 +139,7 @@ void TestMainWindow::editCommandsWorkOnlyInEditMode()
     TForm1 form(m_ws);
     start(form);
     form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, kPatienceMs));
     QVERIFY(form.Data->DispMode);
     QVERIFY(action(form, "MnuVisuDisp")->isChecked());
     QVERIFY(!form.MnuEdit->menuAction()->isEnabled());
@@ -361,7 +362,7 @@ void TestMainWindow::contextMenuKeyOpensTheSelectedElementsDialog()
     TForm1 form(m_ws);
     start(form);
     form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, kPatienceMs));
     form.Data->AddDataBtn(8, 8, 80, 30, 12, QStringLiteral("ボタン"), 0);
     form.Data->SelEnt = 0;
     QTest::keyClick(&form, Qt::Key_Menu);
@@ -677,9 +678,10 @@ void TestMainWindow::tabGoesFromElementToElementInDisplayMode()
     trigger(form, "MnuEditTree");
     const int tree = form.Data->SelEnt;
     trigger(form, "MnuVisuDisp");
-    QTRY_VERIFY(!form.findChild<QWidget *>(QStringLiteral("GuideSettings"))->isVisible()); // the page holds a menu
+    QTRY_VERIFY_WITH_TIMEOUT(!form.findChild<QWidget *>(QStringLiteral("GuideSettings"))->isVisible(),
+                             kPatienceMs); // the page holds a menu
     form.activateWindow();
-    QTRY_VERIFY(form.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(form.isActiveWindow(), kPatienceMs);
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     QTest::keyClick(&form, Qt::Key_Tab);

@@ -12,6 +12,7 @@
 #include "document/TFormData.h"
 #include "support/CatalogPeers.h"
 #include "support/FakeUi.h"
+#include "support/Patience.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -372,7 +373,7 @@ void TestStartup::brokenCatalogStopsStartButWritesSettings()
         form.show();
         QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。")});
         QVERIFY(form.Data == nullptr);
-        QTRY_VERIFY(!form.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), kPatienceMs);
         QVERIFY(!form.Timer1.isActive());
     }
     QVERIFY(readIni().contains("JwwWari=700\r\n"));
@@ -408,7 +409,7 @@ void TestStartup::startWaitsForAnotherProgramOnTheCatalog()
     } else {
         QCOMPARE(ui.messages, QStringList{QStringLiteral("データベース SQLite が利用出来ない状況です。\r\n"
                                                          "他のプログラムがカタログを使用中です。")});
-        QTRY_VERIFY(!form.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), kPatienceMs);
     }
 }
 

@@ -1,5 +1,6 @@
 // Tests that the standard dialogs speak Japanese whatever the system locale (the test runs under C.UTF-8).
 #include "app/Translations.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -100,7 +101,7 @@ void TestTranslations::fileListTypes()
     file.close();
     QFileSystemModel model;
     const QModelIndex root = model.setRootPath(dir.path());
-    QTRY_COMPARE(model.rowCount(root), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(root), 2, kPatienceMs);
     QCOMPARE(model.type(model.index(dir.filePath(QStringLiteral("sub")))), QStringLiteral("フォルダー"));
     const QString fileType = model.type(model.index(file.fileName()));
     QCOMPARE(fileType, QMimeDatabase().mimeTypeForFile(file.fileName()).comment());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalog/Catalog.h"
-#include "support/TestEngine.h"
+#include "support/Skips.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>

@@ -7,7 +7,8 @@
 #include "catalogui/TForm6.h"
 #include "catalogui/TFormN1.h"
 #include "support/FakeUi.h"
-#include "support/TestEngine.h"
+#include "support/Patience.h"
+#include "support/Skips.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -54,7 +55,7 @@ struct EditorFixture {
     void show()
     {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), kPatienceMs));
     }
     // "N:GNAME:PNAME" of every stored transform, by number.
     QStringList stored()

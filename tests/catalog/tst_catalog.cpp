@@ -2,6 +2,8 @@
 #include "catalog/Catalog.h"
 #include "common/IniDocument.h"
 #include "common/TextFile.h"
+#include "support/Patience.h"
+#include "support/Skips.h"
 #include "support/TagSearchCases.h"
 #include "support/TestEngine.h"
 
@@ -466,8 +468,7 @@ void TestCatalog::serverRefusalsAreToldApart()
     QFETCH(QString, user);
     QFETCH(QByteArray, password);
     QFETCH(int, fault);
-    if (!TestEngine::onServer())
-        QSKIP("a catalog server's refusals");
+    SKIP_ON_FILE("a catalog server's refusals");
     CatalogServer server = TestEngine::clusterServer();
     server.host = host;
     server.port = port ? port : server.port;
@@ -500,13 +501,12 @@ void TestCatalog::serverRefusalsAreToldApart()
 
 void TestCatalog::lostConnectionIsToldAndTheNextActionReconnects()
 {
-    if (!TestEngine::onServer())
-        QSKIP("a connection to a catalog server");
+    SKIP_ON_FILE("a connection to a catalog server");
     QVERIFY(m_catalog->exec(Catalog::insertTag(1, QStringLiteral("線"))));
     // A connection the server ended while it stood idle is made again before the next statement is sent.
     const QString backend = m_catalog->read({QStringLiteral("SELECT pg_backend_pid();"), {}}).value().value(0).value(0);
     TestEngine::breakConnections();
-    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + backend));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/") + backend), kPatienceMs);
     QVERIFY(m_catalog->exec(Catalog::insertTag(2, QStringLiteral("円"))));
     QCOMPARE(m_catalog->column({QStringLiteral("SELECT * FROM tags ORDER BY N;"), {}}, QStringLiteral("T")).value(),
              (QStringList{"線", "円"}));
@@ -605,8 +605,7 @@ void TestCatalog::longSearchesFindTheSameRowsOrAreRefused()
 // A statement the server cancels at its statement_timeout says so, not that the database returned an error.
 void TestCatalog::statementTimeoutIsToldAsSuch()
 {
-    if (!TestEngine::onServer())
-        QSKIP("a server's statement_timeout");
+    SKIP_ON_FILE("a server's statement_timeout");
     QVERIFY(m_catalog->exec({QStringLiteral("SET statement_timeout = 1;"), {}}));
     const CatalogStatus status = m_catalog->exec({QStringLiteral("SELECT pg_sleep(?);"), {1}});
     QCOMPARE(status.fault(), CatalogFault::TimedOut);

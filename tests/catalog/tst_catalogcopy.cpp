@@ -206,10 +206,11 @@ void TestCatalogCopy::textThatIsNotUtf8IsRefusedNamingWhere()
 
     const CopyReport report = copyCatalog(office.db, m_server->db, keepGoing());
     QCOMPARE(report.failure, CopyReport::Failure::NotText);
-    QCOMPARE(copyReportText(report),
-             QStringLiteral("コピー元の") + where +
-                 QStringLiteral(" の文字は UTF-8 ではない文字コードで書かれているため、そのままコピーできません（別のプロ"
-                                "グラムで書かれたものです）。何もコピーしていません。"));
+    QCOMPARE(
+        copyReportText(report),
+        QStringLiteral("コピー元の") + where +
+            QStringLiteral(" の文字は UTF-8 ではない文字コードで書かれているため、そのままコピーできません（別のプロ"
+                           "グラムで書かれたものです）。何もコピーしていません。"));
     QCOMPARE(rowsOf(m_server->db), QStringList());
 }
 

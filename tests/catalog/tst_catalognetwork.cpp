@@ -5,6 +5,7 @@
 #include "catalog/CatalogTransfer.h"
 #include "common/TextFile.h"
 #include "support/CatalogPeers.h"
+#include "support/Patience.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -101,8 +102,7 @@ private:
 
 void TestCatalogNetwork::init()
 {
-    if (!TestEngine::onServer())
-        QSKIP("a catalog server");
+    SKIP_ON_FILE("a catalog server");
     m_fx = new CatalogFixture;
 }
 
@@ -142,11 +142,11 @@ void TestCatalogNetwork::cutWriterFreesTheCatalogForOthersWithinSeconds()
         const SqlStatement copying{QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND "
                                                   "query LIKE 'COPY%' AND wait_event = 'ClientRead';"),
                                    {backend.toInt()}};
-        QTRY_COMPARE_WITH_TIMEOUT(m_fx->db.read(copying).value().value(0).value(0), QStringLiteral("1"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fx->db.read(copying).value().value(0).value(0), QStringLiteral("1"), kPatienceMs);
 
         NetworkCut cut(kCutAddress);
         if (!cut.made())
-            QSKIP(qPrintable(cut.whyNot()));
+            SKIP_WITHOUT(cut.whyNot());
         const QDeadlineTimer deadline(30000);
         Catalog::setBusyWait({[&deadline] { return !deadline.hasExpired(); }, {}});
         const CatalogStatus other = m_fx->db.execAll({Catalog::insertGaihen(100000, {QStringLiteral("別の席")})});
@@ -169,7 +169,7 @@ void TestCatalogNetwork::importAfterAnEndedConnectionStoresThroughCopy()
     const QString backend = backendOf(seat);
     QVERIFY(!backend.isEmpty());
     TestEngine::breakConnections();
-    QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + backend));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/") + backend), kPatienceMs);
 
     const QString file = writeLines(m_fx->dir, QStringLiteral("in.csv"), transformLines(1000, QStringLiteral("変形")));
     const ImportReport report = importCatalogFile(seat, file, DuplicateRule::Skip);

@@ -10,6 +10,7 @@
 #include "catalogui/TForm8s.h"
 #include "common/TextFile.h"
 #include "support/CatalogPeers.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -111,7 +112,7 @@ void TestCatalogWrites::fullDiskKeepsNothingOfTheImport()
     SKIP_ON_SERVER("the server's disk is not the test's to fill");
     SmallDisk disk(256);
     if (!disk.mounted())
-        QSKIP(qPrintable(disk.whyNot()));
+        SKIP_WITHOUT(disk.whyNot());
     Catalog catalog(QStringLiteral("small"));
     QVERIFY(catalog.openForUse(disk.filePath(QStringLiteral("k-rondo.s3db"))));
     QVector<SqlStatement> seed{Catalog::insertMaker(1, QStringLiteral("作者0"), {})};
@@ -205,8 +206,7 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
 // An export whose connection to the server is gone says so, in the user's words, and leaves the file alone.
 void TestCatalogWrites::exportOnALostConnectionSaysWhy()
 {
-    if (!TestEngine::onServer())
-        QSKIP("a connection to a catalog server");
+    SKIP_ON_FILE("a connection to a catalog server");
     CatalogServer server = Catalog::server();
     server.host = QStringLiteral("127.0.0.2");
     Catalog::useServer(server);
@@ -216,7 +216,7 @@ void TestCatalogWrites::exportOnALostConnectionSaysWhy()
     const QString file = writeLines(QStringLiteral("out.csv"), {QStringLiteral("old")});
     NetworkCut cut(server.host);
     if (!cut.made())
-        QSKIP(qPrintable(cut.whyNot()));
+        SKIP_WITHOUT(cut.whyNot());
     const ExportReport report = exportCatalogFile(seat, file, CatalogText::Format::Comma);
     cut.restore();
     QCOMPARE(report.failure, ExportReport::Failure::Database);
@@ -296,7 +296,7 @@ void TestCatalogWrites::readOnlyCatalogRefusesTheImport()
     const QString file = writeLines(QStringLiteral("in.csv"), transformLines(10, 3, 3));
     const ReadOnlyFile readOnly(m_fx->file);
     if (!readOnly.made())
-        QSKIP("the catalog file cannot be made read-only here");
+        SKIP_WITHOUT(QStringLiteral("the catalog file cannot be made read-only here"));
     Catalog catalog(QStringLiteral("readonly"));
     QVERIFY(catalog.openForUse(m_fx->file));
     const ImportReport report = importCatalogFile(catalog, file, DuplicateRule::Skip);
@@ -327,7 +327,7 @@ void TestCatalogWrites::windowsThatCannotReadTheCatalogSaySoAndClose()
     windows[window]->show();
     QCOMPARE(fx.ui.messages, QStringList{QStringLiteral(
                                  "外部変形データを読み込めませんでした。他のプログラムがカタログを使用中です。")});
-    QTRY_VERIFY(!windows[window]->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!windows[window]->isVisible(), kPatienceMs);
 }
 
 // A new row's number comes after the highest stored one: when that cannot be read, the user is told and no
@@ -371,8 +371,7 @@ void TestCatalogWrites::waitWindowShowsAndCancels()
 // answering (after the connection timeout), and once the network is back the catalog works again.
 void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
 {
-    if (!TestEngine::onServer())
-        QSKIP("a connection to a catalog server");
+    SKIP_ON_FILE("a connection to a catalog server");
     CatalogServer server = Catalog::server();
     server.host = QStringLiteral("127.0.0.2");
     Catalog::useServer(server);
@@ -382,7 +381,7 @@ void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
     QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).value(), 3);
     NetworkCut cut(server.host);
     if (!cut.made())
-        QSKIP(qPrintable(cut.whyNot()));
+        SKIP_WITHOUT(cut.whyNot());
     QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Lost);
     QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Unreachable);
     cut.restore();

@@ -3,6 +3,7 @@
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
 #include "support/FakeUi.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -257,7 +258,7 @@ void TestEditors::openCellEditorIsKeptByTheButtons()
     TForm3 f;
     f.setRows(m_fx->all(QStringLiteral("tags")));
     f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(QTest::qWaitForWindowActive(&f, kPatienceMs));
     f.SG1->setCurrentCell(1, 1);
     f.SG1->editItem(f.SG1->item(1, 1));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -320,12 +321,12 @@ void TestEditors::typingAfterAddOrInsertLandsInTheNewRow()
     QTableWidget *grid = tags ? tagEditor.SG1 : authors.SG1;
     f.setRows(tags ? m_fx->all(QStringLiteral("tags")) : QVector<QStringList>());
     f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(QTest::qWaitForWindowActive(&f, kPatienceMs));
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("Button%1").arg(button)), Qt::LeftButton);
     type(QStringLiteral("xyz"));
     const int row = button == 1 ? rows : 0;
     // The editor writes its text into the cell once Enter has been handled.
-    QTRY_COMPARE(column(grid, 1).value(row), QStringLiteral("xyz"));
+    QTRY_COMPARE_WITH_TIMEOUT(column(grid, 1).value(row), QStringLiteral("xyz"), kPatienceMs);
     QCOMPARE(column(grid, 0).value(row), QString::number(row + 1));
 }
 

@@ -7,6 +7,7 @@
 #include "catalogui/TForm8s.h"
 #include "catalogui/TFormN1.h"
 #include "support/FakeUi.h"
+#include "support/Patience.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -138,7 +139,7 @@ void TestPickers::authorAndTagTextFilter()
     f.Form6 = m_form6;
     f.DBFile = m_fx->file;
     f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(QTest::qWaitForWindowActive(&f, kPatienceMs));
     f.ComboBox1->setCurrentIndex(1);
     emit f.ComboBox1->activated(1);
     QCOMPARE(f.SG1->model()->rowCount(), 1);
@@ -315,7 +316,7 @@ void TestPickers::listPickerChoosesByMouseOrArrowKey()
     TForm5 f;
     f.ListBox1->addItems({QStringLiteral("作者A"), QStringLiteral("作者B"), QStringLiteral("作者C")});
     f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(QTest::qWaitForWindowActive(&f, kPatienceMs));
     QCOMPARE(f.result, QString());
     QTest::keyClick(f.ListBox1, Qt::Key_Down);
     QVERIFY(!f.isVisible());

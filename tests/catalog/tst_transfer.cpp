@@ -565,7 +565,7 @@ void TestTransfer::readOnlyTargetKeepsTheOldFile()
     if (QFileInfo(path).isWritable()) {
         immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
         if (!immutable)
-            QSKIP("the file cannot be made read-only for this user");
+            SKIP_WITHOUT(QStringLiteral("the file cannot be made read-only for this user"));
     }
     const ExportReport report = exportCatalogFile(m_fx->db, path, CatalogText::Format::Comma);
     if (immutable)

@@ -1,5 +1,6 @@
 // Tests of the transform editor: its rows, numbers, update, copy and paste, double clicks, keys and mouse.
 #include "EditorFixture.h"
+#include "support/Patience.h"
 
 #include "common/TextFile.h"
 
@@ -323,13 +324,13 @@ void TestTransformEditor::typingAfterAddOrInsertLandsInTheNewRow()
     for (int n = 1; n <= rows; ++n)
         fx->addTransform(n, QString::number(n));
     fx->show();
-    QVERIFY(QTest::qWaitForWindowActive(fx->form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(fx->form.get(), kPatienceMs));
     QTest::mouseClick(button == 1 ? fx->form->Button1 : fx->form->Button2, Qt::LeftButton);
     for (const char c : {'x', 'y', 'z'})
         QTest::keyClick(QApplication::focusWidget(), c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const int row = button == 1 ? rows : 0;
-    QTRY_COMPARE(fx->form->model()->text(row, 1), QStringLiteral("xyz"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx->form->model()->text(row, 1), QStringLiteral("xyz"), kPatienceMs);
     QCOMPARE(fx->form->model()->text(row, 0), QString::number(rows + 1));
 }
 
@@ -586,7 +587,7 @@ void TestTransformEditor::quoteKeysAreDropped()
     QTest::keyClicks(editor, "x'y\"z");
     QCOMPARE(editor->text(), QStringLiteral("abxyz"));
     QTest::keyClick(editor, Qt::Key_Return); // the view commits the editor's text when it next runs
-    QTRY_COMPARE(fx->form->model()->text(0, 1), QStringLiteral("abxyz"));
+    QTRY_COMPARE_WITH_TIMEOUT(fx->form->model()->text(0, 1), QStringLiteral("abxyz"), kPatienceMs);
 }
 
 void TestTransformEditor::dragSelectsTheRectangle()

@@ -148,9 +148,10 @@ void TestUntrustedServer::unknownSslModeIsKeptAndConnectsToNothing()
     QVERIFY(ini.load(path));
     CatalogServer server = CatalogServer::read(ini);
     QVERIFY(!server.knownSslMode());
-    QCOMPARE(server.unknownSslModeText(),
-             QStringLiteral("設定ファイルの [DB] の SslMode「verify_full」は使えないため、データベースサーバーに接続して"
-                            "いません。設定の「カタログ」の「暗号化：」で選び直して下さい。"));
+    QCOMPARE(
+        server.unknownSslModeText(),
+        QStringLiteral("設定ファイルの [DB] の SslMode「verify_full」は使えないため、データベースサーバーに接続して"
+                       "いません。設定の「カタログ」の「暗号化：」で選び直して下さい。"));
     server.password = kSecret;
     Catalog::useServer(server);
     Catalog seat(QStringLiteral("seat"));

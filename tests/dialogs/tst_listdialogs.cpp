@@ -1,6 +1,7 @@
 // Tests of the list box and tree property dialogs: their buttons, the pickers' entries, and what the
 // dispatcher loads from and writes back into the element.
 #include "DialogHarness.h"
+#include "support/Patience.h"
 
 #include "document/ElementText.h"
 
@@ -462,7 +463,7 @@ void TestListDialogs::treeClickAndPickFillTheText()
     f.MultiPicker = &h.form8s;
     f.P_txt = treeText("見出し|-1:a|次");
     f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f, kPatienceMs));
     QTreeWidgetItem *a = findNode(f.TreeView1, QStringLiteral("1:a"));
     QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(a).center());
     QCOMPARE(f.Edit1->text(), QStringLiteral("1:a"));

@@ -1,5 +1,6 @@
 // Tests of the table, tab control and pre-set search box property dialogs and their write-back.
 #include "DialogHarness.h"
+#include "support/Patience.h"
 
 #include "catalog/Catalog.h"
 #include "support/TestEngine.h"
@@ -620,7 +621,7 @@ void TestTableDialogs::presetTagField()
     f.TagPicker = &h.form6;
     f.P_txt = QStringLiteral(",寸法");
     f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f, kPatienceMs));
     QCOMPARE(f.ComboBox1->count(), 1);
     for (const char key : {' ', '\'', '"'})
         QTest::keyClick(f.Edit1, key);

@@ -1,5 +1,6 @@
 // Tests of display mode: transform numbers of entries and what a press on each kind of element runs.
 #include "support/DocumentFixture.h"
+#include "support/Patience.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -217,7 +218,7 @@ void TestDisplay::tabLeavesATable()
     const int table = fx.doc->AddDataMat(8, 8, 140, 60, 1, 2, 2, 12, 0, 16777215, QString());
     const int button = fx.doc->AddDataBtn(8, 80, 80, 30, 12, QStringLiteral("ボタン"), 1);
     fx.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fx.window));
+    QVERIFY(QTest::qWaitForWindowActive(&fx.window, kPatienceMs));
     fx.ctl(table)->setFocus();
     QTest::keyClick(fx.ctl(table), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), fx.ctl(button));

@@ -2,6 +2,7 @@
 #include "document/ElementText.h"
 #include "document/TKFrame.h"
 #include "support/DocumentFixture.h"
+#include "support/Patience.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -261,7 +262,7 @@ void TestElements::treeScrollsSidewaysOnlyForAWideNode()
     DocumentFixture f;
     QVERIFY(f.doc->AddDataTree(8, 8, width, 100, 12, 0, 0xFFFFFF, text) >= 0);
     const ElementTree *tree = f.doc->EntTree.at(0);
-    QTRY_COMPARE(tree->horizontalScrollBar()->isVisible(), scrolls);
+    QTRY_COMPARE_WITH_TIMEOUT(tree->horizontalScrollBar()->isVisible(), scrolls, kPatienceMs);
 }
 
 // A long text ends where the cell ends, as much of it shown as fits; no "…" and no second line.
@@ -556,7 +557,7 @@ void TestElements::tightCaptionsShowAsOnClassicControls()
 
     // Both tabs fit the control's width, so the tab strip does not scroll.
     QTabBar *bar = static_cast<QTabWidget *>(f.ctl(tab))->tabBar();
-    QTRY_VERIFY(bar->tabRect(1).right() < f.ctl(tab)->width());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->tabRect(1).right() < f.ctl(tab)->width(), kPatienceMs);
     for (const QToolButton *scroll : bar->findChildren<QToolButton *>())
         QVERIFY(!scroll->isVisible());
 }
@@ -581,12 +582,12 @@ void TestElements::focusedElementsShowAFocusFrame()
                   : kind == KindTree ? d.AddDataTree(8, 8, 80, 80, 9, 0, 0xFFFFFF, items)
                                      : d.AddDataList(8, 8, 80, 80, 9, 0, 0xFFFFFF, items);
     f.window.activateWindow();
-    QTRY_VERIFY(f.window.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.isActiveWindow(), kPatienceMs);
     f.ctl(0)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(f.ctl(0)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ctl(0)->hasFocus(), kPatienceMs);
     const QImage unfocused = f.ctl(n)->grab().toImage();
     f.ctl(n)->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY(f.ctl(n)->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(f.ctl(n)->hasFocus(), kPatienceMs);
     QVERIFY(f.ctl(n)->grab().toImage() != unfocused);
 }
 

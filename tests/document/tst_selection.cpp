@@ -1,6 +1,7 @@
 // Tests of selection in edit mode: the frame, presses on every kind of control, dragging, insertion.
 #include "document/TKFrame.h"
 #include "support/DocumentFixture.h"
+#include "support/Patience.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -257,7 +258,7 @@ void TestSelection::scrollBarIsPartOfTheElementInEditMode()
     const int n = tree ? d.AddDataTree(40, 40, 100, 160, 9, 0, 0xFFFFFF, text)
                        : d.AddDataList(40, 40, 100, 160, 9, 0, 0xFFFFFF, text);
     QScrollBar *bar = static_cast<QAbstractScrollArea *>(f.ctl(n))->verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kPatienceMs);
     const QPoint below(bar->width() / 2, bar->height() - 24); // under the handle, above the arrow
     QTest::mousePress(bar, Qt::LeftButton, {}, below);
     if (displayMode) {

@@ -1,6 +1,7 @@
 // What the end-to-end tests stand on: a data folder with settings, catalog and menu, the real k-rondo
 // started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 
 #include "catalog/Catalog.h"
 #include "common/TextFile.h"
@@ -97,14 +98,14 @@ QStringList E2eFixture::markerBlock()
 
 QString E2eFixture::startProgram(const QStringList &environment)
 {
-    return waitForPage(launchProgram(environment), 15000);
+    return waitForPage(launchProgram(environment), kPatienceMs);
 }
 
 QString E2eFixture::startCommand(const QString &program, const QStringList &arguments,
                                  const QProcessEnvironment &environment)
 {
     // A Windows program under Wine on a loaded machine takes its time for its first window.
-    return waitForPage(launchCommand(program, arguments, environment), 60000);
+    return waitForPage(launchCommand(program, arguments, environment), kPatienceMs);
 }
 
 QString E2eFixture::waitForPage(const QString &error, int timeoutMs)
@@ -143,7 +144,7 @@ QString E2eFixture::launchCommand(const QString &program, const QStringList &arg
         m_programLines += QString::fromLocal8Bit(text).split(u'\n', Qt::SkipEmptyParts);
     });
     m_program->start(program, arguments);
-    if (!m_program->waitForStarted(5000))
+    if (!m_program->waitForStarted(kPatienceMs))
         return QStringLiteral("k-rondo did not start: ") + m_program->errorString();
     return {};
 }
@@ -217,7 +218,7 @@ QStringList visibleWindows(const QStringList &terms)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), QStringList{"search", "--onlyvisible"} + terms);
-    p.waitForFinished(5000);
+    p.waitForFinished(kPatienceMs);
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -233,7 +234,7 @@ QRect clientArea(const QString &window)
 {
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {"-id", window});
-    p.waitForFinished(5000);
+    p.waitForFinished(kPatienceMs);
     QRect r;
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
         const QString key = line.section(u':', 0, 0).trimmed();
@@ -267,7 +268,7 @@ QString E2eFixture::visibleTitles()
     for (const QString &window : visibleWindows({QStringLiteral("--name"), QStringLiteral(".")})) {
         QProcess p;
         p.start(QStringLiteral("xdotool"), {"getwindowname", window});
-        p.waitForFinished(5000);
+        p.waitForFinished(kPatienceMs);
         titles.append(QString::fromUtf8(p.readAllStandardOutput()).trimmed());
     }
     return QStringLiteral("visible windows: ") + titles.join(QStringLiteral(", "));
@@ -312,7 +313,7 @@ bool E2eFixture::waitForActive(const QString &title, int timeoutMs)
     for (;;) {
         QProcess p;
         p.start(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"});
-        p.waitForFinished(5000);
+        p.waitForFinished(kPatienceMs);
         if (QString::fromUtf8(p.readAllStandardOutput()).trimmed() == title)
             return true;
         if (t.elapsed() > timeoutMs)
@@ -365,7 +366,7 @@ QString E2eFixture::takeMessage() const
         text = clipboard->text();
     }
     run(QStringLiteral("xdotool"), {"key", "Return"});
-    if (!waitForMainWindowAlone(5000))
+    if (!waitForMainWindowAlone(kPatienceMs))
         qWarning("the message box is still open");
     return text;
 }

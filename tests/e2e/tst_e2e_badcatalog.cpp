@@ -1,5 +1,6 @@
 // End to end: a catalog file that cannot serve stops the real program after its message, settings written.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 
 #include "catalog/Catalog.h"
 #include "common/TextFile.h"
@@ -78,7 +79,7 @@ void TestE2eBadCatalog::programEndsAfterTheMessage()
     QCOMPARE(m_fx->launchProgram(), QString());
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("データベース SQLite が利用出来ない状況です。")));
     QProcess *p = m_fx->program();
-    QVERIFY2(p->state() == QProcess::NotRunning || p->waitForFinished(10000), "k-rondo still runs after OK");
+    QVERIFY2(p->state() == QProcess::NotRunning || p->waitForFinished(kPatienceMs), "k-rondo still runs after OK");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QStringList settings;
     QVERIFY(TextFile::readLines(m_fx->path(QStringLiteral("data/k-rondo.ini")), settings));

@@ -1,5 +1,6 @@
 // End to end: transforms registered through the windows alone, with real X key strokes into the real program.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 
 #include "catalog/Catalog.h"
 
@@ -203,7 +204,7 @@ void TestE2eCatalog::exportedRowsComeBackInAnEmptyCatalog()
     const QString csv = m_fx->path(QStringLiteral("out/list.csv"));
     QDir().mkpath(QFileInfo(csv).path());
     fileCommand("o", QStringLiteral("外部変形ファイル出力"), csv);
-    QCOMPARE(E2eFixture::waitForLines(csv, 2, 10000).size(), 2);
+    QCOMPARE(E2eFixture::waitForLines(csv, 2, kPatienceMs).size(), 2);
 
     m_fx->stopProgram();
     QVERIFY(QFile::remove(catalogFile()));

@@ -1,5 +1,6 @@
 // End to end: a button built through its property dialog runs the transform picked for it in the stand-in Jw_cad.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -56,15 +57,15 @@ void TestE2eDialogs::initTestCase()
 void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 {
     // The window gets the focus from the window manager; then edit mode and a new button.
-    QVERIFY2(m_fx->activateProgram(10000), "k-rondo did not become the active window");
+    QVERIFY2(m_fx->activateProgram(kPatienceMs), "k-rondo did not become the active window");
     const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
     const QImage blank = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
-    QVERIFY2(m_fx->waitForRedraw(buttonArea, blank, 5000), "no new button on the page");
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, blank, kPatienceMs), "no new button on the page");
 
     // A button's dialog opens by a right press (its double click stays the button's own).
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
-    const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), 15000);
+    const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), kPatienceMs);
     if (dialog.isEmpty()) {
         const QString shot = QDir::temp().filePath(QStringLiteral("tst_e2e_dialogs-no-dialog.png"));
         E2eFixture::screenArea(QGuiApplication::primaryScreen()->geometry()).save(shot);
@@ -75,19 +76,19 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
              qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
 
     m_fx->click(dialog.topLeft() + kChooseTransform);
-    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), 15000), "the picker did not open");
+    QVERIFY2(E2eFixture::waitForActive(QStringLiteral("外部変形選択"), kPatienceMs), "the picker did not open");
     E2eFixture::keys({"alt+y"});
-    QVERIFY(E2eFixture::windowGone(QStringLiteral("外部変形選択"), 5000));
+    QVERIFY(E2eFixture::windowGone(QStringLiteral("外部変形選択"), kPatienceMs));
     m_fx->click(dialog.topLeft() + kOk);
-    QVERIFY(E2eFixture::windowGone(QStringLiteral("設定｜ボタン"), 5000));
+    QVERIFY(E2eFixture::windowGone(QStringLiteral("設定｜ボタン"), kPatienceMs));
 
     // Display mode: a press on the button runs transform 4 in the stand-in.
-    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), 5000));
+    QVERIFY(E2eFixture::waitForActive(QStringLiteral("k-rondo"), kPatienceMs));
     const QImage selected = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "d"});
-    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, 5000), "the page did not leave edit mode");
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, kPatienceMs), "the page did not leave edit mode");
     m_fx->press(kButton);
-    QCOMPARE(E2eFixture::waitForLines(log(), 1, 5000), QStringList{QStringLiteral("ctrl+c")});
+    QCOMPARE(E2eFixture::waitForLines(log(), 1, kPatienceMs), QStringList{QStringLiteral("ctrl+c")});
     const QStringList stub = m_fx->stub(m_fx->path(QStringLiteral("jww")));
     QCOMPARE(stub.size(), 11);
     QVERIFY2(stub.at(6).startsWith(QStringLiteral("REM  #h/")) && stub.at(6).endsWith(QStringLiteral("sunpo.bat")),
@@ -97,12 +98,12 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
 // In edit mode a drag by the real pointer, through many motion events, is undone by one Ctrl+Z.
 void TestE2eDialogs::aRealDragIsOneUndoStep()
 {
-    QVERIFY2(m_fx->activateProgram(10000), "k-rondo did not become the active window");
+    QVERIFY2(m_fx->activateProgram(kPatienceMs), "k-rondo did not become the active window");
     const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
     const QImage display = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "e"});
     m_fx->press(kButton);
-    QVERIFY2(m_fx->waitForRedraw(buttonArea, display, 5000), "the button was not selected");
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, display, kPatienceMs), "the button was not selected");
     const QImage selected = E2eFixture::screenArea(buttonArea);
 
     const QPoint from = m_fx->pageOrigin() + kButton;
@@ -112,10 +113,10 @@ void TestE2eDialogs::aRealDragIsOneUndoStep()
     drag << "mouseup"
          << "1";
     QVERIFY(run(QStringLiteral("xdotool"), drag));
-    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, 5000), "the button did not move");
+    QVERIFY2(m_fx->waitForRedraw(buttonArea, selected, kPatienceMs), "the button did not move");
 
     E2eFixture::keys({"ctrl+z"});
-    const bool back = QTest::qWaitFor([&] { return E2eFixture::screenArea(buttonArea) == selected; }, 5000);
+    const bool back = QTest::qWaitFor([&] { return E2eFixture::screenArea(buttonArea) == selected; }, kPatienceMs);
     if (!back) {
         const QString shot = QDir::temp().filePath(QStringLiteral("tst_e2e_dialogs-after-undo.png"));
         E2eFixture::screenArea(QGuiApplication::primaryScreen()->geometry()).save(shot);

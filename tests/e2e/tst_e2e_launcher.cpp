@@ -1,5 +1,6 @@
 // End to end: presses on a loaded menu in display mode run transforms in a stand-in Jw_cad window.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
@@ -100,7 +101,7 @@ void TestE2eLauncher::initTestCase()
 void TestE2eLauncher::startProgramFindingJwCad()
 {
     QCOMPARE(m_fx->startProgram(), QString());
-    QVERIFY2(m_fx->waitForProgramLine(kFound, 10000), "k-rondo did not find the stand-in");
+    QVERIFY2(m_fx->waitForProgramLine(kFound, kPatienceMs), "k-rondo did not find the stand-in");
 }
 
 void TestE2eLauncher::startStandIn()
@@ -124,7 +125,7 @@ void TestE2eLauncher::expectRun(QPoint point, const QString &batch)
 {
     const int before = logLines();
     m_fx->press(point);
-    const QStringList lines = E2eFixture::waitForLines(log(), before + 1, 5000);
+    const QStringList lines = E2eFixture::waitForLines(log(), before + 1, kPatienceMs);
     QCOMPARE(lines.size(), before + 1);
     QCOMPARE(lines.last(), QStringLiteral("ctrl+c"));
     // Jw_cad reads the Windows form of the path; without a Wine prefix that may be the Unix path as it is.
@@ -164,13 +165,13 @@ void TestE2eLauncher::refusalsShowTheirMessageAndSendNothing()
     m_fx->press(kMissingButton);
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("メニュー登録されたバッチファイルが存在しません。")));
     g_session->stop(m_standIn);
-    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window no longer found"), 10000),
+    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window no longer found"), kPatienceMs),
              "k-rondo did not notice that the stand-in is gone");
     m_fx->press(kButton);
     QVERIFY(m_fx->takeMessage().contains(QStringLiteral("Jw_cad が実行されていません。\nJw_cad を実行して下さい。")));
     QCOMPARE(logLines(), before);
     startStandIn();
-    QVERIFY2(m_fx->waitForProgramLine(kFound, 10000), "k-rondo did not find the stand-in");
+    QVERIFY2(m_fx->waitForProgramLine(kFound, kPatienceMs), "k-rondo did not find the stand-in");
 }
 
 void TestE2eLauncher::folderNotSet()
@@ -198,7 +199,7 @@ void TestE2eLauncher::pressToKeyTime()
         QElapsedTimer t;
         t.start();
         m_fx->press(kButton);
-        QCOMPARE(E2eFixture::waitForLines(log(), before + 1, 5000).size(), before + 1);
+        QCOMPARE(E2eFixture::waitForLines(log(), before + 1, kPatienceMs).size(), before + 1);
         times.append(t.elapsed());
     }
     std::sort(times.begin(), times.end());

@@ -2,6 +2,7 @@
 // stay-on-top state that a modal dialog drops and restores on the same native window.
 #include "E2eFixture.h"
 #include "XView.h"
+#include "support/Patience.h"
 
 #include "common/IniDocument.h"
 #include "common/TextFile.h"
@@ -104,14 +105,14 @@ xcb_window_t TestE2eWindows::framed(const QString &title, int timeoutMs)
 void TestE2eWindows::closeAndWait(xcb_window_t main)
 {
     m_x->close(main);
-    QVERIFY(m_program.waitForFinished(10000));
+    QVERIFY(m_program.waitForFinished(kPatienceMs));
 }
 
 void TestE2eWindows::firstStartCentresTheMainWindow()
 {
     const xcb_window_t main = start();
     QVERIFY(main);
-    QTRY_VERIFY(m_x->frame(main).x() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_x->frame(main).x() > 0, kPatienceMs);
     const QPoint frame = m_x->frame(main);
     closeAndWait(main);
     QCOMPARE(stored("Fm1"), frame);
@@ -135,17 +136,17 @@ void TestE2eWindows::windowsOpenWhereTheyWereLeftAfterRestarts()
         const xcb_window_t main = start();
         QVERIFY(main);
         QVERIFY(main);
-        QTRY_COMPARE(m_x->frame(main), mainPlace);
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->frame(main), mainPlace, kPatienceMs);
         const xcb_window_t settings = openSettings();
         QVERIFY(settings);
         QVERIFY(settings);
-        QTRY_COMPARE(m_x->frame(settings), QPoint(400, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(m_x->frame(settings), QPoint(400, 300), kPatienceMs);
         ::run(QStringLiteral("xdotool"), {"key", "Escape"});
-        QTRY_VERIFY(!m_x->listed(settings));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x->listed(settings), kPatienceMs);
         if (run == 1) {
             mainPlace = QPoint(200, 150);
             m_x->moveFrame(main, mainPlace);
-            QTRY_COMPARE(m_x->frame(main), mainPlace);
+            QTRY_COMPARE_WITH_TIMEOUT(m_x->frame(main), mainPlace, kPatienceMs);
         }
         closeAndWait(main);
         QCOMPARE(stored("Fm1"), mainPlace);
@@ -160,14 +161,14 @@ void TestE2eWindows::modalDialogKeepsTheStayOnTopWindow()
     QVERIFY(TextFile::writeLines(ini(), {"[Fm1]", "X=100", "Y=100", "[Set]", "JwwChk3=1"}));
     const xcb_window_t main = start();
     QVERIFY(main);
-    QTRY_VERIFY(m_x->above(main));
+    QTRY_VERIFY_WITH_TIMEOUT(m_x->above(main), kPatienceMs);
     const xcb_window_t settings = openSettings();
     QVERIFY(settings);
-    QTRY_VERIFY(!m_x->above(main));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x->above(main), kPatienceMs);
     QVERIFY(m_x->listed(main));
     ::run(QStringLiteral("xdotool"), {"key", "Escape"});
-    QTRY_VERIFY(!m_x->listed(settings));
-    QTRY_VERIFY(m_x->above(main));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x->listed(settings), kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_x->above(main), kPatienceMs);
     QCOMPARE(m_x->find(kMain), main);
     QCOMPARE(m_x->frame(main), QPoint(100, 100));
     closeAndWait(main);
@@ -192,7 +193,7 @@ void TestE2eWindows::settingsDialogOffersOnlyItsCloseBox()
     QVERIFY(!actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")));
     QVERIFY(!actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")));
     ::run(QStringLiteral("xdotool"), {"key", "Escape"});
-    QTRY_VERIFY(!m_x->listed(settings));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x->listed(settings), kPatienceMs);
     closeAndWait(main);
 }
 

@@ -1,6 +1,7 @@
 // End to end in the Linux setting: Jw_cad played by a Win32 stand-in under Wine. The Jw_cad folder comes
 // from the Wine registry, and the stand-in, reading the stub from the Windows side, finds the batch file.
 #include "E2eFixture.h"
+#include "support/Patience.h"
 #include "support/WineSession.h"
 
 #include <QDir>
@@ -72,18 +73,18 @@ void TestE2eWine::initTestCase()
 
     m_wine.startProgram(driveC + QStringLiteral("jww/Jw_win.exe"),
                         {"--log", WineSession::windowsPath(m_fx->path(QStringLiteral("keys.log")))});
-    const QString window = waitForWindow(QStringLiteral("^無題 - jw_win$"), 60000);
+    const QString window = waitForWindow(QStringLiteral("^無題 - jw_win$"), kPatienceMs);
     QVERIFY2(!window.isEmpty(), "the Win32 stand-in's window did not appear");
     QVERIFY(run(QStringLiteral("xdotool"), {"windowmove", window, "700", "500"}));
     QCOMPARE(m_fx->startProgram({"WINEPREFIX=" + m_wine.prefix()}), QString());
-    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window found"), 20000),
+    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window found"), kPatienceMs),
              "k-rondo did not find the stand-in under Wine");
 }
 
 void TestE2eWine::pressRunsTheTransformInJwCadUnderWine()
 {
     m_fx->press(kButton);
-    const QStringList log = E2eFixture::waitForLines(m_fx->path(QStringLiteral("keys.log")), 1, 10000);
+    const QStringList log = E2eFixture::waitForLines(m_fx->path(QStringLiteral("keys.log")), 1, kPatienceMs);
     QCOMPARE(log, QStringList{QStringLiteral("ctrl+A bat=C:\\gaihen\\w.bat exists=1")});
     const QStringList stub = m_fx->stub(m_wine.prefix() + QStringLiteral("/drive_c/jww"));
     QCOMPARE(stub.size(), 11);

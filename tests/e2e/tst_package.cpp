@@ -2,6 +2,7 @@
 // Xvfb and openbox, keeping its settings and catalog in the user's data folder.
 #include "E2eFixture.h"
 #include "XView.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,10 +60,10 @@ void TestPackage::installedProgramKeepsItsDataPerUser()
     program.start(root() + QStringLiteral("/usr/bin/k-rondo"), {});
     XView x;
     xcb_window_t window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = x.find(QStringLiteral("k-rondo"))) != 0, 15000);
-    QTRY_VERIFY(x.frame(window).x() > -1);
+    QTRY_VERIFY_WITH_TIMEOUT((window = x.find(QStringLiteral("k-rondo"))) != 0, kPatienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(x.frame(window).x() > -1, kPatienceMs);
     x.close(window);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(kPatienceMs));
     const QDir data(xdg + QStringLiteral("/k-rondo/k-rondo"));
     QVERIFY(data.exists(QStringLiteral("k-rondo.ini")));
     QVERIFY(data.exists(QStringLiteral("k-rondo.s3db")));

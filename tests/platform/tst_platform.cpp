@@ -9,6 +9,7 @@
 #include "jwcad/platform/WineRegistry.h"
 #include "jwcad/platform/X11WindowSystem.h"
 #include "support/FakeWindowSystem.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -378,7 +379,7 @@ void TestPlatform::shellOpenPassesOneArgumentWithoutShell()
         }
         return calls;
     };
-    QTRY_COMPARE(recorded().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(recorded().size(), 2, kPatienceMs);
     QVERIFY2(recorded().contains("[" + tricky + "]"), qPrintable(recorded().join('\n')));
     QVERIFY2(recorded().contains("[./-x.pdf]"), qPrintable(recorded().join('\n')));
     QVERIFY(!QFile::exists("pwned") && !QFile::exists("pwned2"));

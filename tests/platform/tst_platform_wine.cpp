@@ -4,6 +4,7 @@
 // paths are mapped through the prefix of the stand-in's process.
 #include "jwcad/JwLink.h"
 #include "jwcad/platform/X11WindowSystem.h"
+#include "support/Patience.h"
 #include "support/WineSession.h"
 #include "support/XSession.h"
 
@@ -19,7 +20,7 @@
 namespace {
 
 // Wine handles a key stroke in its own processes; on a loaded machine that takes seconds.
-constexpr int kWineKeyTimeout = 20000;
+constexpr int kWineKeyTimeout = kPatienceMs;
 
 const QString commandKey = R"(Jwwin.Document\shell\open\command)";
 const QString commandValue = R"("C:\JWW\Jw_win.exe" "%1")";
@@ -112,7 +113,7 @@ void TestPlatformWine::initTestCase()
     // Every stand-in window, the long-titled one too (listed with its title cut to 254 units), before any test.
     const QStringList titles = {"無題 - jw_win", "ツールバー - jw_win", "- JW_WIN", "Jw_win", m_longTitle.left(254)};
     for (const QString &title : titles) {
-        QTRY_VERIFY2_WITH_TIMEOUT(x11Window(title) != 0, qPrintable("no Wine window " + title), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(x11Window(title) != 0, qPrintable("no Wine window " + title), kPatienceMs);
     }
 }
 
@@ -248,7 +249,7 @@ void TestPlatformWine::x11ListsWineWindows()
     QVERIFY(owned->visible && owned->hasOwner);
     QVERIFY(byTitle(windows, m_longTitle.left(254)));
     QVERIFY(m_ws.makeForeground(x11Window("- JW_WIN")));
-    QTRY_COMPARE(firstJwWindow(m_ws.topLevelWindows()), main->handle);
+    QTRY_COMPARE_WITH_TIMEOUT(firstJwWindow(m_ws.topLevelWindows()), main->handle, kPatienceMs);
 }
 
 void TestPlatformWine::x11SendsCtrlLetterToWine_data()
@@ -277,7 +278,7 @@ void TestPlatformWine::x11SendsCtrlLetterToWine()
     const QString error = m_x.setKeyboardLayout(layout);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // A manager that has just started takes over the windows already there one by one.
-    QTRY_VERIFY(x11Window("無題 - jw_win") && x11Window("- JW_WIN"));
+    QTRY_VERIFY_WITH_TIMEOUT(x11Window("無題 - jw_win") && x11Window("- JW_WIN"), kPatienceMs);
     const WindowHandle main = x11Window("無題 - jw_win");
     const WindowHandle decoy = x11Window("- JW_WIN");
     QVERIFY(m_ws.makeForeground(decoy));
@@ -305,7 +306,7 @@ void TestPlatformWine::x11SendsCtrlLetterToWine()
 void TestPlatformWine::x11ReadsRegistryAndMapsPathsOfTheWindowsPrefix()
 {
     QVERIFY(qEnvironmentVariableIsEmpty("WINEPREFIX"));
-    QTRY_VERIFY(x11Window("無題 - jw_win"));
+    QTRY_VERIFY_WITH_TIMEOUT(x11Window("無題 - jw_win"), kPatienceMs);
     const WindowHandle main = x11Window("無題 - jw_win");
     const QString prefix = QDir(m_wine->prefix()).canonicalPath();
     QCOMPARE(qs(m_ws.toHostPath(uR"(C:\外部変形\A B.BAT)", main)), prefix + "/drive_c/外部変形/a b.bat");

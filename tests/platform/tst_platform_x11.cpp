@@ -3,6 +3,7 @@
 // With openbox, without a window manager and with one that died.
 #include "jwcad/JwLink.h"
 #include "jwcad/platform/X11WindowSystem.h"
+#include "support/Patience.h"
 #include "support/XSession.h"
 
 #include <QFile>
@@ -249,9 +250,9 @@ void TestPlatformX11::listsWindowsAsWin32Does()
     QVERIFY(iconic && iconic->visible);
     QCOMPARE(firstJwWindow(windows), minimised.window);
     m_session.stop(minimised.process);
-    QTRY_COMPARE(firstJwWindow(m_ws->topLevelWindows()), full.window);
+    QTRY_COMPARE_WITH_TIMEOUT(firstJwWindow(m_ws->topLevelWindows()), full.window, kPatienceMs);
     m_session.stop(full.process);
-    QTRY_COMPARE(firstJwWindow(m_ws->topLevelWindows()), jw.window);
+    QTRY_COMPARE_WITH_TIMEOUT(firstJwWindow(m_ws->topLevelWindows()), jw.window, kPatienceMs);
 }
 
 void TestPlatformX11::higherOfTwoWins_data()
@@ -269,7 +270,7 @@ void TestPlatformX11::higherOfTwoWins()
     const StandIn two = startStandIn("二 - jw_win");
     for (const StandIn *standIn : {&one, &two, &one}) {
         QVERIFY(m_ws->makeForeground(standIn->window));
-        QTRY_COMPARE(firstJwWindow(m_ws->topLevelWindows()), standIn->window);
+        QTRY_COMPARE_WITH_TIMEOUT(firstJwWindow(m_ws->topLevelWindows()), standIn->window, kPatienceMs);
     }
 }
 
@@ -321,7 +322,7 @@ void TestPlatformX11::ctrlLetterArrives()
     QVERIFY(m_ws->makeForeground(target.window));
     QVERIFY(m_ws->sendCtrlLetter(target.window, letter));
     const QString expected = QString("ctrl+%1\n").arg(QChar('a' + letter));
-    QTRY_COMPARE(logOf(target), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(logOf(target), expected, kPatienceMs);
     QCOMPARE(logOf(decoy), "");
 }
 
@@ -343,7 +344,7 @@ void TestPlatformX11::nothingIsSentIntoAnotherWindow()
     // A key that is sent arrives after anything sent before it: nothing else may be in the logs then.
     QVERIFY(m_ws->makeForeground(target.window));
     QVERIFY(m_ws->sendCtrlLetter(target.window, 1));
-    QTRY_COMPARE(logOf(target), "ctrl+b\n");
+    QTRY_COMPARE_WITH_TIMEOUT(logOf(target), "ctrl+b\n", kPatienceMs);
     QCOMPARE(logOf(decoy), "");
 }
 
@@ -352,9 +353,10 @@ void TestPlatformX11::showsMaximisedAndRestores()
     const StandIn target = startStandIn("無題 - jw_win", {"--iconic"});
     QVERIFY(m_ws->isWindow(target.window));
     m_ws->showWindow(target.window, true);
-    QTRY_COMPARE(netWmState(target.window), QStringList({"maximized_horz", "maximized_vert"}));
+    QTRY_COMPARE_WITH_TIMEOUT(netWmState(target.window), QStringList({"maximized_horz", "maximized_vert"}),
+                              kPatienceMs);
     m_ws->showWindow(target.window, false);
-    QTRY_COMPARE(netWmState(target.window), QStringList());
+    QTRY_COMPARE_WITH_TIMEOUT(netWmState(target.window), QStringList(), kPatienceMs);
 }
 
 void TestPlatformX11::readsEscKey()

@@ -2,6 +2,7 @@
 // lock until it is released, and a second
 // k-rondo importing a file; a full disk and a read-only file.
 #include "support/CatalogPeers.h"
+#include "support/Patience.h"
 
 #include "catalog/Catalog.h"
 #include "common/IniDocument.h"
@@ -16,7 +17,6 @@
 
 namespace {
 // The most any step of another program may take on a loaded machine before the test gives up on it.
-constexpr int kPatienceMs = 60000;
 
 // Reads process output until it holds a line equal to line; the lines read are kept in out.
 bool readUntilLine(QProcess &process, QByteArray &out, const QByteArray &line)

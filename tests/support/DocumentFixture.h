@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/ElementProps.h"
 #include "document/TFormData.h"
+#include "support/Patience.h"
 
 #include <QTest>
 #include <QWidget>
@@ -51,7 +52,7 @@ struct DocumentFixture {
         doc->setUp({&window, page, &host, {shapes[0], shapes[1], shapes[2], shapes[3], shapes[4]}, {}, {}, 0, 0});
         doc->DispMode = displayMode;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kPatienceMs));
     }
 
     ~DocumentFixture() { doc.reset(); }

@@ -1,5 +1,6 @@
 // Someone else answering at a catalog server's address, recording what clients send it.
 #include "support/ServerImpostor.h"
+#include "support/Patience.h"
 
 #include <QHostAddress>
 #include <QMutexLocker>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-// A client that stopped sending makes the socket report its end at once; this bound is only for one that hangs.
-constexpr int kPatienceMs = 60000;
 constexpr quint32 kTlsRequest = 80877103;
 constexpr quint32 kGssRequest = 80877104;
 

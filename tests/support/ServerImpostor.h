@@ -15,7 +15,7 @@ class ServerImpostor : public QThread
 {
 public:
     enum class Tls {
-        Refused,     // answers the TLS request with "no", as a server without TLS does
+        Refused,        // answers the TLS request with "no", as a server without TLS does
         OwnCertificate, // accepts TLS with a self-signed certificate that no CA of the user's signed
     };
     // Listens on 127.0.0.1 at a free port; for Tls::OwnCertificate, certificate and key are PEM files.

@@ -21,10 +21,3 @@ void reset();
 void breakConnections();
 
 } // namespace TestEngine
-
-// Skips the current test when the catalogs are on the server: for what only a catalog file has.
-#define SKIP_ON_SERVER(why)                                                                                            \
-    do {                                                                                                               \
-        if (TestEngine::onServer())                                                                                    \
-            QSKIP(why);                                                                                                \
-    } while (false)

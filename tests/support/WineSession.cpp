@@ -1,5 +1,6 @@
 // A private Wine prefix for tests.
 #include "support/WineSession.h"
+#include "support/Patience.h"
 
 #include "support/XSession.h"
 
@@ -23,7 +24,7 @@ WineSession::~WineSession()
         QProcess server;
         server.setProcessEnvironment(m_environment);
         server.start("wineserver", {"-k"});
-        server.waitForFinished(10000);
+        server.waitForFinished(kPatienceMs);
         waitForServerExit();
     }
 }
@@ -47,7 +48,7 @@ QString WineSession::start()
     boot.setProcessEnvironment(m_environment);
     boot.setProcessChannelMode(QProcess::MergedChannels);
     boot.start("wineboot", {"--init"});
-    if (!boot.waitForFinished(120000) || boot.exitCode() != 0) {
+    if (!boot.waitForFinished(2 * kPatienceMs) || boot.exitCode() != 0) {
         return "wineboot --init failed: " + QString::fromLocal8Bit(boot.readAll());
     }
     if (!QDir(prefix() + "/drive_c/windows").exists()) {
@@ -100,9 +101,9 @@ QString WineSession::waitForServerExit()
     QProcess server;
     server.setProcessEnvironment(m_environment);
     server.start("wineserver", {"-w"});
-    if (!server.waitForFinished(30000)) {
+    if (!server.waitForFinished(kPatienceMs)) {
         stopProcess(server);
-        return "the wine server did not end within 30 s";
+        return "the wine server did not end within " + QString::number(kPatienceMs / 1000) + " s";
     }
     return {};
 }

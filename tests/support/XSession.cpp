@@ -1,5 +1,6 @@
 // A private X server for tests, with an optional window manager.
 #include "support/XSession.h"
+#include "support/Patience.h"
 
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -117,9 +118,9 @@ void stopProcess(QProcess &process)
         return;
     }
     process.terminate();
-    if (!process.waitForFinished(1000)) {
+    if (!process.waitForFinished(kPatienceMs)) {
         process.kill();
-        process.waitForFinished(1000);
+        process.waitForFinished(kPatienceMs);
     }
 }
 
@@ -197,7 +198,7 @@ void XSession::stopWindowManager(bool kill)
     }
     if (kill) {
         m_manager->kill();
-        m_manager->waitForFinished(1000);
+        m_manager->waitForFinished(kPatienceMs);
     }
     stopProcess(*m_manager);
     m_manager.reset();
@@ -221,7 +222,7 @@ QString XSession::setKeyboardLayout(const QString &layout)
     }
     QProcess process;
     process.start("setxkbmap", {"-layout", layout});
-    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(kPatienceMs) || process.exitCode() != 0) {
         return "setxkbmap -layout " + layout + " failed: " + QString::fromLocal8Bit(process.readAllStandardError());
     }
     return {};

@@ -1,5 +1,6 @@
 // Tests of the UiService's real boxes and dialogs: default buttons, lines broken between phrases, and the file
 // dialogs' dates in Japanese (the test runs under C.UTF-8).
+#include "support/Patience.h"
 #include "ui/UiService.h"
 
 #include <QAbstractItemView>
@@ -37,7 +38,7 @@ private:
 void TestUiService::whenModal(std::function<void(QWidget *)> check)
 {
     QTimer::singleShot(0, [check] {
-        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, kPatienceMs));
         QPointer<QWidget> modal = QApplication::activeModalWidget();
         check(modal);
         if (auto *dialog = qobject_cast<QDialog *>(modal.data()); dialog && dialog->isVisible())
@@ -138,7 +139,7 @@ void TestUiService::fileDialogDatesAreJapanese()
                                      QStringLiteral("a.krd"), 1, Qt::MatchExactly);
             return found.isEmpty() ? QString() : found.first().siblingAtColumn(3).data().toString();
         };
-        QVERIFY(QTest::qWaitFor([&] { return !dateOf().isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !dateOf().isEmpty(); }, kPatienceMs));
         shown = dateOf();
         dialog->reject();
     });
@@ -157,7 +158,7 @@ void TestUiService::fileDialogGivesTheActivationBack()
     opener.show();
     other.show();
     opener.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &opener);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &opener, kPatienceMs);
     QtUi ui;
     for (const bool save : {false, true}) {
         whenModal([&](QWidget *dialog) {
@@ -170,7 +171,7 @@ void TestUiService::fileDialogGivesTheActivationBack()
                                         QDir::tempPath(),
                                         {}};
         QVERIFY(save ? ui.saveFile(&opener, request).isEmpty() : ui.openFile(&opener, request).isEmpty());
-        QTRY_COMPARE(QApplication::activeWindow(), &opener);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &opener, kPatienceMs);
     }
 }
 

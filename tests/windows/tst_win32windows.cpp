@@ -3,6 +3,7 @@
 #include "jwcad/JwLink.h"
 #include "jwcad/platform/JwwProgramPath.h"
 #include "jwcad/platform/WindowSystem.h"
+#include "support/Patience.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 const QString kTitle = QStringLiteral("無題 - jw_win");
 const QString kOwnedTitle = QStringLiteral("ツールバー - jw_win");
 // Wine handles a key stroke in its own processes; on a loaded machine that takes seconds.
-constexpr int kWineTimeout = 30000;
+constexpr int kWineTimeout = kPatienceMs;
 
 QString qs(const std::u16string &text)
 {

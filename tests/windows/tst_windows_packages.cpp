@@ -2,6 +2,7 @@
 // program keeping its files in %APPDATA%\k-rondo and running a transform in a Win32 stand-in of Jw_cad, the
 // uninstaller keeping the user's files, and the portable zip doing the same with its files beside itself.
 #include "e2e/E2eFixture.h"
+#include "support/Patience.h"
 #include "support/WineSession.h"
 
 #include <QDir>
@@ -108,7 +109,7 @@ void TestWindowsPackages::initTestCase()
     m_fx->writeMenu(buttonMenu());
     m_wine.startProgram(driveC("jww/Jw_win.exe"),
                         {"--log", WineSession::windowsPath(m_fx->path(QStringLiteral("keys.log")))});
-    QVERIFY2(!E2eFixture::windowRect(QStringLiteral("無題 - jw_win"), 60000).isEmpty(),
+    QVERIFY2(!E2eFixture::windowRect(QStringLiteral("無題 - jw_win"), kPatienceMs).isEmpty(),
              "the Win32 stand-in's window did not appear");
     QVERIFY(run(QStringLiteral("xdotool"), {"search", "--name", "jw_win$", "windowmove", "%@", "700", "500"}));
 }
@@ -127,7 +128,7 @@ void TestWindowsPackages::installerInstallsTheProgram()
              QString());
     QVERIFY2(uninstallKey.contains(QStringLiteral("Uninstall.exe")), qPrintable(uninstallKey));
     QVERIFY(QFileInfo::exists(startMenuShortcut()));
-    QVERIFY2(waitForFile(desktopMenuEntry(), true, 30000), "Wine made no menu entry for the Start-menu shortcut");
+    QVERIFY2(waitForFile(desktopMenuEntry(), true, kPatienceMs), "Wine made no menu entry for the Start-menu shortcut");
 }
 
 void TestWindowsPackages::installedProgramKeepsItsFilesInAppData()
@@ -135,9 +136,9 @@ void TestWindowsPackages::installedProgramKeepsItsFilesInAppData()
     QVERIFY(!QFileInfo::exists(appData()));
     QVERIFY(
         m_fx->launchCommand(QStringLiteral("wine"), {installed() + "/k-rondo.exe"}, m_wine.environment()).isEmpty());
-    QVERIFY2(waitForFile(appData() + "/k-rondo.s3db", true, 60000), "the catalog did not appear in %APPDATA%");
+    QVERIFY2(waitForFile(appData() + "/k-rondo.s3db", true, kPatienceMs), "the catalog did not appear in %APPDATA%");
     closeProgram();
-    QVERIFY2(waitForFile(appData() + "/k-rondo.ini", true, 30000), "no settings file in %APPDATA%");
+    QVERIFY2(waitForFile(appData() + "/k-rondo.ini", true, kPatienceMs), "no settings file in %APPDATA%");
     QVERIFY(!QFileInfo::exists(installed() + "/k-rondo.s3db"));
     QVERIFY(!QFileInfo::exists(installed() + "/k-rondo.ini"));
 }
@@ -154,13 +155,13 @@ void TestWindowsPackages::uninstallerKeepsTheUsersFiles()
 {
     QCOMPARE(m_wine.run({installed() + "/Uninstall.exe", "/S"}), QString());
     // The uninstaller runs on from a copy of itself in the temporary folder.
-    QVERIFY2(waitForFile(installed() + "/k-rondo.exe", false, 60000), "the uninstaller left the program");
-    QVERIFY(waitForFile(installed(), false, 30000));
+    QVERIFY2(waitForFile(installed() + "/k-rondo.exe", false, kPatienceMs), "the uninstaller left the program");
+    QVERIFY(waitForFile(installed(), false, kPatienceMs));
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.ini"));
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.s3db"));
     // No Start-menu entry is left behind, neither the shortcut nor the desktop menu's entry Wine made for it.
     QVERIFY(!QFileInfo::exists(startMenuShortcut()));
-    QVERIFY2(waitForFile(desktopMenuEntry(), false, 30000), "the desktop menu still lists k-rondo");
+    QVERIFY2(waitForFile(desktopMenuEntry(), false, kPatienceMs), "the desktop menu still lists k-rondo");
     QVERIFY(
         !m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)"}).isEmpty());
 }
@@ -193,7 +194,7 @@ void TestWindowsPackages::prepareData(const QString &folder)
 void TestWindowsPackages::startProgram(const QString &exe)
 {
     QCOMPARE(m_fx->startCommand(QStringLiteral("wine"), {exe}, m_wine.environment()), QString());
-    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window found"), 60000),
+    QVERIFY2(m_fx->waitForProgramLine(QStringLiteral("Jw_cad window found"), kPatienceMs),
              "k-rondo did not find the stand-in");
 }
 
@@ -202,7 +203,7 @@ void TestWindowsPackages::pressAndCheck()
     QFile::remove(driveC("jww/k_rondo.bat"));
     m_fx->press(kButton);
     ++m_presses;
-    const QStringList log = E2eFixture::waitForLines(m_fx->path(QStringLiteral("keys.log")), m_presses, 30000);
+    const QStringList log = E2eFixture::waitForLines(m_fx->path(QStringLiteral("keys.log")), m_presses, kPatienceMs);
     QCOMPARE(log.size(), m_presses);
     QCOMPARE(log.last(), QStringLiteral("ctrl+A bat=C:\\gaihen\\w.bat exists=1"));
     const QStringList stub = m_fx->stub(driveC("jww"));
@@ -214,10 +215,10 @@ void TestWindowsPackages::closeProgram()
 {
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(!(window = E2eFixture::windowsTitled(QStringLiteral("k-rondo")).value(0)).isEmpty(),
-                             60000);
+                             kPatienceMs);
     QVERIFY(run(QStringLiteral("xdotool"), {"windowactivate", "--sync", window.trimmed()}));
     E2eFixture::keys({QStringLiteral("alt+F4")});
-    QVERIFY2(m_fx->program()->waitForFinished(60000), "k-rondo did not end after Alt+F4");
+    QVERIFY2(m_fx->program()->waitForFinished(kPatienceMs), "k-rondo did not end after Alt+F4");
 }
 
 int main(int argc, char *argv[])
