@@ -2,6 +2,7 @@
 #include "app/AppWindows.h"
 
 #include "app/TForm7.h"
+#include "catalogui/FolderRegistration.h"
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
 #include "catalogui/TForm4.h"
@@ -49,6 +50,9 @@ void AppWindows::create(QWidget *owner)
     Form4->Form5 = Form5;
     Form4->Form6 = Form6;
     Form4->FormN1 = FormN1;
+    Registration = new FolderRegistration(owner);
+    Registration->Form6 = Form6;
+    Form4->Registration = Registration;
     // Both transform pickers open the tag picker from their tag text.
     Form8->Form6 = Form6;
     Form8s->Form6 = Form6;

@@ -4,6 +4,7 @@
 class QWidget;
 class TForm2;
 class TForm3;
+class FolderRegistration;
 class TForm4;
 class TForm5;
 class TForm6;
@@ -30,6 +31,7 @@ struct AppWindows {
 
     TForm3 *Form3 = nullptr;
     TForm4 *Form4 = nullptr;
+    FolderRegistration *Registration = nullptr;
     TForm2 *Form2 = nullptr;
     TForm6 *Form6 = nullptr;
     TForm5 *Form5 = nullptr;

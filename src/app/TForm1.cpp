@@ -272,6 +272,7 @@ void TForm1::buildDataMenu()
     addItem(m, "MnuDataPname", QStringLiteral("作成者名データ作成(&P)"), this, [this] { MnuDataPnameClick(); });
     addItem(m, "MnuDataTag", QStringLiteral("タグデータ作成(&T)"), this, [this] { MnuDataTagClick(); });
     addItem(m, "MnuDataGhen", QStringLiteral("外部変形データ作成(&G)"), this, [this] { MnuDataGhenClick(); });
+    addItem(m, "MnuDataFolder", QStringLiteral("フォルダから登録(&F)"), this, [this] { MnuDataFolderClick(); });
     addSeparator(m, "N6");
     addItem(m, "MnuDataInp", QStringLiteral("外部変形データ\u3000ファイル入力(&I)"), this,
             [this] { MnuDataInpClick(); });

@@ -105,6 +105,8 @@ public:
     void MnuVisuReDrawClick();
     void MnuSetClick();
     void MnuDataGhenClick();
+    // The transform editor, opening with its registration from a folder.
+    void MnuDataFolderClick();
     void MnuDataPnameClick();
     void MnuDataTagClick();
     void MnuDataInpClick();

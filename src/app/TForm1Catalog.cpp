@@ -68,6 +68,12 @@ QString skippedLinesText(const ImportReport &r, const QString &file)
 // The status bar's word on an import that went through to its end.
 QString importDoneText(const ImportReport &r)
 {
+    if (r.duplicates > 0)
+        return QStringLiteral(
+                   "外部変形データを読み込みました（追加 %1 件、更新 %2 件、登録済みのため入力しなかった行 %3 件）。")
+            .arg(r.added)
+            .arg(r.updated)
+            .arg(r.duplicates);
     return QStringLiteral("外部変形データを読み込みました（追加 %1 件、更新 %2 件）。").arg(r.added).arg(r.updated);
 }
 

@@ -1,4 +1,5 @@
-// Main window: opening the transform editor, which works on the catalog while the main connection is closed.
+// Main window: opening the transform editor (for itself, or for a registration from a folder), which works on the
+// catalog while the main connection is closed.
 #include "app/TForm1.h"
 
 #include "catalog/Catalog.h"
@@ -6,6 +7,12 @@
 #include "catalogui/TForm4.h"
 #include "jwcad/platform/WindowSystem.h"
 #include "ui/UiService.h"
+
+void TForm1::MnuDataFolderClick()
+{
+    Windows.Form4->StartWithFolder = true;
+    MnuDataGhenClick();
+}
 
 void TForm1::MnuDataGhenClick()
 {

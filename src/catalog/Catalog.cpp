@@ -560,6 +560,11 @@ CatalogResult<QStringList> Catalog::tagNames()
     return column(wholeTable(Table::Tags), QStringLiteral("T"));
 }
 
+CatalogResult<QStringList> Catalog::batchFiles()
+{
+    return column(wholeTable(Table::Transforms), QStringLiteral("BFILE"));
+}
+
 CatalogResult<QVector<QStringList>> Catalog::transformsOf(const QString &author)
 {
     return read(transformsQuery(author));

@@ -145,6 +145,8 @@ public:
     // The author names and the tag names, in the stored order (as wholeTable reads them).
     CatalogResult<QStringList> authorNames();
     CatalogResult<QStringList> tagNames();
+    // The batch file of every transform, in the stored order.
+    CatalogResult<QStringList> batchFiles();
     // The transforms of author ("" for every author), all seven columns, by number: the transform editor's view.
     CatalogResult<QVector<QStringList>> transformsOf(const QString &author);
     // The transforms a search finds: searchQuery on this connection's engine.

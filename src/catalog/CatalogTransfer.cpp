@@ -157,6 +157,7 @@ CatalogStatus Importer::addLine(const Fields &f, const Tags &tags, ImportReport 
         return insertTransform(f, report);
     if (m_rule == DuplicateRule::Update)
         return updateTransforms(f, report);
+    ++report.duplicates;
     return {};
 }
 
@@ -544,7 +545,39 @@ ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateR
     if (CatalogStatus status = timed(report.phases.commit, [&] { return importer.commit(); }); !status)
         return refused(status);
     report.direct = importer.direct();
+    qCInfo(lcCatalog).noquote() << "import of" << path << "stored:" << report.added << "added," << report.updated
+                                << "updated," << report.duplicates << "skipped as registered already," << report.skipped
+                                << "skipped with fewer than six items";
     logPhases(report, importer.direct());
+    return report;
+}
+
+ImportReport registerTransforms(Catalog &catalog, const QVector<NewTransform> &transforms)
+{
+    ImportReport report;
+    Importer importer(catalog, DuplicateRule::Add);
+    if (CatalogStatus status = importer.lock(); !status)
+        return refused(status);
+    if (CatalogStatus status = importer.loadExisting(); !status)
+        return refused(status);
+    for (const NewTransform &t : transforms) {
+        Tags tags;
+        for (const QStringView tag : QStringView(t.tags).split(u',', Qt::SkipEmptyParts))
+            if (!tag.trimmed().isEmpty())
+                tags.append(tag.trimmed());
+        if (!importer.numbersLeft(tags.size())) {
+            qCWarning(lcCatalog) << "registration refused: the numbers are used up";
+            ImportReport used;
+            used.failure = Failure::NumbersUsedUp;
+            return used;
+        }
+        const Fields f{t.name, t.batchFile, t.author, t.explanation, {}, t.tags};
+        if (CatalogStatus status = importer.addLine(f, tags, report); !status)
+            return refused(status);
+    }
+    if (CatalogStatus status = importer.commit(); !status)
+        return refused(status);
+    qCInfo(lcCatalog) << "registered" << report.added << "transforms from a folder";
     return report;
 }
 

@@ -41,6 +41,7 @@ struct ImportReport {
     int added = 0;          // transforms added
     int updated = 0;        // transforms updated
     int skipped = 0;        // lines not imported because they hold fewer than six items (empty lines aside)
+    int duplicates = 0;     // lines not imported because their author and name are registered (rule Skip)
     bool direct = false;    // the rows went through the database's own interface (SQLite's, or the server's COPY)
     ImportPhases phases;
 };
@@ -50,6 +51,20 @@ struct ImportReport {
 // duplicate rule. The first statement the catalog refuses ends the import and nothing of it is kept; the
 // lines before a read error or a cut-off last line are kept. The file is read piece by piece, never held whole.
 [[nodiscard]] ImportReport importCatalogFile(Catalog &catalog, const QString &path, DuplicateRule rule);
+
+// One transform to register from a folder: its name, batch file, author, explanation and tags ("," between them).
+struct NewTransform {
+    QString name;
+    QString batchFile;
+    QString author;
+    QString explanation;
+    QString tags;
+};
+
+// Registers transforms in one write under the catalog's write rule, as an import of their lines with the rule
+// 追加登録: numbers after the highest, a new author or tag registered too. The first refusal, or numbers that
+// do not reach, keeps nothing (Failure::Database or Failure::NumbersUsedUp, added 0).
+[[nodiscard]] ImportReport registerTransforms(Catalog &catalog, const QVector<NewTransform> &transforms);
 
 struct ExportReport {
     enum class Failure {

@@ -9,6 +9,20 @@ int FolderTree::add(const QString &text, int parent)
     return count() - 1;
 }
 
+void FolderTree::addFiles(int n, const QStringList &names)
+{
+    for (const QString &name : names) {
+        Found &found = m_files[name.toCaseFolded()];
+        if (found.node < 0 || n < found.node)
+            found = {n, name};
+    }
+}
+
+FolderTree::Found FolderTree::find(const QString &name) const
+{
+    return m_files.value(name.toCaseFolded());
+}
+
 QString FolderTree::path(int n) const
 {
     QString p;

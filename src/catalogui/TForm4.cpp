@@ -11,9 +11,11 @@
 #include "ui/UiService.h"
 
 #include <QHeaderView>
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <utility>
 
 #include <limits>
 
@@ -72,6 +74,7 @@ void TForm4::connectControls()
         {Button4, &TForm4::Button4Click},   {Button5, &TForm4::Button5Click},   {Button6, &TForm4::Button6Click},
         {Button7, &TForm4::Button7Click},   {Button8, &TForm4::Button8Click},   {Button9, &TForm4::Button9Click},
         {Button10, &TForm4::Button10Click}, {Button11, &TForm4::Button11Click}, {Button12, &TForm4::Button12Click},
+        {Button13, &TForm4::Button13Click},
     };
     for (const auto &[button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, handler);
@@ -106,8 +109,12 @@ void TForm4::resetStatus()
 void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // Opened for a registration from a folder: it starts once the editor is on the screen beneath it.
+    if (std::exchange(StartWithFolder, false))
+        QMetaObject::invokeMethod(this, &TForm4::Button13Click, Qt::QueuedConnection);
 }
 
 void TForm4::FormShow()

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "catalog/Catalog.h"
+#include "catalog/CatalogTransfer.h"
+#include "catalogui/BatchListing.h"
 #include "catalogui/FolderTree.h"
 #include "catalogui/GaihenModel.h"
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <functional>
 
+class FolderRegistration;
 class TForm5;
 class TForm6;
 class TFormN1;
@@ -39,6 +42,9 @@ public:
     TForm5 *Form5 = nullptr;
     TForm6 *Form6 = nullptr;
     TFormN1 *FormN1 = nullptr;
+    // The list of a registration from a folder, and whether the next showing starts one at once.
+    FolderRegistration *Registration = nullptr;
+    bool StartWithFolder = false;
     // Window-system services: whether Esc is held down now, and the shell's open for web addresses.
     std::function<bool()> isEscDown = [] { return false; };
     std::function<void(const QString &)> shellOpen = [](const QString &) {};
@@ -71,7 +77,7 @@ public:
     int CheckInputNo();
     // The highest number stored or in the grid; the reason when the stored numbers cannot be read.
     CatalogResult<int> GetMaxNo();
-    // The title comment on the first line of a .bat file; "" for any other file.
+    // The title comment of a .bat file (BatchFile::read); "" for any other file.
     static QString GetBatFirstLine(const QString &fn);
     // The batch search's steps.
     void TreeMake();
@@ -95,6 +101,8 @@ public slots:
     void Button10Click();
     void Button11Click();
     void Button12Click();
+    // Registration from a folder: every .bat below a chosen folder listed, the ticked ones registered at once.
+    void Button13Click();
     void SG1DblClick();
 
 protected:
@@ -152,7 +160,10 @@ private:
     // Batch search: reads the Esc key now and then and keeps the window painted meanwhile.
     void EscTest();
     void keepPainting();
-    bool searchRow(int r);
+    void searchRow(int r);
+    // Registration from a folder: the listing, then the rows written in one write and shown.
+    [[nodiscard]] bool listFolder(const QString &folder, BatchListing &listing, QStringList &authors);
+    void registerChosen(const QVector<NewTransform> &transforms);
 
     GaihenModel *m_model = nullptr;
     // The view's rows as read last: a rewrite replaces them only while the catalog still holds them.
@@ -162,6 +173,7 @@ private:
     Catalog m_catalog;
     bool m_busy = false;
     QVector<FolderTree::Node> m_pending;
+    int m_notFound = 0; // selected rows whose batch file the last search found nowhere
     QElapsedTimer m_escPoll;
     QElapsedTimer m_paint;
 };

@@ -4,6 +4,7 @@
 #include "catalogui/CellEditor.h"
 #include "catalogui/TForm5.h"
 #include "catalogui/TForm6.h"
+#include "catalogui/TransformPicker.h"
 #include "ui/UiService.h"
 
 #include <QFileInfo>
@@ -162,11 +163,9 @@ void TForm4::chooseTag(int r)
     if (!Form6)
         return;
     UiService::get().modal(Form6);
-    const QString tag = Form6->result;
     const QString cell = m_model->text(r, kTag);
-    if (tag.isEmpty() || cell.contains(tag))
-        return;
-    m_model->setText(r, kTag, cell.trimmed().isEmpty() ? cell + tag : cell + u',' + tag);
+    if (const QString tagged = withTag(cell, Form6->result); tagged != cell)
+        m_model->setText(r, kTag, tagged);
 }
 
 bool TForm4::eventFilter(QObject *watched, QEvent *event)

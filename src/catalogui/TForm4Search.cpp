@@ -1,7 +1,8 @@
 // Transform editor's batch-file search: finds missing batch files of the selected rows under a chosen folder.
 #include "catalogui/TForm4.h"
 
-#include "common/TextFile.h"
+#include "catalogui/BatchFile.h"
+#include "catalogui/BatchListing.h"
 #include "ui/UiService.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@ const int kBatch = 2;
 // How often the window is repainted and the Esc key read while a search runs, in milliseconds.
 const int kPaintEvery = 50;
 const int kEscEvery = 10;
-// A first line longer than this is cut: a file without line ends is never read whole.
-const qint64 kFirstLineLimit = 64 * 1024;
 
 // The file-name part of a path written in either form; all of it when it has no folder part.
 QString fileNamePart(const QString &path)
@@ -25,37 +24,11 @@ QString fileNamePart(const QString &path)
     return path.mid(cut + 1);
 }
 
-// Trims characters up to the blank from both ends, as the batch files' own tools do.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) <= u' ')
-        ++b;
-    while (e > b && s.at(e - 1) <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString withSeparator(const QString &folder)
-{
-    return folder.endsWith(QDir::separator()) || folder.endsWith(u'/') ? folder : folder + QDir::separator();
-}
 } // namespace
 
 QString TForm4::GetBatFirstLine(const QString &fn)
 {
-    const QFileInfo info(fn);
-    if (!info.isFile() || info.suffix().toUpper() != QStringLiteral("BAT"))
-        return {};
-    QFile file(fn);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray line = file.readLine(kFirstLineLimit);
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    const QString text = trimBlanks(TextFile::decode(line));
-    return trimBlanks(text.left(4).toUpper() == QStringLiteral("@REM") ? text.mid(4) : text.mid(3));
+    return BatchFile::read(fn).title;
 }
 
 void TForm4::Button10Click()
@@ -63,7 +36,7 @@ void TForm4::Button10Click()
     const QString chosen = UiService::get().chooseFolder(this, QStringLiteral("検索フォルダの指定"), GFold);
     if (chosen.isEmpty())
         return;
-    const QString f = withSeparator(chosen);
+    const QString f = folderWithSeparator(chosen);
     m_busy = true;
     ESCflag = false;
     m_escPoll.invalidate();
@@ -77,7 +50,12 @@ void TForm4::Button10Click()
     }
     setStatus(QStringLiteral("検索中です(Esc:中断)"));
     BatSearchFromTreeView();
-    setStatus(ESCflag ? QStringLiteral("検索中断しました") : QStringLiteral("※") + statusHint());
+    if (ESCflag)
+        setStatus(QStringLiteral("検索中断しました"));
+    else if (m_notFound > 0)
+        setStatus(QStringLiteral("%1 件は見つかりませんでした").arg(m_notFound));
+    else
+        setStatus(QStringLiteral("※") + statusHint());
     m_busy = false;
 }
 
@@ -118,20 +96,27 @@ void TForm4::TreeMake()
 
 void TForm4::SearchDir(const QString &pn, int p)
 {
-    // Links are not followed, so a link back up the tree cannot make it endless.
-    QDirIterator it(pn, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    QStringList names;
-    while (it.hasNext()) {
-        if (!names.isEmpty()) {
+    // Links to folders are not followed, so a link back up the tree cannot make it endless.
+    QDirIterator it(pn, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    QStringList folders;
+    QStringList files;
+    for (bool first = true; it.hasNext(); first = false) {
+        if (!first) {
             EscTest();
             if (ESCflag)
                 break;
         }
-        names.append(it.nextFileInfo().fileName());
+        const QFileInfo entry = it.nextFileInfo();
+        if (entry.isDir() && !entry.isSymLink())
+            folders.append(entry.fileName());
+        else if (entry.isFile())
+            files.append(entry.fileName());
     }
-    // The first folder listed is visited first.
-    for (qsizetype i = names.size(); i-- > 0;)
-        m_pending.append({names.at(i), p});
+    TreeView1.addFiles(p, files);
+    // Folders are visited in name order without letter case, as Windows lists them; the first is visited first.
+    std::sort(folders.begin(), folders.end(), inWindowsOrder);
+    for (qsizetype i = folders.size(); i-- > 0;)
+        m_pending.append({folders.at(i), p});
 }
 
 QString TForm4::GetTreePath(int n) const
@@ -141,31 +126,29 @@ QString TForm4::GetTreePath(int n) const
 
 void TForm4::BatSearchFromTreeView()
 {
+    m_notFound = 0;
     const QRect sel = gridSelection();
     for (int r = sel.top(); r <= sel.bottom(); ++r) {
         EscTest();
-        if (ESCflag || !searchRow(r))
+        if (ESCflag)
             return;
+        searchRow(r);
     }
 }
 
-// Looks for the row's batch file in every collected folder; false when Esc stopped the search.
-bool TForm4::searchRow(int r)
+// Looks the row's batch file up in the collected folders; a row not found is counted.
+void TForm4::searchRow(int r)
 {
     const QString b = m_model->text(r, kBatch);
     const QString name = fileNamePart(b);
     if (b.isEmpty() || name.isEmpty() || (name != b && QFileInfo::exists(b)))
-        return true;
-    setStatus(QStringLiteral("検索中です(Esc:中断)：") + name);
-    for (int i = 0; i < TreeView1.count(); ++i) {
-        EscTest();
-        if (ESCflag)
-            return false;
-        const QString found = GetTreePath(i) + name;
-        if (QFileInfo::exists(found)) {
-            fillFromBatchFile(r, found);
-            return true;
-        }
-    }
-    return true;
+        return;
+    // The status is painted with the window now and then: one repaint a row would cost more than the lookup.
+    StatusBar1->showMessage(QStringLiteral("検索中です(Esc:中断)：") + name);
+    m_escPoll.invalidate();
+    const FolderTree::Found found = TreeView1.find(name);
+    if (found.node < 0)
+        ++m_notFound;
+    else
+        fillFromBatchFile(r, GetTreePath(found.node) + found.name);
 }

@@ -353,20 +353,35 @@ QByteArray encode(QStringView text)
     return encodedWith(encoder, text);
 }
 
-QString firstUnencodable(const QString &text)
+namespace {
+// The first character of text whose bytes do not read back: as itself, or (lookAlikesHeld) as the look-alike
+// encode writes in its place.
+QString firstNotReadBack(const QString &text, bool lookAlikesHeld)
 {
     QStringEncoder encoder = makeEncoder();
     QStringDecoder decoder = makeDecoder();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, length);
-        // What the file holds is the look-alike when there is one; a character is kept when it reads back.
         const QString written = length == 1 ? QString(bestFit(character.at(0))) : character;
-        if (decoder.decode(encoder.encode(written)) != written)
+        const QString expected = lookAlikesHeld ? written : character;
+        if (decoder.decode(encoder.encode(written)) != expected)
             return character;
         i += length - 1;
     }
     return {};
+}
+} // namespace
+
+QString firstUnencodable(const QString &text)
+{
+    // What the file holds is the look-alike when there is one; a character is kept when it reads back.
+    return firstNotReadBack(text, true);
+}
+
+QString firstChangedInPath(const QString &path)
+{
+    return firstNotReadBack(path, false);
 }
 
 QString decode(const QByteArray &bytes)

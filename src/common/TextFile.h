@@ -20,6 +20,9 @@ QByteArray encode(QStringView text);
 // The first character of text that the ANSI code page cannot hold (encode writes "?" or another
 // character for it), or "" when it holds them all. Look-alikes that encode maps count as held.
 QString firstUnencodable(const QString &text);
+// The same for a path that another program must open: a look-alike names another file (¥ becomes a backslash,
+// another folder), so a character that encode writes as a look-alike counts as not held either.
+QString firstChangedInPath(const QString &path);
 
 // Decodes one file's bytes: UTF-8 when the data starts with a UTF-8 byte-order mark or is valid UTF-8
 // holding at least one sequence of three or more bytes, else the ANSI code page (the rule: files from

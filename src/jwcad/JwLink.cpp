@@ -57,7 +57,7 @@ QStringList stubLines(const QString &batchPath)
 
 QString characterStubCannotHold(const QString &batchPath)
 {
-    return TextFile::firstUnencodable(batchPath);
+    return TextFile::firstChangedInPath(batchPath);
 }
 
 bool writeStub(const QString &path, const QString &batchPath, QString *error)

@@ -21,8 +21,9 @@ QString folderPart(const QString &path);
 QString stubPath(const QString &jwFolder);
 // The eleven lines of the stub that names the registered batch file (in the form Jw_cad reads).
 QStringList stubLines(const QString &batchPath);
-// The first character of batchPath that the stub's code page cannot hold, or "": such a path would be
-// written garbled ("?" in its place) and Jw_cad would run a file that does not exist.
+// The first character of batchPath that the stub's code page cannot hold as itself, or "": such a path would be
+// written garbled ("?" in its place) or as a look-alike (a yen sign as a backslash), and Jw_cad would run a file
+// that does not exist, or another one.
 QString characterStubCannotHold(const QString &batchPath);
 // Writes the stub (code page 932, CR LF). False, with the reason in error, when it cannot be written.
 [[nodiscard]] bool writeStub(const QString &path, const QString &batchPath, QString *error);

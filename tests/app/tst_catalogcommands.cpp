@@ -244,6 +244,14 @@ void TestCatalogCommands::importRegistersAndFollowsTheDuplicateRule()
     QCOMPARE(m_form->StatusBar1->currentMessage(),
              QStringLiteral("外部変形データを読み込みました（追加 1 件、更新 0 件）。"));
 
+    // The default rule 入力しない says how many lines it left out.
+    m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
+    m_form->MnuDataInpClick();
+    QCOMPARE(all(Catalog::Table::Transforms).size(), 1);
+    QCOMPARE(m_form->StatusBar1->currentMessage(),
+             QStringLiteral(
+                 "外部変形データを読み込みました（追加 0 件、更新 0 件、登録済みのため入力しなかった行 1 件）。"));
+
     m_form->JwSw1 = 1;
     m_ui->fileAnswers.enqueue(path(QStringLiteral("in.csv")));
     m_form->MnuDataInpClick();

@@ -205,6 +205,10 @@ void TestRunner::refusals_data()
     QTest::newRow("batch path the stub cannot hold")
         << "write:M\u00FCller.bat" << true << true
         << "バッチファイルのパスに Jw_cad へ渡せない文字「\u00FC」があるため、実行できません。\n%path";
+    // Written as code page 932 the yen sign would be a backslash: Jw_cad would look in a folder "価格".
+    QTest::newRow("batch path with a look-alike")
+        << "write:価格\u00A5100.bat" << true << true
+        << "バッチファイルのパスに Jw_cad へ渡せない文字「\u00A5」があるため、実行できません。\n%path";
     QTest::newRow("not registered") << "" << true << true << "メニューにファイルが登録されていません。";
     QTest::newRow("other file missing") << "missing.pdf" << true << true
                                         << "メニュー登録されたファイルが存在しません。";

@@ -128,9 +128,17 @@ void TestStartup::createsAllWindowsInOrder()
     FakeUi ui;
     TForm1 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("k-rondo"));
-    const QStringList expected = {"Form3",  "Form4",  "Form2",  "Form6",  "Form5",  "Form7",  "Form8s",
-                                  "Form14", "Form12", "FormP3", "Form9",  "Form11", "FormK",  "Form15",
-                                  "FormP1", "FormP2", "Form16", "FormN1", "Form13", "Form10", "Form8"};
+    const QStringList expected = {"Form3",  "Form4",
+                                  "Form2",  "Form6",
+                                  "Form5",  "Form7",
+                                  "Form8s", "Form14",
+                                  "Form12", "FormP3",
+                                  "Form9",  "Form11",
+                                  "FormK",  "Form15",
+                                  "FormP1", "FormP2",
+                                  "Form16", "FormN1",
+                                  "Form13", "Form10",
+                                  "Form8",  "FolderRegistration"};
     const QStringList captions = {"タグデータ",
                                   "外部変形データ",
                                   "外部変形作成者データ",
@@ -151,7 +159,8 @@ void TestStartup::createsAllWindowsInOrder()
                                   "入力",
                                   "設定｜リストボックス",
                                   "設定｜背景付文字",
-                                  "外部変形選択"};
+                                  "外部変形選択",
+                                  "フォルダから登録"};
     QStringList names;
     QStringList titles;
     for (QObject *child : form.children()) {

@@ -24,6 +24,7 @@ private slots:
     void escWhileCollectingEmptiesTheTree();
     void escWhileSearchingKeepsRowsDone();
     void cancelledFolderDialogDoesNothing();
+    void namesAndFoldersAsWindowsHasThem();
 
 private:
     QString root(const QString &rel = {}) const { return fx->dir.filePath(QStringLiteral("root/") + rel); }
@@ -47,6 +48,8 @@ QString TestBatchSearch::file(const QString &rel, const QByteArray &bytes) const
 void TestBatchSearch::init()
 {
     fx = std::make_unique<EditorFixture>();
+    esc = false;
+    statuses.clear();
     file(QStringLiteral("top.bat"));
     file(QStringLiteral("same.bat"));
     file(QStringLiteral("sub1/same.bat"));
@@ -88,7 +91,7 @@ void TestBatchSearch::repairsTheSelectedRows()
                                          root("sub1/x.bat"), root("sub2/tool.exe"), "nowhere.bat", "top.bat"}));
     QCOMPARE(fx->column(1), (QStringList{"found", "", "", "top", "same", "x", "tool", "", ""}));
     QCOMPARE(fx->column(4), (QStringList{"深い所", "", "", "x", "x", "x", "", "", ""}));
-    QCOMPARE(fx->form->statusText(), kDone);
+    QCOMPARE(fx->form->statusText(), QStringLiteral("1 件は見つかりませんでした"));
     QVERIFY(statuses.contains(QStringLiteral("検索ツリー生成中です(Esc:中断)")));
     QVERIFY(statuses.contains(QStringLiteral("検索中です(Esc:中断)：found.bat")));
     // Depth first, parents before children; hidden folders are not listed.
@@ -154,6 +157,24 @@ void TestBatchSearch::cancelledFolderDialogDoesNothing()
     QCOMPARE(fx->ui.fileRequests.size(), 1);
     QVERIFY(fx->form->TreeView1.isEmpty());
     QCOMPARE(fx->form->statusText(), QStringLiteral("追加・挿入・削除時、直前に更新されますので注意"));
+}
+
+// Jw_cad's paths are Windows paths: a name is found in any letter case (the file's own name is filled in), and
+// of two sibling folders holding it the first by name without letter case wins, whatever the disk's order.
+void TestBatchSearch::namesAndFoldersAsWindowsHasThem()
+{
+    const QString inA = file(QStringLiteral("Alpha/Draw.bat"));
+    file(QStringLiteral("beta/draw.bat"));
+    file(QStringLiteral("beta/Only.BAT"));
+    const QStringList batches = {"DRAW.bat", "only.bat", "none.bat", "C:\\jww\\none2.bat"};
+    for (int i = 0; i < batches.size(); ++i)
+        QVERIFY(fx->seed.exec(Catalog::insertGaihen(i + 1, {{}, batches.at(i)})));
+    fx->show();
+    fx->select(0, 2, 3, 2);
+    search(root());
+    QCOMPARE(fx->column(2), (QStringList{inA, root("beta/Only.BAT"), "none.bat", "C:\\jww\\none2.bat"}));
+    QCOMPARE(fx->column(1), (QStringList{"Draw", "Only", "", ""}));
+    QCOMPARE(fx->form->statusText(), QStringLiteral("2 件は見つかりませんでした"));
 }
 
 QTEST_MAIN(TestBatchSearch)

@@ -623,11 +623,21 @@ void TestTransformEditor::batFirstLine_data()
     QTest::newRow("@REM in code page 932")
         << "a.bat" << TextFile::encode(QStringLiteral("@REM 円弧を描く\r\nx")) << "円弧を描く";
     QTest::newRow("REM") << "b.BAT" << QByteArray("  REM abc  \n") << "abc";
-    QTest::newRow("other command loses three characters") << "c.bat" << QByteArray("@echo off\r\n") << "ho off";
+    QTest::newRow("rem in lower case") << "b2.bat" << QByteArray("rem abc\r\n") << "abc";
+    QTest::newRow("REM in UTF-8") << "b3.bat" << QStringLiteral("REM 円を描く\n").toUtf8() << "円を描く";
+    QTest::newRow("@echo off, control lines, then the title")
+        << "c.bat" << TextFile::encode(QStringLiteral("@echo off\r\n\r\nREM #jww\r\n@rem 線を引く\r\nREM #cd\r\n"))
+        << "線を引く";
+    QTest::newRow("control line first, then the title")
+        << "c1.bat" << QByteArray("REM #jww\r\nREM #cd\r\nREM title\r\n") << "title";
+    QTest::newRow("@echo off alone") << "c2.bat" << QByteArray("@echo off\r\n") << "";
+    QTest::newRow("a command before the comment")
+        << "c3.bat" << QByteArray("@echo off\r\njw_win.exe\r\nREM later\r\n") << "";
+    QTest::newRow("blank first line") << "c4.bat" << QByteArray("\r\nREM abc\r\n") << "";
     QTest::newRow("empty file") << "d.bat" << QByteArray() << "";
     QTest::newRow("not a batch file") << "e.txt" << QByteArray("REM abc\r\n") << "";
     QTest::newRow("no line end in a long file")
-        << "f.bat" << QByteArray("REM ") + QByteArray(200000, 'x') << QString(64 * 1024 - 5, u'x');
+        << "f.bat" << QByteArray("REM ") + QByteArray(400000, 'x') << QString(256 * 1024 - 4, u'x');
 }
 
 void TestTransformEditor::batFirstLine()

@@ -52,6 +52,8 @@ private slots:
     void encode();
     void firstUnencodable_data();
     void firstUnencodable();
+    void firstChangedInPath_data();
+    void firstChangedInPath();
     void decode_data();
     void decode();
     void splitLines_data();
@@ -110,6 +112,33 @@ void TestTextFile::firstUnencodable()
     QFETCH(QString, text);
     QFETCH(QString, character);
     QCOMPARE(TextFile::firstUnencodable(text), character);
+}
+
+void TestTextFile::firstChangedInPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("character");
+    QTest::newRow("japanese, blanks, & and %") << QStringLiteral("C:\\外部 変形\\A&B%x%\\寸法ｱ.bat") << QString();
+    QTest::newRow("yen sign, a backslash once written")
+        << QStringLiteral("C:\\価格\u00A5100\\a.bat") << QStringLiteral("\u00A5");
+    QTest::newRow("wave dash") << QStringLiteral("C:\\a\u301Cb\\a.bat") << QStringLiteral("\u301C");
+    QTest::newRow("minus sign") << QStringLiteral("C:\\a\u2212b.bat") << QStringLiteral("\u2212");
+    QTest::newRow("double vertical line") << QStringLiteral("C:\\a\u2016.bat") << QStringLiteral("\u2016");
+    QTest::newRow("em dash") << QStringLiteral("C:\\a\u2014.bat") << QStringLiteral("\u2014");
+    QTest::newRow("cent") << QStringLiteral("C:\\\u00A2.bat") << QStringLiteral("\u00A2");
+    QTest::newRow("pound") << QStringLiteral("C:\\\u00A3.bat") << QStringLiteral("\u00A3");
+    QTest::newRow("not sign") << QStringLiteral("C:\\\u00AC.bat") << QStringLiteral("\u00AC");
+    QTest::newRow("full-width look-alikes themselves")
+        << QStringLiteral("C:\\\uFF5E\uFF0D\u2225\u2015\uFFE0.bat") << QString();
+    QTest::newRow("umlaut") << QStringLiteral("C:\\M\u00FCller.bat") << QStringLiteral("\u00FC");
+}
+
+// A path that Jw_cad must open is held only by characters that read back as themselves.
+void TestTextFile::firstChangedInPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, character);
+    QCOMPARE(TextFile::firstChangedInPath(path), character);
 }
 
 void TestTextFile::decode_data()
