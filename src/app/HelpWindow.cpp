@@ -87,7 +87,7 @@ void HelpWindow::centreOver(const QWidget *parent)
     move(frame.topLeft());
 }
 
-void HelpWindow::showGuide(QWidget *parent)
+void HelpWindow::showGuide(QWidget *parent, const QString &heading)
 {
     const bool opened = theWindow.isNull();
     // Placed before it is first shown, so that the window manager takes the place as the program's.
@@ -98,4 +98,6 @@ void HelpWindow::showGuide(QWidget *parent)
     theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();
+    if (!heading.isEmpty())
+        theWindow->Browser1->scrollToAnchor(headingAnchor(heading));
 }

@@ -11,8 +11,9 @@ class HelpWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Opens the guide over parent, or raises it when it is open already: one window for the whole run.
-    static void showGuide(QWidget *parent);
+    // Opens the guide over parent, or raises it when it is open already: one window for the whole run. With a
+    // heading, the guide is shown at that chapter.
+    static void showGuide(QWidget *parent, const QString &heading = {});
     // The guide's place among the program's resources; its pictures lie in images/ beside it.
     static QUrl guideUrl();
 

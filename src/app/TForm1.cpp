@@ -604,6 +604,19 @@ void TForm1::SaveIniFile()
 }
 
 namespace {
+// The keys of a window's place that section holds, in the order they are written, with their values as read.
+QVector<QPair<QString, QString>> placeKeysOf(const IniDocument &ini, const QString &section, const WindowPlace &p)
+{
+    QStringList keys = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("W"), QStringLiteral("H")};
+    for (int c : p.columns)
+        keys.append(QStringLiteral("C") + IntToStrN(c));
+    QVector<QPair<QString, QString>> found;
+    for (const QString &key : std::as_const(keys))
+        if (ini.contains(section, key))
+            found.append({key, ini.readString(section, key, {})});
+    return found;
+}
+
 bool hasStoredPlace(const IniDocument &ini, const QString &section)
 {
     for (const char *key : {"X", "Y", "W", "H"})
@@ -642,6 +655,7 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
     for (const WindowPlace &p : windowPlaces(this, Windows)) {
         const QString s = QString::fromLatin1(p.section);
         const bool stored = hasStoredPlace(ini, s);
+        m_placesAsRead[s] = placeKeysOf(ini, s, p);
         if (p.window == this && !stored) {
             placeFirstStart();
             continue;
@@ -679,6 +693,12 @@ void TForm1::writeWindowPlaces(IniDocument &ini) const
 {
     for (const WindowPlace &p : windowPlaces(const_cast<TForm1 *>(this), Windows)) {
         const QString s = QString::fromLatin1(p.section);
+        // A window never shown this run has only the place it was given at start: nothing is invented for it.
+        if (p.window != this && !p.window->windowHandle()) {
+            for (const auto &[key, value] : m_placesAsRead.value(s))
+                ini.writeString(s, key, value);
+            continue;
+        }
         ini.writeInteger(s, QStringLiteral("X"), p.window->x());
         ini.writeInteger(s, QStringLiteral("Y"), p.window->y());
         if (p.sized) {

@@ -6,7 +6,9 @@
 #include "catalog/CatalogServer.h"
 #include "document/DocumentHost.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPair>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -68,9 +70,12 @@ public:
     // Writes the stub batch file naming g (in the form Jw_cad reads) into the folder of gp; false when it
     // cannot be written (the user has been told why).
     bool Gaihen(const QString &gp, const QString &g);
-    // Activates Jw_cad and sends the key stroke; a key not sent is reported in the status bar and the log.
-    void sendKeyToJw();
+    // Activates Jw_cad and sends the key stroke for the transform of batchPath; the status bar and the log say
+    // what was sent, or why no key was.
+    void sendKeyToJw(const QString &batchPath);
     void reportKeyNotSent(const QString &reason);
+    // Whether the Jw_cad folder (in the form Jw_cad reads) holds Jw_win.exe, in any letter case.
+    bool holdsJwProgram(const QString &folder);
     // A file that no program could be started for: said in the status bar and the log.
     void reportNoOpener(const QString &path);
     void OpenPropertyDialog(QWidget *control) override;
@@ -227,6 +232,8 @@ private:
     void readWindowPlaces(const IniDocument &ini);
     void placeFirstStart();
     void writeWindowPlaces(IniDocument &ini) const;
+    // The place keys of each window's section as read at start, written back for a window not shown this run.
+    QHash<QString, QVector<QPair<QString, QString>>> m_placesAsRead;
     void setStayOnTop(bool onTop);
 
     // Paths as this process opens them, and as Jw_cad reads them (they differ under Wine).

@@ -56,6 +56,7 @@ const struct {
     {"MnuDataOut", "外部変形データをテキストファイル・CSVファイルに書き出します"},
     {"MnuSet", "Jw_cad のフォルダ、送信するキー、カタログの場所などを設定します"},
     {"MnuHelpGuide", "k-rondo の使い方（このプログラムのガイド）を表示します"},
+    {"MnuHelpJw", "Jw_cad が k-rondo から送られたキーで外部変形を実行するための準備を、使い方で表示します"},
     {"MnuHelpLog", "k-rondo の動作の記録（ログファイル）を開きます"},
     {"MnuHelpAbout", "バージョンと、設定・カタログ・ログの場所を表示します"},
 };
@@ -69,6 +70,10 @@ void TForm1::buildHelpMenu()
     guide->setObjectName(QStringLiteral("MnuHelpGuide"));
     guide->setShortcut(QKeySequence(Qt::Key_F1));
     connect(guide, &QAction::triggered, this, [this] { HelpWindow::showGuide(this); });
+    QAction *jw = m->addAction(QStringLiteral("Jw_cad 側の準備(&J)"));
+    jw->setObjectName(QStringLiteral("MnuHelpJw"));
+    connect(jw, &QAction::triggered, this,
+            [this] { HelpWindow::showGuide(this, QStringLiteral("4. Jw_cad 側の準備")); });
     QAction *log = m->addAction(QStringLiteral("ログを開く(&L)"));
     log->setObjectName(QStringLiteral("MnuHelpLog"));
     connect(log, &QAction::triggered, this, &TForm1::MnuHelpLogClick);

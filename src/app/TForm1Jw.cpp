@@ -64,8 +64,14 @@ QString TForm1::jwPath(const QString &path)
 
 void TForm1::refuseRun(const QString &message)
 {
+    qCInfo(lcApp).noquote() << "press refused:" << QString(message).replace(u'\n', u' ');
     UiService::get().message(message);
     TimerStart();
+}
+
+bool TForm1::holdsJwProgram(const QString &folder)
+{
+    return !QDir(hostPath(folder)).entryList({QStringLiteral("Jw_win.exe")}, QDir::Files).isEmpty();
 }
 
 bool TForm1::Gaihen(const QString &gp, const QString &g)
@@ -87,6 +93,11 @@ void TForm1::RunBatFile(const QString &ba)
     if (JwLink::isBatchFile(ba)) {
         if (JwFold.isEmpty())
             return refuseRun(QStringLiteral("設定にて、Jw_cad インストールフォルダを設定して下さい。"));
+        // A stub written where Jw_cad is not installed would never run, or an old one would.
+        if (!holdsJwProgram(JwFold))
+            return refuseRun(QStringLiteral("Jw_cad のフォルダ「%1」に Jw_win.exe "
+                                            "がありません。\n設定の「Jw_cadインストールフォルダ：」を確かめて下さい。")
+                                 .arg(JwFold));
         if (JwNo == 0)
             return refuseRun(QStringLiteral("Jw_cad が実行されていません。\nJw_cad を実行して下さい。"));
         if (!usable)
@@ -98,7 +109,7 @@ void TForm1::RunBatFile(const QString &ba)
                     .arg(c, ba));
         if (!Gaihen(JwFold, named))
             return;
-        sendKeyToJw();
+        sendKeyToJw(ba);
         if (JwCh2)
             showMinimized();
         TimerStart();
@@ -122,7 +133,7 @@ void TForm1::reportNoOpener(const QString &path)
 
 // Brings Jw_cad to the front and types Ctrl plus the chosen letter. No key is sent rather than one typed
 // into another window; the status bar and the log then say why.
-void TForm1::sendKeyToJw()
+void TForm1::sendKeyToJw(const QString &batchPath)
 {
     StatusBar1->clearMessage();
     const int letter = JwLink::keyLetter(JwCtrl);
@@ -132,8 +143,14 @@ void TForm1::sendKeyToJw()
     const bool inFront = m_ws->makeForeground(JwNo);
     if (letter < 0)
         return reportKeyNotSent(QStringLiteral("キー設定が正しくないため、キー操作を送りませんでした。"));
-    if (m_ws->sendCtrlLetter(JwNo, letter))
+    if (m_ws->sendCtrlLetter(JwNo, letter)) {
+        const QString sent =
+            QStringLiteral("%1 を Jw_cad に送りました（Ctrl+%2）")
+                .arg(QFileInfo(QString(batchPath).replace(u'\\', u'/')).fileName(), QChar(u'A' + letter));
+        StatusBar1->showMessage(sent);
+        qCInfo(lcApp).noquote() << "press: Ctrl+" + QString(QChar(u'A' + letter)) << "sent to Jw_cad for" << batchPath;
         return;
+    }
     reportKeyNotSent(inFront ? QStringLiteral("Jw_cad に入力フォーカスがないため、キー操作を送りませんでした。")
                              : QStringLiteral("Jw_cad を前面に出せなかったため、キー操作を送りませんでした。"));
 }
@@ -159,10 +176,7 @@ void TForm1::MnuSetClick()
     f->P_FOLD = JwFold;
     f->P_DB = DbServer;
     f->DBFile = DBFile;
-    f->hasJwProgram = [this](const QString &folder) {
-        const QString host = QString::fromStdU16String(m_ws->toHostPath(folder.toStdU16String(), 0));
-        return !QDir(host).entryList({QStringLiteral("Jw_win.exe")}, QDir::Files).isEmpty();
-    };
+    f->hasJwProgram = [this](const QString &folder) { return holdsJwProgram(folder); };
     UiService::get().modal(f);
     if (f->OKflag) {
         JwCtrl = f->P_CTRL;

@@ -371,6 +371,15 @@ void TForm7::Button1Click()
     P_FOLD = Edit2->text();
     P_TRAN = tran;
     P_DB = typedServer();
+    // A folder without Jw_win.exe is kept only when the user says so: presses would be refused there.
+    if (!P_FOLD.trimmed().isEmpty() && hasJwProgram && !hasJwProgram(P_FOLD.trimmed()) &&
+        !UiService::get().confirm(QStringLiteral("Jw_cad のフォルダ「%1」には Jw_win.exe がありません。\n"
+                                                 "このフォルダのままでよろしいですか？")
+                                      .arg(P_FOLD))) {
+        OKflag = false;
+        Edit2->setFocus();
+        return;
+    }
     accept();
 }
 

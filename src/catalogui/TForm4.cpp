@@ -327,8 +327,9 @@ bool TForm4::checkAndUpdate()
 
 void TForm4::Button4Click()
 {
-    if (CheckInputNo() == 0)
-        (void)UpdateRows(); // a failed update has told the user and left the grid as it was
+    // A failed update has told the user and left the grid as it was; a stored one says what the catalog holds.
+    if (CheckInputNo() == 0 && UpdateRows())
+        setStatus(QStringLiteral("更新しました（%1 件を登録しています）。").arg(m_read.size()));
 }
 
 bool TForm4::singleEmptyRow() const
@@ -468,6 +469,7 @@ void TForm4::Button3Click()
 
 void TForm4::Button5Click()
 {
-    if (!m_busy && confirmClose())
+    // Only edits that would be lost are asked about, as the close box does.
+    if (!m_busy && (!isModified() || confirmClose()))
         QDialog::reject();
 }

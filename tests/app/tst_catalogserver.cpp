@@ -474,6 +474,7 @@ void TestCatalogServer::passwordSavedFromTheDialogIsUsedAtTheNextStart()
             f->Button1Click();
             return f->result();
         };
+        ui.confirmAnswers.enqueue(true); // the Jw_cad folder of this test holds no Jw_win.exe: kept as it is
         form.MnuSetClick();
         QVERIFY(form.catalog().isOpen());
         if (storeThere) {

@@ -33,6 +33,7 @@ private slots:
     void otherFileOpensWithShell();
     void otherFileWithoutOpenerIsReported();
     void stubThatCannotBeWrittenStopsTheRun();
+    void folderWithoutJwProgramIsRefused();
     void closedJwWindowGetsStubButNoKey();
     void keyNotSentIsReported_data();
     void keyNotSentIsReported();
@@ -64,6 +65,9 @@ void TestRunner::init()
     m_ws = &m_fixture->ws;
     m_ui = &m_fixture->ui;
     QDir(m_dir->path()).mkpath(QStringLiteral("jww"));
+    // Jw_cad's program, in the letter case of some installations.
+    QFile program(m_dir->filePath(QStringLiteral("jww/JW_WIN.EXE")));
+    QVERIFY(program.open(QIODevice::WriteOnly));
     m_ws->windows = {{3, u"メモ帳", false, true}, {7, u"無題 - jw_win", false, true}};
 }
 
@@ -171,6 +175,8 @@ void TestRunner::batchTransformWritesStubAndSendsKey()
     QCOMPARE(m_ws->calls, expected);
     QVERIFY(form.Timer1.isActive());
     QVERIFY(!form.isMinimized());
+    // The user sees what went to Jw_cad with which key.
+    QCOMPARE(form.StatusBar1->currentMessage(), QStringLiteral("a b.BAT を Jw_cad に送りました（Ctrl+C）"));
 }
 
 void TestRunner::maximiseAndMinimiseSettings()
@@ -269,7 +275,11 @@ void TestRunner::stubThatCannotBeWrittenStopsTheRun()
     TForm1 form(m_ws);
     start(form);
     form.JwCh2 = true;
-    form.JwFold = m_dir->filePath(QStringLiteral("no/such/folder/"));
+    // Jw_cad's folder, where a folder stands in the stub's place.
+    form.JwFold = m_dir->filePath(QStringLiteral("blocked/"));
+    QVERIFY(QDir().mkpath(form.JwFold + QStringLiteral("k_rondo.bat")));
+    QFile program(form.JwFold + QStringLiteral("Jw_win.exe"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
     form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
     QCOMPARE(m_ui->messages.size(), 1);
     QVERIFY(m_ui->messages.at(0).contains(QStringLiteral("k_rondo.bat を作成できません。")));
@@ -277,6 +287,22 @@ void TestRunner::stubThatCannotBeWrittenStopsTheRun()
     QCOMPARE(m_ws->calls, onlyPathMapping);
     QVERIFY(!form.isMinimized());
     QVERIFY(!form.Timer1.isActive());
+}
+
+// A press with a Jw_cad folder that holds no Jw_win.exe writes nothing there and sends nothing.
+void TestRunner::folderWithoutJwProgramIsRefused()
+{
+    TForm1 form(m_ws);
+    start(form);
+    form.JwFold = m_dir->filePath(QStringLiteral("windows/"));
+    QVERIFY(QDir().mkpath(form.JwFold));
+    form.RunBatFile(writeBatch(QStringLiteral("a.bat")));
+    QCOMPARE(m_ui->messages, QStringList{QStringLiteral("Jw_cad のフォルダ「%1」に Jw_win.exe がありません。\n設定の"
+                                                        "「Jw_cadインストールフォルダ：」を確かめて下さい。")
+                                             .arg(form.JwFold)});
+    QVERIFY(!QFileInfo::exists(form.JwFold + QStringLiteral("k_rondo.bat")));
+    QVERIFY(!keySent());
+    QVERIFY(form.Timer1.isActive());
 }
 
 void TestRunner::closedJwWindowGetsStubButNoKey()
@@ -303,7 +329,7 @@ void TestRunner::keyNotSentIsReported_data()
     QTest::newRow("not activated") << true << false << 2
                                    << "Jw_cad を前面に出せなかったため、キー操作を送りませんでした。";
     QTest::newRow("bad key setting") << true << true << 99 << "キー設定が正しくないため、キー操作を送りませんでした。";
-    QTest::newRow("sent") << true << true << 2 << "";
+    QTest::newRow("sent") << true << true << 2 << "a.bat を Jw_cad に送りました（Ctrl+C）";
 }
 
 void TestRunner::keyNotSentIsReported()
@@ -332,6 +358,7 @@ void TestRunner::wineFormsOfPaths()
     const QString stub = m_dir->filePath(QStringLiteral("jww/k_rondo.bat"));
     m_ws->jwToHost[u"C:\\外部\\線.bat"] = bat.toStdU16String();
     m_ws->jwToHost[u"C:\\jww\\k_rondo.bat"] = stub.toStdU16String();
+    m_ws->jwToHost[u"C:\\jww\\"] = m_dir->filePath(QStringLiteral("jww")).toStdU16String();
     form.JwFold = QStringLiteral("C:\\jww\\");
     form.RunBatFile(QStringLiteral("C:\\外部\\線.bat"));
     QVERIFY(m_ui->messages.isEmpty());
@@ -364,10 +391,19 @@ void TestRunner::settingsCommandCopiesBackOnOk()
         f->Edit3->setText(QStringLiteral("200"));
         f->RadioItem2->setChecked(true);
         f->Edit2->setText(QStringLiteral("E:\\jww"));
+        // The folder holds no Jw_win.exe: the first answer keeps the dialog open, the second keeps the folder.
+        f->Button1Click();
+        if (f->result() == QDialog::Accepted)
+            return int(QDialog::Accepted);
         f->Button1Click();
         return f->result();
     };
+    m_ui->confirmAnswers.enqueue(false);
+    m_ui->confirmAnswers.enqueue(true);
     form.MnuSetClick();
+    QCOMPARE(m_ui->confirmations,
+             QStringList(2, QStringLiteral("Jw_cad のフォルダ「E:\\jww」には Jw_win.exe がありません。\n"
+                                           "このフォルダのままでよろしいですか？")));
     QCOMPARE(m_ui->modalShown, QStringList{QStringLiteral("Form7")});
     QCOMPARE(form.JwCtrl, 3);
     QCOMPARE(form.JwWari, 1500);
@@ -389,6 +425,7 @@ void TestRunner::settingsCommandCopiesBackOnOk()
         f->Button1Click();
         return f->result();
     };
+    m_ui->confirmAnswers.enqueue(true);
     form.MnuSetClick();
     QVERIFY(!onTopWhileShown);
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));

@@ -2,6 +2,7 @@
 #include "app/AppIcon.h"
 #include "app/ProcessSignals.h"
 #include "app/TForm1.h"
+#include "app/TForm7.h"
 #include "catalog/Catalog.h"
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
@@ -66,14 +67,8 @@ QStringList expectedKeys()
         keys.append(QStringLiteral("[%1]").arg(QString::fromLatin1(section)));
         keys.append(names);
     };
+    // The windows not shown at a first start have no place yet: none is written for them.
     add("Fm1", {"X", "Y", "W", "H"});
-    add("Fm2", {"X", "Y", "W", "H", "C1", "C2"});
-    add("Fm3", {"X", "Y", "W", "H", "C1"});
-    add("Fm4", {"X", "Y", "W", "H", "C0", "C1", "C2", "C3", "C4", "C5", "C6"});
-    add("Fm5", {"X", "Y", "W", "H"});
-    add("Fm6", {"X", "Y", "W", "H"});
-    add("Fm7", {"X", "Y"});
-    add("Fm8", {"X", "Y", "W", "H", "C1", "C2", "C3", "C4", "C5", "C6"});
     add("FmS", {"X", "Y"});
     add("FmN", {"X", "Y"});
     add("Set", {"DatFile", "TxtFile", "JwwCtrl", "JwwWari", "JwwChk1", "JwwChk2", "JwwChk3", "JwwChk4", "JwwSwt1",
@@ -233,6 +228,20 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
                                      .arg(placed.height())
                                      .toLatin1()));
 
+    // The second start: a dialog never placed opens centred over the main window, not in the screen's corner;
+    // once shown, its place is written.
+    {
+        TForm1 form;
+        form.show();
+        TForm7 *settings = form.Windows.Form7;
+        settings->show();
+        QVERIFY((settings->frameGeometry().center() - form.frameGeometry().center()).manhattanLength() <= 4);
+        settings->hide();
+        form.close();
+    }
+    QVERIFY(readIni().contains("[Fm7]\r\nX="));
+    QVERIFY(!readIni().contains("[Fm2]"));
+
     Catalog check(QStringLiteral("check"));
     QVERIFY(check.open(m_dir->filePath(QStringLiteral("k-rondo.s3db"))));
     QCOMPARE(
@@ -261,7 +270,8 @@ void TestStartup::settingsAreReadBack()
     }
     const QByteArray ini = readIni();
     QVERIFY(ini.contains("JwwFold=D:\\\x90\x7D\\jww\\\r\n"));
-    QVERIFY(ini.contains("[Fm4]\r\nX=0\r\nY=0\r\nW=540\r\nH=320\r\nC0=40\r\nC1=110\r\nC2=190\r\nC3=90\r\n"));
+    // The editor was not shown: its section stays as it was read.
+    QVERIFY(ini.contains("[Fm4]\r\nC3=90\r\n["));
     QVERIFY(ini.contains("[FmS]\r\nX=5\r\nY=6\r\n"));
 }
 

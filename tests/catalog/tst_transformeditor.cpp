@@ -70,6 +70,7 @@ private slots:
     void deleteAsksWithNumbersAndRemoves();
     void closeAsks();
     void closeBoxAsksOnlyAfterEdits();
+    void closeAfterUpdateAsksNothing();
     void typingAfterAddOrInsertLandsInTheNewRow_data();
     void typingAfterAddOrInsertLandsInTheNewRow();
     void blankRowIsNumberedWhenTypedInto_data();
@@ -283,6 +284,20 @@ void TestTransformEditor::closeAsks()
     fx->form->Button5Click();
     QVERIFY(!fx->form->isVisible());
     QVERIFY(fx->stored().isEmpty());
+}
+
+// 更新 says what the catalog holds now; with nothing left to lose, 閉じる closes without a question.
+void TestTransformEditor::closeAfterUpdateAsksNothing()
+{
+    fx->addTransform(1, QStringLiteral("一"));
+    fx->show();
+    fx->set(0, 1, QStringLiteral("一改"));
+    fx->form->Button4Click();
+    QCOMPARE(fx->form->statusText(), QStringLiteral("更新しました（1 件を登録しています）。"));
+    fx->form->Button5Click();
+    QVERIFY(!fx->form->isVisible());
+    QVERIFY(fx->ui.confirmations.isEmpty());
+    QCOMPARE(fx->stored(), QStringList{"1:一改:"});
 }
 
 // The close box asks the close button's question when there are edits to lose, and nothing otherwise.

@@ -2,6 +2,7 @@
 // started on the test's X display, real pointer presses, and read-back of stub files, key logs and messages.
 #pragma once
 
+#include "support/Patience.h"
 #include "support/XSession.h"
 
 #include <QApplication>
@@ -106,7 +107,7 @@ private:
 };
 
 // Runs a command to its end; true when it exited with 0.
-bool run(const QString &program, const QStringList &arguments, int timeoutMs = 30000);
+bool run(const QString &program, const QStringList &arguments, int timeoutMs = kPatienceMs);
 
 // The body of an end-to-end test's main(): starts the private X server before the application connects to
 // it, makes it reachable through session, and runs the test class.

@@ -27,20 +27,7 @@ void type(const QString &text)
     QVERIFY(run(QStringLiteral("xdotool"), {"type", "--delay", "30", text}));
 }
 
-// Waits until count windows with this title are visible (the message boxes carry the program's name).
-bool waitForWindows(const QString &title, int count, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < timeoutMs) {
-        if (E2eFixture::windowsTitled(title).size() >= count)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
-
-QString waitForWindow(const QString &title, int timeoutMs = 10000)
+QString waitForWindow(const QString &title, int timeoutMs = kPatienceMs)
 {
     QElapsedTimer t;
     t.start();
@@ -71,7 +58,7 @@ void command(const char *stroke)
     QImage last = before;
     QElapsedTimer still;
     still.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < kPatienceMs) {
         QTest::qWait(20);
         const QImage now = screen();
         if (now != last) {
@@ -189,9 +176,7 @@ void TestE2eCatalog::transformsAreRegisteredInTheEditor()
     command("alt+a"); // writes row 1, then row 2
     typeCell(QStringLiteral("dim"));
     command("alt+u");
-    keys({"alt+x"});
-    QVERIFY(waitForWindows(QStringLiteral("k-rondo"), 2));
-    keys({"alt+y"}); // Yes to the question before closing (No is its default button)
+    keys({"alt+x"}); // everything is stored: the editor closes without a question
     QVERIFY(waitForWindowGone(editor));
     QCOMPARE(transforms(catalogFile()), (QStringList{QStringLiteral("1|arc|") + bat + QStringLiteral("|AuthorA|||line"),
                                                      QStringLiteral("2|dim|||||")}));

@@ -40,6 +40,7 @@ void TestE2eDialogs::initTestCase()
     m_fx = std::make_unique<E2eFixture>(*g_session);
     const QString jww = m_fx->path(QStringLiteral("jww/"));
     QDir().mkpath(jww);
+    m_fx->writeFile(QStringLiteral("jww/Jw_win.exe"));
     m_fx->writeSettings({"[Fm1]", "X=0", "Y=0", "W=700", "H=500", "[FmS]", "X=420", "Y=60", "[Set]",
                          "DatFile=" + m_fx->path(QStringLiteral("menu.krd")), "JwwCtrl=2", "JwwWari=200",
                          "JwwFold=" + jww});
@@ -47,7 +48,7 @@ void TestE2eDialogs::initTestCase()
     m_fx->writeMenu(QStringList{"1"} + E2eFixture::markerBlock());
     QProcess *standIn = g_session->startProgram(qEnvironmentVariable("KRONDO_X11_STANDIN"),
                                                 {"--title", QStringLiteral("無題 - jw_win"), "--log", log()});
-    QVERIFY(standIn->waitForReadyRead(10000));
+    QVERIFY(standIn->waitForReadyRead(kPatienceMs));
     const QString ready = QString::fromUtf8(standIn->readLine()).trimmed();
     QVERIFY2(ready.startsWith(QStringLiteral("ready ")), qPrintable(ready));
     QVERIFY(run(QStringLiteral("xdotool"), {"windowmove", "--sync", ready.section(u' ', 1, 1), "800", "600"}));

@@ -77,6 +77,7 @@ void TestE2eLauncher::initTestCase()
     m_fx = std::make_unique<E2eFixture>(*g_session);
     const QString jww = m_fx->path(QStringLiteral("jww/"));
     QDir().mkpath(jww);
+    m_fx->writeFile(QStringLiteral("jww/Jw_win.exe"));
     m_fx->writeSettings({"[Fm1]", "X=0", "Y=0", "W=700", "H=500", "[Set]",
                          "DatFile=" + m_fx->path(QStringLiteral("menu.krd")), "JwwCtrl=2", "JwwWari=200",
                          "JwwFold=" + jww});
@@ -108,7 +109,7 @@ void TestE2eLauncher::startStandIn()
 {
     m_standIn = g_session->startProgram(qEnvironmentVariable("KRONDO_X11_STANDIN"),
                                         {"--title", QStringLiteral("無題 - jw_win"), "--log", log()});
-    QVERIFY(m_standIn->waitForReadyRead(10000));
+    QVERIFY(m_standIn->waitForReadyRead(kPatienceMs));
     const QString ready = QString::fromUtf8(m_standIn->readLine()).trimmed();
     QVERIFY2(ready.startsWith(QStringLiteral("ready ")), qPrintable(ready));
     // Keep it clear of the k-rondo window, which lies at the top left.

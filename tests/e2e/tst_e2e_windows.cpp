@@ -85,13 +85,13 @@ xcb_window_t TestE2eWindows::start()
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(qEnvironmentVariable("KRONDO_BIN"), {});
-    return framed(kMain, 15000);
+    return framed(kMain, kPatienceMs);
 }
 
 xcb_window_t TestE2eWindows::openSettings()
 {
     run(QStringLiteral("xdotool"), {"key", "alt+s"});
-    return framed(kSettings, 10000);
+    return framed(kSettings, kPatienceMs);
 }
 
 xcb_window_t TestE2eWindows::framed(const QString &title, int timeoutMs)

@@ -176,7 +176,7 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     standIn.process =
         m_session.startProgram(m_standInProgram, QStringList{"--title", title, "--log", standIn.log} + extra);
     m_standIns.push_back(standIn);
-    while (!standIn.process->canReadLine() && standIn.process->waitForReadyRead(5000)) {
+    while (!standIn.process->canReadLine() && standIn.process->waitForReadyRead(kPatienceMs)) {
     }
     const QStringList ready = QString::fromUtf8(standIn.process->readLine()).split(' ');
     if (ready.value(0) != "ready") {
@@ -188,14 +188,15 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     m_standIns.back() = standIn;
     QElapsedTimer timer;
     timer.start();
-    while (!listedOnTop(standIn) && timer.elapsed() < 5000) {
+    while (!listedOnTop(standIn) && timer.elapsed() < kPatienceMs) {
         QTest::qWait(10);
     }
     // openbox focuses a new window soon after it restacks it; a focus that arrived later would take the focus
     // away from the window a test activates next.
     const bool focusedOnMap = m_session.windowManagerRunning() && !extra.contains("--iconic");
     timer.restart();
-    while (focusedOnMap && inputFocus() != standIn.window && inputFocus() != standIn.owned && timer.elapsed() < 2000) {
+    while (focusedOnMap && inputFocus() != standIn.window && inputFocus() != standIn.owned &&
+           timer.elapsed() < kPatienceMs) {
         QTest::qWait(10);
     }
     return standIn;

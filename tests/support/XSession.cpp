@@ -151,7 +151,7 @@ QString XSession::start(const QString &screen)
     m_server->waitForStarted();
     QElapsedTimer timer;
     timer.start();
-    while (!m_server->canReadLine() && m_server->state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+    while (!m_server->canReadLine() && m_server->state() != QProcess::NotRunning && timer.elapsed() < kPatienceMs) {
         m_server->waitForReadyRead(100);
     }
     const QString number = QString::fromLatin1(m_server->readLine()).trimmed();
@@ -178,13 +178,13 @@ QString XSession::startWindowManager()
     QElapsedTimer timer;
     timer.start();
     while (!managerOnRoot() || m_manager->state() != QProcess::Running) {
-        if (m_manager->state() == QProcess::NotRunning || timer.elapsed() > 10000) {
+        if (m_manager->state() == QProcess::NotRunning || timer.elapsed() > kPatienceMs) {
             stopProcess(*m_manager);
             return "openbox did not take the screen within 10 s";
         }
         QThread::msleep(20);
     }
-    if (!managesNewWindows(10000)) {
+    if (!managesNewWindows(kPatienceMs)) {
         stopProcess(*m_manager);
         return "openbox did not manage a new window within 10 s";
     }
@@ -205,7 +205,7 @@ void XSession::stopWindowManager(bool kill)
     // The server drops the manager's windows only once it has seen the connection close.
     QElapsedTimer timer;
     timer.start();
-    while (managerOnRoot() && timer.elapsed() < 5000) {
+    while (managerOnRoot() && timer.elapsed() < kPatienceMs) {
         QThread::msleep(5);
     }
 }
