@@ -1,6 +1,7 @@
 // The user guide window: the Japanese guide, embedded in the program, in a non-modal browser window.
 #include "app/HelpWindow.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBlock>
@@ -61,6 +62,15 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(Browser1);
     connect(Browser1, &QTextBrowser::sourceChanged, this, &HelpWindow::showSource);
     Browser1->setSource(guideUrl(), QTextDocument::MarkdownResource);
+}
+
+// Esc closes the guide, as it closes any window that only shows something.
+void HelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 // The browser loads the guide again for a link to one of its headings and looks for the heading before the

@@ -21,6 +21,9 @@ public:
 
     QTextBrowser *Browser1;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void showSource(const QUrl &url);
     void centreOver(const QWidget *parent);

@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -126,6 +127,10 @@ void TForm1::buildPage()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(22);
     StatusBar1->setSizeGripEnabled(false);
+    // The mode stands at the right of the status bar while the layout editor is on, beside any message.
+    ModeLabel = new QLabel(StatusBar1);
+    ModeLabel->setObjectName(QStringLiteral("ModeLabel"));
+    StatusBar1->addPermanentWidget(ModeLabel);
     setStatusBar(StatusBar1);
 
     ScrollBox1 = new QScrollArea(this);
@@ -194,6 +199,9 @@ void TForm1::buildFileMenu()
     m->setObjectName(QStringLiteral("MnuFile"));
     addItem(m, "MnuFileNew", QStringLiteral("新規作成(&N)"), this, [this] { MnuFileNewClick(); });
     addItem(m, "MnuFileOpen", QStringLiteral("開く(&O)"), this, [this] { MnuFileOpenClick(); });
+    addItem(
+        m, "MnuFileOverwrite", QStringLiteral("上書き保存(&W)"), this, [this] { MnuFileOverwriteClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_S));
     addItem(m, "MnuFileSave", QStringLiteral("名前を付けて保存(&S)"), this, [this] { MnuFileSaveClick(); });
     addSeparator(m, "N1");
     addItem(m, "MnuFileEnd", QStringLiteral("終了(&X)"), this, [this] { MnuFileEndClick(); });
@@ -211,7 +219,7 @@ void TForm1::buildEditMenu()
     MnuEditUndo = addItem(
         m, "MnuEditUndo", QStringLiteral("元に戻す(&U)"), this, [this] { MnuEditUndoClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_Z));
-    MnuEditRedo = addItem(m, "MnuEditRedo", QStringLiteral("やり直し(&R)"), this, [this] { MnuEditRedoClick(); });
+    MnuEditRedo = addItem(m, "MnuEditRedo", QStringLiteral("やり直し(&Y)"), this, [this] { MnuEditRedoClick(); });
     MnuEditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addSeparator(m, "N8");
     item("MnuEditText", QStringLiteral("文字(&M)"), [this] { MnuEditTextClick(); });
@@ -220,12 +228,12 @@ void TForm1::buildEditMenu()
     item("MnuEditImage", QStringLiteral("画像(&I)"), [this] { MnuEditImageClick(); });
     item("MnuEditList", QStringLiteral("リストボックス(&L)"), [this] { MnuEditListClick(); });
     item("MnuEditTree", QStringLiteral("ツリー(&R)"), [this] { MnuEditTreeClick(); });
-    item("MnuEditMatrix", QStringLiteral("表(&M)"), [this] { MnuEditMatrixClick(); });
+    item("MnuEditMatrix", QStringLiteral("表(&X)"), [this] { MnuEditMatrixClick(); });
     addSeparator(m, "N7");
     item("MnuEditKen", QStringLiteral("検索ボックス(&K)"), [this] { MnuEditKenClick(); });
     item("MnuEditWKen", QStringLiteral("指定済検索ボックス(&W)"), [this] { MnuEditWKenClick(); });
     addSeparator(m, "N2");
-    item("MnuEditPanel", QStringLiteral("パネル(&P)"), [this] { MnuEditPanelClick(); });
+    item("MnuEditPanel", QStringLiteral("パネル(&E)"), [this] { MnuEditPanelClick(); });
     item("MnuEditGrp", QStringLiteral("グループ(&G)"), [this] { MnuEditGrpClick(); });
     item("MnuEditScr", QStringLiteral("スクロール(&S)"), [this] { MnuEditScrClick(); });
     item("MnuEditTab", QStringLiteral("タブ(&A)"), [this] { MnuEditTabClick(); });
@@ -299,6 +307,7 @@ void TForm1::setEditMenuEnabled(bool enabled)
     MnuEdit->menuAction()->setEnabled(enabled);
     for (QAction *a : editActions)
         a->setEnabled(enabled);
+    ModeLabel->setText(enabled ? QStringLiteral("編集モード") : QString());
     updateUndoItems();
 }
 

@@ -18,6 +18,7 @@
 class Catalog;
 class FirstStartGuide;
 class QAction;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QStatusBar;
@@ -84,6 +85,8 @@ public:
     void MnuFileNewClick();
     void MnuFileOpenClick();
     void MnuFileSaveClick();
+    // 上書き保存: the menu into its own file, without a dialog (a menu without a file asks for a name).
+    void MnuFileOverwriteClick();
     void MnuFileEndClick();
     void MnuEditTextClick();
     void MnuEditBTextClick();
@@ -128,6 +131,8 @@ public:
 
     // The save dialog and the save; false when cancelled or not saved (the user has been told why).
     [[nodiscard]] bool saveMenuAs();
+    // Saves the menu into path, which becomes the menu's file; false after telling the user why not.
+    [[nodiscard]] bool saveMenuTo(const QString &path);
     // Before the menu would be lost: asks whether to save a changed menu. False when the user stays.
     [[nodiscard]] bool menuMayClose();
     // In edit mode, the property dialog of the selected element (the context-menu key, Shift+F10).
@@ -175,6 +180,7 @@ public:
     // --- components
     AppWindows Windows;
     TFormData *Data = nullptr;
+    QLabel *ModeLabel = nullptr; // says 編集モード while the layout editor is on
     QStatusBar *StatusBar1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
     QWidget *Panel1 = nullptr;

@@ -72,11 +72,23 @@ void TForm1::MnuFileSaveClick()
     TimerStart();
 }
 
+void TForm1::MnuFileOverwriteClick()
+{
+    Timer1.stop();
+    // A menu that has no file yet is saved under a name the user chooses.
+    const bool saved = !DatFile.isEmpty() && QFileInfo::exists(DatFile) ? saveMenuTo(DatFile) : saveMenuAs();
+    static_cast<void>(saved); // a save that did not happen has told the user, or was cancelled
+    TimerStart();
+}
+
 bool TForm1::saveMenuAs()
 {
     const QString path = UiService::get().saveFile(this, menuFileRequest(QStringLiteral("名前を付けて保存"), DatFile));
-    if (path.isEmpty())
-        return false;
+    return !path.isEmpty() && saveMenuTo(path);
+}
+
+bool TForm1::saveMenuTo(const QString &path)
+{
     DatFile = path;
     clearSelection();
     QString error;
@@ -300,7 +312,7 @@ void TForm1::updateUndoItems()
     const QUndoStack *stack = Data ? &Data->History.stack() : nullptr;
     update(MnuEditUndo, QStringLiteral("元に戻す"), QStringLiteral("(&U)"), stack && stack->canUndo(),
            stack ? stack->undoText() : QString());
-    update(MnuEditRedo, QStringLiteral("やり直し"), QStringLiteral("(&R)"), stack && stack->canRedo(),
+    update(MnuEditRedo, QStringLiteral("やり直し"), QStringLiteral("(&Y)"), stack && stack->canRedo(),
            stack ? stack->redoText() : QString());
 }
 

@@ -50,6 +50,7 @@ const struct {
     {"MnuVisuReDraw", "メニューを表示し直します"},
     {"MnuDataPname", "外部変形の作成者名を登録・編集します"},
     {"MnuDataTag", "外部変形を探すためのタグを登録・編集します"},
+    {"MnuFileOverwrite", "開いているメニューを同じファイルに保存します（Ctrl＋S）"},
     {"MnuDataGhen", "外部変形（バッチファイル）を登録・編集します"},
     {"MnuDataFolder", "フォルダの中の外部変形（バッチファイル）をまとめて登録します"},
     {"MnuDataInp", "テキストファイル・CSVファイルから外部変形データを読み込みます"},

@@ -23,7 +23,7 @@ void TForm11::FormShow()
 
 void TForm11::Button1Click()
 {
-    chooseTransform(Picker, DBFile, {Edit1, Edit2, CheckBox1, Edit3, CheckBox2});
+    chooseTransform(Picker, DBFile, {Edit1, Edit2, CheckBox1, Edit3, CheckBox2, QStringLiteral("ボタン")});
 }
 
 void TForm11::Button2Click()

@@ -24,7 +24,10 @@ bool chooseTransform(TForm8 *picker, const QString &dbFile, const TransformField
     if (!picked)
         return false;
     fields.number->setText(QString::number(picked->number));
-    if (fields.caption && fields.takeName && fields.takeName->isChecked())
+    const bool takeName = fields.takeName && fields.takeName->isChecked();
+    const bool defaultCaption =
+        !fields.defaultCaption.isEmpty() && fields.caption && fields.caption->text() == fields.defaultCaption;
+    if (fields.caption && (takeName || defaultCaption))
         fields.caption->setText(picked->name);
     if (fields.explanation && fields.takeExplanation && fields.takeExplanation->isChecked())
         fields.explanation->setText(picked->explanation);

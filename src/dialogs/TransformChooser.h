@@ -25,6 +25,9 @@ struct TransformFields {
     QCheckBox *takeName = nullptr;
     QLineEdit *explanation = nullptr;
     QCheckBox *takeExplanation = nullptr;
+    // The caption a new element of the kind gets: still standing there, it becomes the chosen transform's name
+    // whether or not takeName is ticked.
+    QString defaultCaption = {};
 };
 
 // Runs the picker and puts its choice into the fields; false when nothing was chosen.

@@ -55,7 +55,8 @@ template <class View> void TFormData::wirePressReporter(View *view, QWidget *sen
 
 // Passive controls (labels, pictures, panels, groups, frames, pages) report through the event filter
 // and keep the events from their containers; buttons, item views and the tab strip act first and then
-// report by themselves. Buttons and tab controls have no double-click handler.
+// report by themselves. A double click opens every kind's settings in edit mode, buttons and tab controls too;
+// a tab page keeps its own rule (no double click).
 void TFormData::wireElement(QWidget *c, int kind)
 {
     const auto wireView = [this](auto *view) {
@@ -70,7 +71,7 @@ void TFormData::wireElement(QWidget *c, int kind)
     switch (kind) {
     case KindButton: {
         auto *button = static_cast<ElementButton *>(c);
-        wirePressReporter(button, button, button, false);
+        wirePressReporter(button, button, button, true);
         watch(button, button, false, false);
         break;
     }
@@ -84,8 +85,8 @@ void TFormData::wireElement(QWidget *c, int kind)
         break;
     case KindTab: {
         auto *tab = static_cast<ElementTabs *>(c);
-        watch(tab, tab, true, false);
-        wirePressReporter(tab->elementTabBar(), tab, tab->elementTabBar(), false);
+        watch(tab, tab, true, true);
+        wirePressReporter(tab->elementTabBar(), tab, tab->elementTabBar(), true);
         watch(tab->elementTabBar(), tab, false, false);
         break;
     }

@@ -8,11 +8,17 @@
 #include "support/MainWindowFixture.h"
 #include "support/Patience.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMultiMap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 class TestHelp : public QObject
@@ -136,7 +142,64 @@ private slots:
         QVERIFY(commands > 30);
     }
 
+    // Alt and a letter reaches one command: within the menu bar, within each menu and within each dialog every
+    // access key is used once.
+    void everyAccessKeyIsUsedOnceInItsMenuOrDialog()
+    {
+        TForm1 form(&m_fixture->ws);
+        start(form);
+        QStringList clashes;
+        QStringList bar;
+        for (QAction *top : form.menuBar()->actions()) {
+            bar.append(top->text());
+            if (QMenu *menu = top->menu()) {
+                QStringList texts;
+                for (QAction *a : menu->actions())
+                    texts.append(a->text());
+                clashes += clashesIn(menu->title(), texts);
+            }
+        }
+        clashes += clashesIn(QStringLiteral("menu bar"), bar);
+        int dialogs = 0;
+        for (QDialog *dialog : form.findChildren<QDialog *>(Qt::FindDirectChildrenOnly)) {
+            QStringList texts;
+            for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                texts.append(b->text());
+            for (QLabel *l : dialog->findChildren<QLabel *>())
+                texts.append(l->text());
+            for (QGroupBox *g : dialog->findChildren<QGroupBox *>())
+                texts.append(g->title());
+            for (QTabWidget *t : dialog->findChildren<QTabWidget *>())
+                for (int i = 0; i < t->count(); ++i)
+                    texts.append(t->tabText(i));
+            clashes += clashesIn(dialog->objectName(), texts);
+            ++dialogs;
+        }
+        QVERIFY(dialogs > 20);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+    }
+
 private:
+    // "where: X in A, B" for every access key that texts use more than once.
+    static QStringList clashesIn(const QString &where, const QStringList &texts)
+    {
+        QMultiMap<QChar, QString> users;
+        for (const QString &text : texts) {
+            for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2)) {
+                if (text.at(i + 1) != u'&') {
+                    users.insert(text.at(i + 1).toUpper(), text);
+                    break;
+                }
+            }
+        }
+        QStringList clashes;
+        for (const QChar key : users.uniqueKeys())
+            if (users.count(key) > 1)
+                clashes.append(where + QStringLiteral(": ") + key + QStringLiteral(" in ") +
+                               users.values(key).join(u','));
+        return clashes;
+    }
+
     void start(TForm1 &form)
     {
         form.resize(640, 480);

@@ -48,6 +48,7 @@ private slots:
     void everyPictureIsFound();
     void everyLinkLeadsToAHeading();
     void linkScrollsToItsHeading();
+    void opensAtAChapter();
     void describesEveryElementKind_data();
     void describesEveryElementKind();
 
@@ -86,6 +87,16 @@ void TestHelpWindow::opensOneWindowOverItsParent()
     HelpWindow::showGuide(m_parent);
     QCOMPARE(m_parent->findChildren<HelpWindow *>().size(), 1);
     QVERIFY(m_help->isVisible());
+    QTest::keyClick(m_help->Browser1, Qt::Key_Escape);
+    QVERIFY(!m_help->isVisible());
+}
+
+// ヘルプ → Jw_cad 側の準備 opens the guide at that chapter.
+void TestHelpWindow::opensAtAChapter()
+{
+    HelpWindow::showGuide(m_parent, QStringLiteral("4. Jw_cad 側の準備"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_help->Browser1->cursorForPosition(QPoint(10, 10)).block().text(),
+                              QStringLiteral("4. Jw_cad 側の準備"), kPatienceMs);
 }
 
 // Over a main window in a corner of the screen the guide is not centred off the screen's edge.

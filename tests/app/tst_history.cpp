@@ -391,7 +391,7 @@ void TestHistory::undoItemsNameTheStepAndFollowTheMode()
     QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_form->Data->EntN, 18);
     QVERIFY(!undo->isEnabled());
-    QCOMPARE(redo->text(), QStringLiteral("やり直し: ボタンの追加(&R)"));
+    QCOMPARE(redo->text(), QStringLiteral("やり直し: ボタンの追加(&Y)"));
     trigger(*m_form, "MnuVisuDisp");
     QVERIFY(!redo->isEnabled());
     QTest::keyClick(m_form.get(), Qt::Key_Y, Qt::ControlModifier);

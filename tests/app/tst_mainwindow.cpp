@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -157,10 +158,12 @@ void TestMainWindow::editCommandsWorkOnlyInEditMode()
     QCOMPARE(form.Data->Ent.at(0).tp, KindButton);
     QVERIFY(form.Timer1.isActive());
 
+    QCOMPARE(form.ModeLabel->text(), QString());
     trigger(form, "MnuVisuEdit");
     QVERIFY(!form.Data->DispMode);
     QVERIFY(!form.Timer1.isActive());
     QVERIFY(form.MnuEdit->menuAction()->isEnabled());
+    QCOMPARE(form.ModeLabel->text(), QStringLiteral("編集モード"));
     QCOMPARE(form.Data->SelEnt, -1);
     form.Data->SelEnt = 0;
     QTest::keySequence(&form, QKeySequence(Qt::Key_Delete));
@@ -173,6 +176,7 @@ void TestMainWindow::editCommandsWorkOnlyInEditMode()
     QVERIFY(!action(form, "MnuVisuEdit")->isChecked());
     QVERIFY(!action(form, "MnuEditPaste")->isEnabled());
     QVERIFY(form.Timer1.isActive());
+    QCOMPARE(form.ModeLabel->text(), QString());
 }
 
 void TestMainWindow::insertCommandsUseTheDefaults_data()
@@ -428,6 +432,18 @@ void TestMainWindow::openAndSaveProposeTheLastFile()
     QVERIFY(m_ui->messages.first().startsWith(QStringLiteral("メニューファイルを保存できませんでした。\n") + unsaved +
                                               u'\n'));
     form.DatFile = saved;
+
+    // Ctrl+S (上書き保存) saves into the menu's own file, without a dialog.
+    d.DataResize(0, 20, 30, 250, 100);
+    QVERIFY(d.IsModified());
+    const qsizetype requests = m_ui->fileRequests.size();
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(m_ui->fileRequests.size(), requests);
+    QVERIFY(!d.IsModified());
+    QCOMPARE(form.DatFile, saved);
+    d.DataResize(0, 20, 30, 200, 100); // the file as it was for what follows
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(!d.IsModified());
 
     m_ui->confirmAnswers.enqueue(true);
     trigger(form, "MnuFileNew");

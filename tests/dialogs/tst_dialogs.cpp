@@ -61,7 +61,7 @@ private slots:
     void doubleClickInDisplayModeOpensNothing();
     void textDialogShowsTheElementAndWritesBack();
     void textWithBackgroundKeepsItsSize();
-    void buttonOpensOnlyByRightPress();
+    void buttonOpensByDoubleOrRightPress();
     void imageTakesAChosenPicture();
     void imageDropsAPathThatNamesNoFile();
     void imageKeepsItsOwnMissingPicture();
@@ -241,16 +241,27 @@ void TestDialogs::textWithBackgroundKeepsItsSize()
     QCOMPARE(m_fx->doc->Ent[n].h, 24);
 }
 
-void TestDialogs::buttonOpensOnlyByRightPress()
+void TestDialogs::buttonOpensByDoubleOrRightPress()
 {
     const int n = m_fx->doc->AddDataBtn(10, 10, 80, 30, 12, QStringLiteral("ボタン"), 0);
     QWidget *c = m_fx->ctl(n);
+    // A caption still the default becomes the chosen transform's name, its check box ticked or not.
+    drive({[&](QDialog *d) {
+              auto *f = static_cast<TForm11 *>(d);
+              QVERIFY(!f->CheckBox1->isChecked());
+              QCOMPARE(f->CheckBox1->text(), QStringLiteral("反映"));
+              QTest::mouseClick(f->Button1, Qt::LeftButton);
+              QCOMPARE(f->Edit2->text(), QStringLiteral("寸法線"));
+          }},
+          12);
     doubleClick(c);
-    QVERIFY(m_ui->modalShown.isEmpty());
+    QCOMPARE(m_ui->modalShown, (QStringList{QStringLiteral("Form11"), QStringLiteral("Form8")}));
+    QCOMPARE(static_cast<QPushButton *>(c)->text(), QStringLiteral("寸法線"));
+    m_ui->modalShown.clear();
     drive({[&](QDialog *d) {
               auto *f = static_cast<TForm11 *>(d);
               QCOMPARE(f->windowTitle(), QStringLiteral("設定｜ボタン"));
-              QCOMPARE(f->Edit2->text(), QStringLiteral("ボタン"));
+              QCOMPARE(f->Edit2->text(), QStringLiteral("寸法線"));
               f->Edit2->setText(QStringLiteral("寸法"));
               f->Edit3->setText(QStringLiteral("寸法線を引きます"));
               f->Edit4->setText(QStringLiteral("9"));

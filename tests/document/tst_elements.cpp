@@ -512,14 +512,17 @@ void TestElements::editModeDoubleAndRightPressesOpenDialogs()
     const int button = d.AddDataBtn(100, 8, 80, 30, 12, QStringLiteral("ボタン"), 0);
     d.AddDataTab(8, 100, 200, 100, 12, 0, 2, QStringLiteral("a|b"));
     const int list = d.AddDataList(300, 8, 100, 100, 12, 0, 0xFFFFFF, QStringLiteral("x"));
+    // A double click opens every kind's settings, a button's and a tab control's (on its tabs) too.
     doubleClick(f.ctl(text), QPoint(3, 3));
     doubleClick(f.ctl(button), QPoint(3, 3));
-    QCOMPARE(f.host.dialogs, QStringList{"LA1"});
+    QCOMPARE(f.host.dialogs, (QStringList{"LA1", "BT1"}));
     QCOMPARE(d.SelEnt, button);
+    doubleClick(d.EntTab.at(0)->elementTabBar(), QPoint(5, 5));
+    QCOMPARE(f.host.dialogs, (QStringList{"LA1", "BT1", "TA1"}));
     QTest::mouseClick(f.ctl(button), Qt::RightButton, {}, QPoint(3, 3));
     QTest::mouseClick(d.EntTab.at(0)->widget(0), Qt::RightButton, {}, QPoint(3, 3));
     QTest::mouseClick(d.EntList.at(0)->viewport(), Qt::RightButton, {}, QPoint(3, 3));
-    QCOMPARE(f.host.dialogs, (QStringList{"LA1", "BT1", "TA1", "LS1"}));
+    QCOMPARE(f.host.dialogs, (QStringList{"LA1", "BT1", "TA1", "BT1", "TA1", "LS1"}));
     QCOMPARE(d.SelEnt, list);
     QVERIFY(d.SelBoxF);
     QVERIFY(f.host.looked.isEmpty());

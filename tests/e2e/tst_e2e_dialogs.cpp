@@ -64,7 +64,7 @@ void TestE2eDialogs::buttonBuiltThroughItsDialogRunsThePickedTransform()
     E2eFixture::keys({"alt+v", "e", "alt+e", "b"});
     QVERIFY2(m_fx->waitForRedraw(buttonArea, blank, kPatienceMs), "no new button on the page");
 
-    // A button's dialog opens by a right press (its double click stays the button's own).
+    // A button's dialog opens by a right press, as by a double click.
     m_fx->click(m_fx->pageOrigin() + kButton, 3);
     const QRect dialog = E2eFixture::windowRect(QStringLiteral("設定｜ボタン"), kPatienceMs);
     if (dialog.isEmpty()) {
@@ -103,7 +103,9 @@ void TestE2eDialogs::aRealDragIsOneUndoStep()
     const QRect buttonArea = kButtonArea.translated(m_fx->pageOrigin());
     const QImage display = E2eFixture::screenArea(buttonArea);
     E2eFixture::keys({"alt+v", "e"});
-    m_fx->press(kButton);
+    // Away from the previous test's press at kButton, which may have come within the double-click time: a double
+    // click in edit mode opens the button's settings.
+    m_fx->press(kButton + QPoint(16, 0));
     QVERIFY2(m_fx->waitForRedraw(buttonArea, display, kPatienceMs), "the button was not selected");
     const QImage selected = E2eFixture::screenArea(buttonArea);
 
