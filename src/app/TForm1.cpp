@@ -28,11 +28,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTableView>
 #include <QWindow>
 #include <variant>
 
@@ -644,13 +648,24 @@ void placeFrame(QWidget *window, QPoint p)
         handle->setFramePosition(p);
 }
 
+// The width a window needs to show every column of its grid at its designed width, without a scroll bar.
+int widthForEveryColumn(const QWidget *window, const QTableView *grid)
+{
+    int columns = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    const QMargins margins = window->layout() ? window->layout()->contentsMargins() : QMargins();
+    return columns + grid->verticalHeader()->sizeHint().width() + 2 * grid->frameWidth() +
+           grid->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
+}
+
 QVector<WindowPlace> windowPlaces(TForm1 *main, const AppWindows &w)
 {
     return {
         {"Fm1", main, 320, 240, true, nullptr, {}},
         {"Fm2", w.Form2, 540, 240, true, w.Form2->SG1, {1, 2}},
         {"Fm3", w.Form3, 510, 240, true, w.Form3->SG1, {1}},
-        {"Fm4", w.Form4, 540, 320, true, w.Form4->SG1, {0, 1, 2, 3, 4, 5, 6}},
+        {"Fm4", w.Form4, widthForEveryColumn(w.Form4, w.Form4->SG1), 320, true, w.Form4->SG1, {0, 1, 2, 3, 4, 5, 6}},
         {"Fm5", w.Form5, 160, 250, true, nullptr, {}},
         {"Fm6", w.Form6, 160, 250, true, nullptr, {}},
         {"Fm7", w.Form7, 0, 0, false, nullptr, {}},
@@ -669,10 +684,12 @@ void TForm1::readWindowPlaces(const IniDocument &ini)
             placeFirstStart();
             continue;
         }
-        // The size first: resizing a window that is not framed yet would place it by its client area again.
+        // The size first: resizing a window that is not framed yet would place it by its client area again. A first
+        // opening shows every button whole, whatever the fonts.
+        const QSize first = QSize(p.w, p.h).expandedTo(p.window->minimumSizeHint());
         if (p.sized)
-            p.window->resize(ini.readInteger(s, QStringLiteral("W"), p.w),
-                             ini.readInteger(s, QStringLiteral("H"), p.h));
+            p.window->resize(ini.readInteger(s, QStringLiteral("W"), first.width()),
+                             ini.readInteger(s, QStringLiteral("H"), first.height()));
         // A window the user has not placed yet opens centred over the main window.
         if (stored)
             placeFrame(p.window,

@@ -30,9 +30,17 @@ QByteArray logLine(QtMsgType type, const char *category, const QString &text)
            levelLetter(type) + ' ' + (category ? category : "default") + ": " + text.toUtf8() + '\n';
 }
 
+// The window system's own chatter (Qt's platform plugin: DPI scaling refused under Wine, a plugin that does not
+// support a call) says nothing about the program and would bury its lines: the file leaves it to stderr, unless it
+// is critical.
+bool isPlatformNoise(QtMsgType type, const char *category)
+{
+    return type != QtCriticalMsg && type != QtFatalMsg && category && qstrncmp(category, "qt.qpa.", 7) == 0;
+}
+
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (installedFile)
+    if (installedFile && !isPlatformNoise(type, context.category))
         installedFile->write(type, context.category, text);
     if (previousHandler)
         previousHandler(type, context, text);

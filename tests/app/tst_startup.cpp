@@ -7,6 +7,8 @@
 #include "catalogui/TForm2.h"
 #include "catalogui/TForm3.h"
 #include "catalogui/TForm4.h"
+#include "catalogui/TForm5.h"
+#include "catalogui/TForm8.h"
 #include "common/LogFile.h"
 #include "common/NetworkShare.h"
 #include "common/TextFile.h"
@@ -233,6 +235,14 @@ void TestStartup::firstStartUsesDefaultsAndWritesCompleteFile()
     {
         TForm1 form;
         form.show();
+        // A window without a stored size opens showing every button, and the editor every column.
+        TForm4 *editor = form.Windows.Form4;
+        int columns = 0;
+        for (int c = 0; c < editor->SG1->model()->columnCount(); ++c)
+            columns += editor->SG1->columnWidth(c);
+        QVERIFY(editor->width() > columns);
+        for (QWidget *w : std::initializer_list<QWidget *>{editor, form.Windows.Form5, form.Windows.Form8})
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
         TForm7 *settings = form.Windows.Form7;
         settings->show();
         QVERIFY((settings->frameGeometry().center() - form.frameGeometry().center()).manhattanLength() <= 4);

@@ -32,6 +32,9 @@ private slots:
         QVERIFY(log.open());
         LogFile::install(&log);
         qCWarning(lcTest) << "カタログ" << 42;
+        // The platform plugin's chatter stays out of the file.
+        const QLoggingCategory platform("qt.qpa.windows");
+        qCWarning(platform, "EnableNonClientDpiScaling() failed");
         qCInfo(lcTest, "started");
         const QStringList lines = linesOf(log.path());
         QCOMPARE(lines.size(), 2);
