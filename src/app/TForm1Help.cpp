@@ -106,7 +106,7 @@ void TForm1::MnuHelpLogClick()
 {
     const QString log = logFilePath();
     if (!QFileInfo::exists(log)) {
-        UiService::get().message(
+        UiService::get().inform(
             QStringLiteral("ログファイル「%1」はまだありません。").arg(QDir::toNativeSeparators(log)));
         return;
     }

@@ -282,8 +282,12 @@ bool TForm7::copyCatalogShown(Catalog &from, Catalog &to)
     progress.close();
     const QString text = copyReportText(report);
     DbResult->setText(text);
-    UiService::get().message(text);
-    return report.failure == CopyReport::Failure::None;
+    const bool copied = report.failure == CopyReport::Failure::None;
+    if (copied)
+        UiService::get().inform(text);
+    else
+        UiService::get().message(text);
+    return copied;
 }
 
 void TForm7::showOpacity()

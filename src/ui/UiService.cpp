@@ -192,11 +192,24 @@ void UiService::install(UiService *ui)
 QtUi::QtUi() = default;
 QtUi::~QtUi() = default;
 
-void QtUi::message(const QString &text)
+namespace {
+// A message box of the program with the icon of its kind and an OK button.
+void showMessage(QMessageBox::Icon icon, const QString &text)
 {
-    CopyableMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), {}, QMessageBox::Ok, activeParent());
+    CopyableMessageBox box(icon, QApplication::applicationName(), {}, QMessageBox::Ok, activeParent());
     prepareBox(box, "MessageBox", text);
     box.exec();
+}
+} // namespace
+
+void QtUi::message(const QString &text)
+{
+    showMessage(QMessageBox::Warning, text);
+}
+
+void QtUi::inform(const QString &text)
+{
+    showMessage(QMessageBox::Information, text);
 }
 
 bool QtUi::confirm(const QString &text)

@@ -29,8 +29,10 @@ public:
     // What a question about unsaved changes got: save them, discard them, or stay where one was.
     enum class SaveAnswer { Save, Discard, Cancel };
 
-    // A plain message box with an OK button.
+    // A message box with an OK button and the warning icon: something was refused or went wrong.
     virtual void message(const QString &text) = 0;
+    // The same with the information icon: what happened, when nothing went wrong.
+    virtual void inform(const QString &text) = 0;
     // A Yes/No confirmation before something that discards or deletes; true for Yes. No is the default
     // button, so a stray Enter keeps the user's data.
     virtual bool confirm(const QString &text) = 0;
@@ -76,6 +78,7 @@ public:
     QtUi();
     ~QtUi() override;
     void message(const QString &text) override;
+    void inform(const QString &text) override;
     bool confirm(const QString &text) override;
     SaveAnswer askSave(const QString &text) override;
     QString openFile(QWidget *parent, const FileDialogRequest &request) override;

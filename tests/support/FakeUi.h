@@ -39,6 +39,7 @@ public:
     QQueue<QString> passwordAnswers; // answers to askPassword; "" (cancel) when empty
 
     void message(const QString &text) override { messages.append(text); }
+    void inform(const QString &text) override { messages.append(text); }
     bool confirm(const QString &text) override
     {
         confirmations.append(text);

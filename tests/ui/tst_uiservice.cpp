@@ -24,6 +24,7 @@ private slots:
     void linesBreakBetweenPhrases_data();
     void linesBreakBetweenPhrases();
     void confirmationDefaultsToNo();
+    void messagesCarryTheIconOfTheirKind();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void fileDialogDatesAreJapanese();
@@ -91,6 +92,24 @@ void TestUiService::confirmationDefaultsToNo()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QVERIFY(!ui.confirm(QStringLiteral("No: 2 行を削除します。よろしいですか？")));
+}
+
+// A refusal or failure shows the warning icon, a report of what happened the information icon.
+void TestUiService::messagesCarryTheIconOfTheirKind()
+{
+    QtUi ui;
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    const auto look = [&shown](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        shown = box->icon();
+    };
+    whenModal(look);
+    ui.message(QStringLiteral("外部変形が選択されていません。"));
+    QCOMPARE(shown, QMessageBox::Warning);
+    whenModal(look);
+    ui.inform(QStringLiteral("外部変形 3 件、作成者 1 件、タグ 2 件を、番号もそのままにコピーしました。"));
+    QCOMPARE(shown, QMessageBox::Information);
 }
 
 void TestUiService::saveQuestionAnswers_data()
