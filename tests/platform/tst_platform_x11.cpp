@@ -186,17 +186,21 @@ StandIn TestPlatformX11::startStandIn(const QString &title, const QStringList &e
     standIn.window = ready.value(1).toULongLong();
     standIn.owned = ready.value(2).trimmed().toULongLong();
     m_standIns.back() = standIn;
+    // Settling waits: a manager may keep a new window below the focused one, so these end on time when what they
+    // wait for does not come; the tests activate their windows themselves and wait for that.
+    constexpr int kListedOnTopMs = 5000;
     QElapsedTimer timer;
     timer.start();
-    while (!listedOnTop(standIn) && timer.elapsed() < kPatienceMs) {
+    while (!listedOnTop(standIn) && timer.elapsed() < kListedOnTopMs) {
         QTest::qWait(10);
     }
     // openbox focuses a new window soon after it restacks it; a focus that arrived later would take the focus
-    // away from the window a test activates next.
+    // away from the window a test activates next. It does not always give it.
     const bool focusedOnMap = m_session.windowManagerRunning() && !extra.contains("--iconic");
+    constexpr int kFocusOnMapMs = 2000;
     timer.restart();
     while (focusedOnMap && inputFocus() != standIn.window && inputFocus() != standIn.owned &&
-           timer.elapsed() < kPatienceMs) {
+           timer.elapsed() < kFocusOnMapMs) {
         QTest::qWait(10);
     }
     return standIn;
