@@ -4,6 +4,7 @@
 
 #include "catalog/CatalogServer.h"
 #include "catalog/Log.h"
+#include "catalog/SocketWait.h"
 #include "catalog/TlsProbe.h"
 
 #include <QDeadlineTimer>
@@ -13,32 +14,11 @@
 
 #include <libpq-fe.h>
 
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <sys/select.h>
-#endif
-
 namespace {
 // Waits until the connection's socket is ready for what PQconnectPoll asked, or the deadline passes.
 bool waitForSocket(PGconn *conn, PostgresPollingStatusType wanted, const QDeadlineTimer &deadline)
 {
-    if (PQsocket(conn) < 0)
-        return false;
-#ifdef _WIN32
-    const auto socket = static_cast<SOCKET>(PQsocket(conn));
-#else
-    const int socket = PQsocket(conn);
-#endif
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(socket, &set);
-    const qint64 ms = std::max<qint64>(deadline.remainingTime(), 0);
-    timeval timeout{static_cast<decltype(timeval::tv_sec)>(ms / 1000),
-                    static_cast<decltype(timeval::tv_usec)>(ms % 1000 * 1000)};
-    const bool reading = wanted == PGRES_POLLING_READING;
-    return select(static_cast<int>(socket) + 1, reading ? &set : nullptr, reading ? nullptr : &set, nullptr, &timeout) >
-           0;
+    return SocketWait::ready(PQsocket(conn), wanted == PGRES_POLLING_READING, deadline);
 }
 
 // The SQLSTATE in a verbose libpq message ("FATAL:  3D000: ..."), or "" when the server sent none.

@@ -1,9 +1,10 @@
 // Whether a PostgreSQL server offers encryption, asked with the protocol's first message alone.
 #include "catalog/TlsProbe.h"
 
+#include "catalog/SocketWait.h"
+
 #include <QDeadlineTimer>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -13,7 +14,6 @@
 #else
 #include <fcntl.h>
 #include <netdb.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -70,24 +70,12 @@ struct SocketLibrary {
 };
 #endif
 
-// Waits until s can be written (or read), or the deadline passes; false on the deadline or an error.
-bool waitFor(Socket s, bool writing, const QDeadlineTimer &deadline)
-{
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(s, &set);
-    const qint64 ms = std::max<qint64>(deadline.remainingTime(), 0);
-    timeval timeout{static_cast<decltype(timeval::tv_sec)>(ms / 1000),
-                    static_cast<decltype(timeval::tv_usec)>(ms % 1000 * 1000)};
-    return select(static_cast<int>(s) + 1, writing ? nullptr : &set, writing ? &set : nullptr, nullptr, &timeout) > 0;
-}
-
 bool connected(Socket s, const addrinfo *address, const QDeadlineTimer &deadline)
 {
     if (!makeNonBlocking(s))
         return false;
     if (connect(s, address->ai_addr, static_cast<int>(address->ai_addrlen)) != 0 &&
-        !(connectPending() && waitFor(s, true, deadline)))
+        !(connectPending() && SocketWait::ready(qintptr(s), false, deadline)))
         return false;
     int error = 0;
     socklen_t size = sizeof error;
@@ -104,9 +92,9 @@ TlsProbe::Answer askAt(const addrinfo *address, const QDeadlineTimer &deadline)
         return TlsProbe::Answer::None;
     TlsProbe::Answer answer = TlsProbe::Answer::None;
     char reply = 0;
-    if (connected(s, address, deadline) && waitFor(s, true, deadline) &&
+    if (connected(s, address, deadline) && SocketWait::ready(qintptr(s), false, deadline) &&
         send(s, kTlsRequest.data(), int(kTlsRequest.size()), 0) == int(kTlsRequest.size()) &&
-        waitFor(s, false, deadline) && recv(s, &reply, 1, 0) == 1) {
+        SocketWait::ready(qintptr(s), true, deadline) && recv(s, &reply, 1, 0) == 1) {
         if (reply == 'S')
             answer = TlsProbe::Answer::Offered;
         else if (reply == 'N')
