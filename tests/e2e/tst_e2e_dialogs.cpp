@@ -16,7 +16,7 @@ const QPoint kButton(48, 23);
 const QRect kButtonArea(0, 0, 100, 50);
 // Controls of the button dialog (TForm11.ui), from its client area's top left.
 const QPoint kChooseTransform(254, 45);
-const QPoint kOk(209, 158);
+const QPoint kOk(259, 158);
 } // namespace
 
 class TestE2eDialogs : public QObject
