@@ -11,6 +11,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "k-rondo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Launcher and layout editor for Jw_cad external transforms")
 
+# The user guide as a web page, for reading outside the program (Explorer and file managers open it with a
+# browser); it is installed beside the guide's Markdown and pictures.
+find_program(KRONDO_CMARK cmark-gfm REQUIRED)
+set(KRONDO_GUIDE_HTML ${PROJECT_BINARY_DIR}/guide/k-rondo-guide.html)
+add_custom_command(
+  OUTPUT ${KRONDO_GUIDE_HTML}
+  COMMAND ${CMAKE_COMMAND} -DCMARK=${KRONDO_CMARK} -DIN=${PROJECT_SOURCE_DIR}/docs/guide/k-rondo-guide.md
+          -DOUT=${KRONDO_GUIDE_HTML} -P ${PROJECT_SOURCE_DIR}/cmake/KrondoGuideHtml.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide/k-rondo-guide.md ${PROJECT_SOURCE_DIR}/cmake/KrondoGuideHtml.cmake
+  COMMENT "Rendering the user guide as a web page")
+add_custom_target(guide_html ALL DEPENDS ${KRONDO_GUIDE_HTML})
+
 if(WIN32)
   install(TARGETS k-rondo RUNTIME DESTINATION .)
   # Qt is linked statically; its Japanese texts for the standard dialogs are the one file it needs beside
@@ -21,8 +33,10 @@ if(WIN32)
   endif()
   install(FILES ${KRONDO_QT_JA} DESTINATION translations)
   file(COPY ${KRONDO_QT_JA} DESTINATION ${PROJECT_BINARY_DIR}/bin/translations)
-  # The user guide is inside the program (ヘルプ); a copy to read or print lies beside it too.
+  # The user guide is inside the program (ヘルプ); a copy to read or print lies beside it too, and the
+  # Start menu opens its web page.
   install(DIRECTORY docs/guide/ DESTINATION guide)
+  install(FILES ${KRONDO_GUIDE_HTML} DESTINATION guide)
 
   set(CPACK_GENERATOR "NSIS;ZIP")
   set(CPACK_STRIP_FILES ON)
@@ -55,6 +69,7 @@ else()
   install(FILES data/${KRONDO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   # The user guide is inside the program (ヘルプ); the documentation folder holds a copy to read or print.
   install(DIRECTORY docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
+  install(FILES ${KRONDO_GUIDE_HTML} DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

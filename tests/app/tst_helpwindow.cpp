@@ -5,7 +5,9 @@
 #include "support/Patience.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -47,6 +49,7 @@ private slots:
     void staysOnTheScreenOverASmallWindowInACorner();
     void everyPictureIsFound();
     void everyLinkLeadsToAHeading();
+    void theWebPageHasTheWindowsAnchorsAndPictures();
     void linkScrollsToItsHeading();
     void opensAtAChapter();
     void describesEveryElementKind_data();
@@ -139,6 +142,38 @@ void TestHelpWindow::everyLinkLeadsToAHeading()
     QVERIFY(links.size() >= 12);
     for (const QString &link : links)
         QVERIFY2(headings.contains(link), qPrintable(link));
+}
+
+// The guide's web page (rendered at build time) gives each heading the anchor the window gives it, so the
+// same links work in both, and names only pictures that lie in the guide's folder.
+void TestHelpWindow::theWebPageHasTheWindowsAnchorsAndPictures()
+{
+    QFile file(QStringLiteral(KRONDO_GUIDE_HTML));
+    QVERIFY2(file.open(QIODevice::ReadOnly), KRONDO_GUIDE_HTML);
+    const QString page = QString::fromUtf8(file.readAll());
+    QStringList ids;
+    for (const QRegularExpressionMatch &m : QRegularExpression(R"re(<h[1-6] id="([^"]*)")re").globalMatch(page))
+        ids.append(m.captured(1));
+    QStringList headings;
+    for (const QTextCharFormat &format : fragmentFormats(m_help->Browser1->document()))
+        headings.append(format.anchorNames());
+    headings.removeDuplicates(); // a heading of several fragments names its anchor in each
+    headings.sort();
+    ids.sort();
+    QCOMPARE(ids, headings);
+    int links = 0;
+    for (const QRegularExpressionMatch &m : QRegularExpression(R"re(href="#([^"]*)")re").globalMatch(page)) {
+        const QString target = QUrl::fromPercentEncoding(m.captured(1).toUtf8());
+        QVERIFY2(ids.contains(target), qPrintable(target));
+        ++links;
+    }
+    QVERIFY(links >= 12);
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : QRegularExpression(R"re(<img src="([^"]+)")re").globalMatch(page)) {
+        QVERIFY2(QFileInfo::exists(QStringLiteral(KRONDO_GUIDE_DIR "/") + m.captured(1)), qPrintable(m.captured(1)));
+        ++pictures;
+    }
+    QVERIFY(pictures >= 16);
 }
 
 // Clicks a link of the table of contents and, when KRONDO_SCREENSHOT_DIR names a folder, keeps a picture of

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -57,9 +58,11 @@ private:
         return driveC("users/" + qEnvironmentVariable("USER", "root") + "/AppData/Roaming/k-rondo");
     }
     QString installed() const { return driveC("Program Files/k-rondo"); }
-    QString startMenuShortcut() const
+    // The program's and the guide's shortcuts.
+    QStringList startMenuShortcuts() const
     {
-        return driveC("ProgramData/Microsoft/Windows/Start Menu/Programs/k-rondo.lnk");
+        const QString menu = driveC("ProgramData/Microsoft/Windows/Start Menu/Programs/");
+        return {menu + "k-rondo.lnk", menu + QStringLiteral("k-rondo の使い方.lnk")};
     }
     // The entry Wine makes in the Linux desktop's menu for the shortcut, kept inside the test's folder.
     QString desktopData() const { return QFileInfo(m_wine.prefix()).path() + "/xdg"; }
@@ -118,16 +121,27 @@ void TestWindowsPackages::installerInstallsTheProgram()
 {
     const QString setup = packageFile(m_build, "-setup.exe");
     QCOMPARE(m_wine.run({setup, "/S"}, nullptr, 180000), QString());
-    for (const char *name :
-         {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm", "guide/k-rondo-guide.md"})
+    for (const char *name : {"k-rondo.exe", "k-rondo.installed", "Uninstall.exe", "translations/qtbase_ja.qm",
+                             "guide/k-rondo-guide.md", "guide/k-rondo-guide.html"})
         QVERIFY2(QFileInfo::exists(installed() + "/" + name), qPrintable(QStringLiteral("not installed: ") + name));
+    // The guide's web page finds its pictures beside it.
+    QFile page(installed() + "/guide/k-rondo-guide.html");
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    int pictures = 0;
+    for (const QRegularExpressionMatch &m : QRegularExpression(R"re(<img src="([^"]+)")re").globalMatch(html)) {
+        QVERIFY2(QFileInfo::exists(installed() + "/guide/" + m.captured(1)), qPrintable(m.captured(1)));
+        ++pictures;
+    }
+    QVERIFY(pictures > 0);
     QString uninstallKey;
     QCOMPARE(m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)", "/v",
                          "UninstallString"},
                         &uninstallKey),
              QString());
     QVERIFY2(uninstallKey.contains(QStringLiteral("Uninstall.exe")), qPrintable(uninstallKey));
-    QVERIFY(QFileInfo::exists(startMenuShortcut()));
+    for (const QString &shortcut : startMenuShortcuts())
+        QVERIFY2(QFileInfo::exists(shortcut), qPrintable(shortcut));
     QVERIFY2(waitForFile(desktopMenuEntry(), true, kPatienceMs), "Wine made no menu entry for the Start-menu shortcut");
 }
 
@@ -160,7 +174,8 @@ void TestWindowsPackages::uninstallerKeepsTheUsersFiles()
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.ini"));
     QVERIFY(QFileInfo::exists(appData() + "/k-rondo.s3db"));
     // No Start-menu entry is left behind, neither the shortcut nor the desktop menu's entry Wine made for it.
-    QVERIFY(!QFileInfo::exists(startMenuShortcut()));
+    for (const QString &shortcut : startMenuShortcuts())
+        QVERIFY2(!QFileInfo::exists(shortcut), qPrintable(shortcut));
     QVERIFY2(waitForFile(desktopMenuEntry(), false, kPatienceMs), "the desktop menu still lists k-rondo");
     QVERIFY(
         !m_wine.run({"reg", "query", R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\k-rondo)"}).isEmpty());
