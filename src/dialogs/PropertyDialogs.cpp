@@ -20,23 +20,25 @@ using namespace ElementProps;
 
 void PropertyDialogs::open(int en)
 {
-    if (en < 0 || en >= m_doc.EntN)
+    QWidget *c = m_doc.control(en);
+    if (!c)
         return;
     const int no = m_doc.Ent[en].no;
+    // Each kind has a dialog of its own: the document's kind table cannot name them.
     switch (m_doc.Ent[en].tp) {
-    case KindText: editText(en, no); break;
-    case KindBText: editBText(en, no); break;
-    case KindButton: editButton(en, no); break;
-    case KindImage: editImage(en, no); break;
-    case KindList: editList(en, no); break;
-    case KindTree: editTree(en, no); break;
-    case KindMat: editTable(en, no); break;
-    case KindKen: editKen(en, no); break;
-    case KindWKen: editWKen(en, no); break;
-    case KindPanel: editPanel(en, no, false); break;
-    case KindGroup: editGroup(en, no); break;
-    case KindScroll: editPanel(en, no, true); break;
-    case KindTab: editTab(en, no); break;
+    case KindText: editText(en, no, static_cast<QLabel *>(c)); break;
+    case KindBText: editBText(en, no, static_cast<QLabel *>(c)); break;
+    case KindButton: editButton(en, no, static_cast<ElementButton *>(c)); break;
+    case KindImage: editImage(en, no, static_cast<PictureBox *>(c)); break;
+    case KindList: editList(en, no, static_cast<ElementListBox *>(c)); break;
+    case KindTree: editTree(en, no, static_cast<ElementTree *>(c)); break;
+    case KindMat: editTable(en, no, static_cast<ElementGrid *>(c)); break;
+    case KindKen: editKen(en, no, static_cast<TKFrame *>(c)); break;
+    case KindWKen: editWKen(en, no, static_cast<ElementListBox *>(c)); break;
+    case KindPanel: editPanel(en, no, c, false); break;
+    case KindGroup: editGroup(en, no, static_cast<QGroupBox *>(c)); break;
+    case KindScroll: editPanel(en, no, c, true); break;
+    case KindTab: editTab(en, no, static_cast<ElementTabs *>(c)); break;
     default: break;
     }
 }
@@ -64,9 +66,8 @@ void PropertyDialogs::finishEdit(int en, bool okTakeSize)
         m_doc.SelectBoxOn();
 }
 
-void PropertyDialogs::editText(int en, int no)
+void PropertyDialogs::editText(int en, int no, QLabel *c)
 {
-    QLabel *c = m_doc.EntText.at(no);
     TForm9 *d = m_d.Form9;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -87,9 +88,8 @@ void PropertyDialogs::editText(int en, int no)
     finishEdit(en, ok);
 }
 
-void PropertyDialogs::editBText(int en, int no)
+void PropertyDialogs::editBText(int en, int no, QLabel *c)
 {
-    QLabel *c = m_doc.EntBText.at(no);
     TForm10 *d = m_d.Form10;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -110,9 +110,8 @@ void PropertyDialogs::editBText(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editButton(int en, int no)
+void PropertyDialogs::editButton(int en, int no, ElementButton *c)
 {
-    ElementButton *c = m_doc.EntBtn.at(no);
     TForm11 *d = m_d.Form11;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -130,9 +129,8 @@ void PropertyDialogs::editButton(int en, int no)
     finishEdit(en, ok);
 }
 
-void PropertyDialogs::editImage(int en, int no)
+void PropertyDialogs::editImage(int en, int no, PictureBox *c)
 {
-    PictureBox *c = m_doc.EntImage.at(no);
     TForm12 *d = m_d.Form12;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -157,9 +155,8 @@ void PropertyDialogs::editImage(int en, int no)
     finishEdit(en, true);
 }
 
-void PropertyDialogs::editKen(int en, int no)
+void PropertyDialogs::editKen(int en, int no, TKFrame *c)
 {
-    TKFrame *c = m_doc.EntKen.at(no);
     TFormK *d = m_d.FormK;
     d->P_siz = fontSize(c);
     d->P_col1 = textColor(c);
@@ -173,9 +170,8 @@ void PropertyDialogs::editKen(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editPanel(int en, int no, bool scrollBox)
+void PropertyDialogs::editPanel(int en, int no, QWidget *c, bool scrollBox)
 {
-    QWidget *c = scrollBox ? static_cast<QWidget *>(m_doc.EntScr.at(no)) : m_doc.EntPanel.at(no);
     TFormP1 *d = m_d.FormP1;
     d->setWindowTitle(scrollBox ? QStringLiteral("設定｜スクロール") : QStringLiteral("設定｜パネル"));
     d->P_col = backColor(c);
@@ -185,9 +181,8 @@ void PropertyDialogs::editPanel(int en, int no, bool scrollBox)
     finishEdit(en, ok);
 }
 
-void PropertyDialogs::editGroup(int en, int no)
+void PropertyDialogs::editGroup(int en, int no, QGroupBox *c)
 {
-    QGroupBox *c = m_doc.EntGrp.at(no);
     TFormP2 *d = m_d.FormP2;
     d->P_txt = c->title();
     d->P_siz = fontSize(c);

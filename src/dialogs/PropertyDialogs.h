@@ -2,8 +2,13 @@
 // and writes them back into the element after OK.
 #pragma once
 
+#include "document/ElementViews.h"
+
+#include <QGroupBox>
+
 class PropertyDialog;
 class TFormData;
+class TKFrame;
 class TForm6;
 class TForm8;
 class TForm8s;
@@ -55,20 +60,20 @@ private:
     // fits the selection frame again.
     void finishEdit(int en, bool okTakeSize);
 
-    // Simple kinds.
-    void editText(int en, int no);
-    void editBText(int en, int no);
-    void editButton(int en, int no);
-    void editImage(int en, int no);
-    void editKen(int en, int no);
-    void editPanel(int en, int no, bool scrollBox);
-    void editGroup(int en, int no);
+    // Simple kinds; each gets the row, its slot number and its control.
+    void editText(int en, int no, QLabel *c);
+    void editBText(int en, int no, QLabel *c);
+    void editButton(int en, int no, ElementButton *c);
+    void editImage(int en, int no, PictureBox *c);
+    void editKen(int en, int no, TKFrame *c);
+    void editPanel(int en, int no, QWidget *c, bool scrollBox);
+    void editGroup(int en, int no, QGroupBox *c);
     // List, tree, table, tab and pre-set search kinds (PropertyDialogsLists.cpp).
-    void editList(int en, int no);
-    void editTree(int en, int no);
-    void editTable(int en, int no);
-    void editWKen(int en, int no);
-    void editTab(int en, int no);
+    void editList(int en, int no, ElementListBox *c);
+    void editTree(int en, int no, ElementTree *c);
+    void editTable(int en, int no, ElementGrid *c);
+    void editWKen(int en, int no, ElementListBox *c);
+    void editTab(int en, int no, ElementTabs *c);
 
     TFormData &m_doc;
     PropertyDialogSet m_d;

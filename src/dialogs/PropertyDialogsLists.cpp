@@ -44,11 +44,10 @@ void copyGrid(const QTableWidget *from, QTableWidget *to, int shift)
 
 } // namespace
 
-void PropertyDialogs::editList(int en, int no)
+void PropertyDialogs::editList(int en, int no, ElementListBox *c)
 {
     TForm13 *d = m_d.Form13;
-    ElementListBox *c = m_doc.EntList.value(no);
-    if (!d || !c)
+    if (!d)
         return;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -68,11 +67,10 @@ void PropertyDialogs::editList(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editTree(int en, int no)
+void PropertyDialogs::editTree(int en, int no, ElementTree *c)
 {
     TForm14 *d = m_d.Form14;
-    ElementTree *c = m_doc.EntTree.value(no);
-    if (!d || !c)
+    if (!d)
         return;
     d->DBFile = m_doc.DB;
     d->AppPath = m_doc.AppPath;
@@ -94,11 +92,10 @@ void PropertyDialogs::editTree(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editTable(int en, int no)
+void PropertyDialogs::editTable(int en, int no, ElementGrid *c)
 {
     TForm16 *d = m_d.Form16;
-    ElementGrid *c = m_doc.EntMat.value(no);
-    if (!d || !c)
+    if (!d)
         return;
     d->DBFile = m_doc.DB;
     d->Picker = m_d.Form8;
@@ -122,11 +119,10 @@ void PropertyDialogs::editTable(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editWKen(int en, int no)
+void PropertyDialogs::editWKen(int en, int no, ElementListBox *c)
 {
     TForm15 *d = m_d.Form15;
-    ElementListBox *c = m_doc.EntWKen.value(no);
-    if (!d || !c)
+    if (!d)
         return;
     d->MainCatalog = m_doc.Host ? m_doc.Host->mainCatalog() : nullptr;
     d->TagPicker = m_d.Form6;
@@ -143,11 +139,10 @@ void PropertyDialogs::editWKen(int en, int no)
     finishEdit(en, false);
 }
 
-void PropertyDialogs::editTab(int en, int no)
+void PropertyDialogs::editTab(int en, int no, ElementTabs *c)
 {
     TFormP3 *d = m_d.FormP3;
-    ElementTabs *c = m_doc.EntTab.value(no);
-    if (!d || !c)
+    if (!d)
         return;
     d->P_txt = hint(c);
     d->P_siz = fontSize(c);

@@ -49,7 +49,7 @@ qsizetype snapshotBytes(const DocumentSnapshot &s)
         // A map node holds its key, its value and three links.
         bytes += qsizetype(sizeof(RowState)) + 4 * qsizetype(sizeof(void *));
         bytes += textBytes(r.values.txt) + textBytes(r.values.exp) + textBytes(r.values.lines);
-        bytes += textBytes(r.cells) + textBytes(r.pageCaptions);
+        bytes += textBytes(r.extras);
     }
     return bytes;
 }

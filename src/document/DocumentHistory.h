@@ -30,8 +30,7 @@ struct RowState {
     QRect geometry; // the control's own
     ElementHolder holder;
     ElementValues values;
-    QStringList cells;        // a table's column widths, row heights and cell texts
-    QStringList pageCaptions; // a tab control's page captions
+    QStringList extras; // what the kind keeps beside its values (a table's cells, a tab control's captions)
     bool operator==(const RowState &) const = default;
 };
 

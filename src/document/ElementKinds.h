@@ -1,5 +1,6 @@
-// One record per element kind: code, control-name prefix and name, the order of its values in a menu file,
-// how its values are taken from its control and how an element is created from them.
+// One record per element kind: code, control-name prefix and name, the order of its values in a menu file, its
+// slots in the document's control lists, how an element is created from its values, how its values are taken from
+// its control and put back, and which transform a press on it runs.
 #pragma once
 
 #include <QString>
@@ -66,16 +67,40 @@ enum class MenuField {
     Cells,  // a table's column widths, row heights and cells, after its block
 };
 
+// A kind's list of controls in the document (EntText with EntTextN, ...), slot by slot.
+struct KindSlots {
+    // The control in slot no, or nullptr.
+    QWidget *(*at)(const TFormData &doc, int no);
+    // The slots in use.
+    int (*count)(const TFormData &doc);
+    // Forgets the last slot; its control is the caller's to delete.
+    void (*dropLast)(TFormData &doc);
+};
+
 struct ElementKind {
     int code;
     const char16_t *prefix;
     const char16_t *name;
     std::initializer_list<MenuField> fields;
+    // Whether other elements lie in it (panel, group, scroll box, tab control).
+    bool holdsOthers;
+    KindSlots controls;
     // Creates the element from its values in the selected container; the new row or -1.
     int (*create)(TFormData &doc, const ElementValues &v);
     // Takes what only this kind has from its control (the document takes the shared values).
     void (*capture)(const QWidget *control, ElementValues &v);
+    // What the kind keeps beside its values: a table's column widths, row heights and cell texts (as the menu
+    // file writes them after the block), a tab control's page captions (which the file leaves out); else none.
+    QStringList (*extras)(const QWidget *control);
+    // The inverse of capture and extras: gives control no the kind's own values and extras, changing only
+    // what differs (the document sets the shared values, and the hint after this).
+    void (*apply)(TFormData &doc, QWidget *control, int no, const ElementValues &v, const QStringList &extras);
+    // The transform number that a press in display mode runs: the element's own, or the pressed entry's; 0
+    // for none.
+    int (*pressed)(const QWidget *control);
 };
 
 // The record of a kind code, or nullptr.
 const ElementKind *elementKind(int code);
+// Whether code is a kind that holds other elements.
+bool holdsOthers(int code);

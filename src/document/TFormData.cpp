@@ -171,23 +171,8 @@ QWidget *TFormData::control(int n) const
 
 QWidget *TFormData::slotControl(int kind, int no) const
 {
-    auto pick = [no](const auto &list) -> QWidget * { return no >= 0 && no < list.size() ? list.at(no) : nullptr; };
-    switch (kind) {
-    case KindText: return pick(EntText);
-    case KindBText: return pick(EntBText);
-    case KindButton: return pick(EntBtn);
-    case KindImage: return pick(EntImage);
-    case KindList: return pick(EntList);
-    case KindTree: return pick(EntTree);
-    case KindMat: return pick(EntMat);
-    case KindKen: return pick(EntKen);
-    case KindWKen: return pick(EntWKen);
-    case KindPanel: return pick(EntPanel);
-    case KindGroup: return pick(EntGrp);
-    case KindScroll: return pick(EntScr);
-    case KindTab: return pick(EntTab);
-    default: return nullptr;
-    }
+    const ElementKind *k = elementKind(kind);
+    return k ? k->controls.at(*this, no) : nullptr;
 }
 
 QWidget *TFormData::elementsParent(QWidget *container)

@@ -286,14 +286,12 @@ private:
 
     // The control in slot no of a kind's list, or nullptr.
     QWidget *slotControl(int kind, int no) const;
-    template <class Fn> void withKindList(int kind, Fn &&fn);
-    int kindCount(int kind) const;
     QHash<const QWidget *, ElementHolder> holderMap() const;
     RowState rowState(int n, const QHash<const QWidget *, ElementHolder> &holders) const;
     QWidget *holderWidget(const ElementHolder &h) const;
     void dropLastRow();
     void restoreRow(int n, const RowState &s);
-    void applyValues(int kind, QWidget *c, const RowState &s);
+    void applyValues(const ElementKind &kind, QWidget *c, const RowState &s);
 
     QStringList m_savedLines; // the menu file's lines when the menu was last read, saved or emptied
 };

@@ -3,8 +3,6 @@
 
 #include "common/UnitFunc.h"
 #include "document/DocumentHost.h"
-#include "document/ElementProps.h"
-#include "document/ElementText.h"
 
 namespace {
 QString trimControls(const QString &s)
@@ -16,12 +14,6 @@ QString trimControls(const QString &s)
     while (e > b && s.at(e - 1).unicode() <= 0x20)
         --e;
     return s.mid(b, e - b);
-}
-
-int currentCellNumber(const QTableWidget *grid)
-{
-    const QTableWidgetItem *cell = grid->item(grid->currentRow(), grid->currentColumn());
-    return cell ? TFormData::GetStringNo(cell->text()) : 0;
 }
 } // namespace
 
@@ -49,22 +41,8 @@ void TFormData::DisplayPress(QWidget *Sender)
     GetEntNo(Sender, en, tp, no);
     if (en < 0)
         return;
-    int number = 0;
-    switch (tp) {
-    case KindText:
-    case KindBText:
-    case KindButton:
-    case KindImage: number = ElementProps::tag(control(en)); break;
-    case KindList: number = GetStringsNo(ElementText::itemTexts(EntList.at(no)), EntList.at(no)->currentRow()); break;
-    case KindWKen: number = GetStringsNo(ElementText::itemTexts(EntWKen.at(no)), EntWKen.at(no)->currentRow()); break;
-    case KindTree: {
-        const QTreeWidgetItem *node = EntTree.at(no)->currentItem();
-        number = node ? GetStringNo(node->text(0)) : 0;
-        break;
-    }
-    case KindMat: number = currentCellNumber(EntMat.at(no)); break;
-    default: break;
-    }
+    const ElementKind *kind = elementKind(tp);
+    const int number = kind && kind->pressed ? kind->pressed(control(en)) : 0;
     if (number > 0 && Host)
         Host->RunTransform(number);
 }

@@ -101,18 +101,13 @@ QWidget *TFormData::AddDataSub(int &x, int &y)
     QWidget *bounds = Page;
     if (SelEnt >= 0 && SelEnt < EntN) {
         const TEntList &e = Ent.at(SelEnt);
-        switch (e.tp) {
-        case KindPanel:
-        case KindGroup:
-        case KindScroll:
-            bounds = control(SelEnt);
-            parent = elementsParent(bounds);
-            break;
-        case KindTab:
+        if (e.tp == KindTab) {
+            // A tab control's elements lie on its pages: the new one goes on the page shown.
             if (QWidget *page = EntTab.at(e.no)->currentWidget())
                 parent = bounds = page;
-            break;
-        default: break;
+        } else if (holdsOthers(e.tp)) {
+            bounds = control(SelEnt);
+            parent = elementsParent(bounds);
         }
         x = std::min(x, bounds->width() - 16);
         y = std::min(y, bounds->height() - 16);

@@ -45,7 +45,7 @@ void TFormData::DataDelete(int n)
         const ElementTabs *tab = EntTab.at(e.no);
         for (int p = 0; p < tab->count(); ++p)
             deleteContents(tab->widget(p));
-    } else if (-e.tp > 99) {
+    } else if (holdsOthers(-e.tp)) {
         deleteContents(elementsParent(c));
     }
 }

@@ -234,10 +234,8 @@ bool TFormData::FileSave(const QString &fn, QString *error)
 // document (0, negative, beyond its count) are answered without a search.
 int TFormData::containerRow(int code, int k) const
 {
-    const int count = code == KindPanel    ? EntPanelN
-                      : code == KindGroup  ? EntGrpN
-                      : code == KindScroll ? EntScrN
-                                           : EntTabN;
+    const ElementKind *kind = elementKind(code);
+    const int count = kind ? kind->controls.count(*this) : 0;
     return k >= 1 && k <= count ? GetEntN(code, k - 1) : -1;
 }
 

@@ -84,7 +84,7 @@ QWidget *TFormData::SetCurrentSelParent()
         } else if (e.tp == KindTab) {
             QWidget *page = EntTab.at(e.no)->currentWidget();
             result = page ? page : c;
-        } else if (e.tp > 99) {
+        } else if (holdsOthers(e.tp)) {
             result = c;
         } else {
             // The container that holds the element becomes the selection; on the page there is none.

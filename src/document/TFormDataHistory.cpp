@@ -2,58 +2,8 @@
 #include "document/TFormData.h"
 
 #include "document/ElementProps.h"
-#include "document/ElementText.h"
-#include "document/TKFrame.h"
 
 using namespace ElementProps;
-
-namespace {
-bool isContainerKind(int kind)
-{
-    return kind >= KindPanel && kind <= KindTab;
-}
-
-QStringList pageCaptions(const ElementTabs *tabs)
-{
-    QStringList captions;
-    for (int i = 0; i < tabs->count(); ++i)
-        captions.append(tabs->tabText(i));
-    return captions;
-}
-
-template <class W> void setTextIfOther(W *c, const QString &text)
-{
-    if (c->text() != text)
-        c->setText(text);
-}
-} // namespace
-
-template <class Fn> void TFormData::withKindList(int kind, Fn &&fn)
-{
-    switch (kind) {
-    case KindText: fn(EntText, EntTextN); break;
-    case KindBText: fn(EntBText, EntBTextN); break;
-    case KindButton: fn(EntBtn, EntBtnN); break;
-    case KindImage: fn(EntImage, EntImageN); break;
-    case KindList: fn(EntList, EntListN); break;
-    case KindTree: fn(EntTree, EntTreeN); break;
-    case KindMat: fn(EntMat, EntMatN); break;
-    case KindKen: fn(EntKen, EntKenN); break;
-    case KindWKen: fn(EntWKen, EntWKenN); break;
-    case KindPanel: fn(EntPanel, EntPanelN); break;
-    case KindGroup: fn(EntGrp, EntGrpN); break;
-    case KindScroll: fn(EntScr, EntScrN); break;
-    case KindTab: fn(EntTab, EntTabN); break;
-    default: break;
-    }
-}
-
-int TFormData::kindCount(int kind) const
-{
-    int count = 0;
-    const_cast<TFormData *>(this)->withKindList(kind, [&count](auto &, int &n) { count = n; });
-    return count;
-}
 
 QStringList TFormData::gridLines(const ElementGrid *grid)
 {
@@ -91,7 +41,7 @@ QHash<const QWidget *, ElementHolder> TFormData::holderMap() const
     QHash<const QWidget *, ElementHolder> holders{{Page, {-1, -1}}, {F, {-2, -1}}};
     for (int i = 0; i < EntN; ++i) {
         const int kind = std::abs(Ent.at(i).tp);
-        if (!isContainerKind(kind))
+        if (!holdsOthers(kind))
             continue;
         QWidget *c = control(i);
         if (kind == KindTab) {
@@ -120,10 +70,8 @@ RowState TFormData::rowState(int n, const QHash<const QWidget *, ElementHolder> 
     s.geometry = c->geometry();
     s.holder = holders.value(c->parentWidget(), {-1, -1});
     s.values = elementValues(n);
-    if (std::abs(e.tp) == KindMat)
-        s.cells = gridLines(static_cast<const ElementGrid *>(c));
-    if (std::abs(e.tp) == KindTab)
-        s.pageCaptions = pageCaptions(static_cast<const ElementTabs *>(c));
+    if (const ElementKind *kind = elementKind(std::abs(e.tp)); kind->extras)
+        s.extras = kind->extras(c);
     return s;
 }
 
@@ -159,7 +107,7 @@ bool TFormData::canRestore(const DocumentSnapshot &target) const
     QHash<int, int> counts;
     const auto count = [&](int kind) -> int & {
         if (!counts.contains(kind))
-            counts.insert(kind, kindCount(kind));
+            counts.insert(kind, elementKind(kind)->controls.count(*this));
         return counts[kind];
     };
     for (int i = EntN - 1; i >= target.rowCount; --i) {
@@ -198,7 +146,7 @@ void TFormData::restore(const DocumentSnapshot &target)
     // Containers first, so that the tab pages are there before the elements that lie on them come back.
     for (bool containers : {true, false})
         for (auto it = target.rows.cbegin(); it != target.rows.cend(); ++it)
-            if (isContainerKind(std::abs(it->tp)) == containers)
+            if (holdsOthers(std::abs(it->tp)) == containers)
                 restoreRow(it.key(), *it);
     SelEnt = target.selEnt >= 0 && target.selEnt < EntN && Ent.at(target.selEnt).tp > 0 ? target.selEnt : -1;
     ClpEnt = target.clpEnt < EntN ? target.clpEnt : -1;
@@ -212,10 +160,7 @@ void TFormData::dropLastRow()
 {
     const int n = EntN - 1;
     QWidget *c = control(n);
-    withKindList(std::abs(Ent.at(n).tp), [](auto &list, int &count) {
-        list.removeLast();
-        --count;
-    });
+    elementKind(std::abs(Ent.at(n).tp))->controls.dropLast(*this);
     delete c;
     Ent[n] = TEntList{};
     EntN = n;
@@ -225,7 +170,7 @@ QWidget *TFormData::holderWidget(const ElementHolder &h) const
 {
     if (h.row == -2)
         return F;
-    QWidget *c = h.row >= 0 && h.row < EntN && isContainerKind(std::abs(Ent.at(h.row).tp)) ? control(h.row) : nullptr;
+    QWidget *c = h.row >= 0 && h.row < EntN && holdsOthers(std::abs(Ent.at(h.row).tp)) ? control(h.row) : nullptr;
     if (!c)
         return Page;
     if (auto *tabs = dynamic_cast<ElementTabs *>(c))
@@ -243,8 +188,8 @@ void TFormData::restoreRow(int n, const RowState &s)
         Ent[n] = TEntList{0, s.no, s.entry.x(), s.entry.y(), s.entry.width(), s.entry.height(), F};
         return;
     }
-    const int kind = std::abs(s.tp);
-    QWidget *c = slotControl(kind, s.no);
+    const ElementKind &kind = *elementKind(std::abs(s.tp));
+    QWidget *c = kind.controls.at(*this, s.no);
     QWidget *holder = holderWidget(s.holder);
     if (c->parentWidget() != holder)
         c->setParent(holder);
@@ -254,8 +199,9 @@ void TFormData::restoreRow(int n, const RowState &s)
     c->setVisible(s.tp > 0);
 }
 
-// Sets what differs between the control and the state; a kind's own parts as its dialog sets them.
-void TFormData::applyValues(int kind, QWidget *c, const RowState &s)
+// Sets what differs between the control and the state: the shared values here, the kind's own through its
+// record, as its dialog sets them.
+void TFormData::applyValues(const ElementKind &kind, QWidget *c, const RowState &s)
 {
     const ElementValues &v = s.values;
     if (tag(c) != v.gno)
@@ -266,59 +212,7 @@ void TFormData::applyValues(int kind, QWidget *c, const RowState &s)
         setTextColor(c, v.col);
     if (backColor(c) != v.bcol)
         setBackColor(c, v.bcol);
-    const bool hintChanged = hint(c) != v.exp;
-    switch (kind) {
-    case KindText:
-    case KindBText: setTextIfOther(static_cast<QLabel *>(c), v.txt); break;
-    case KindButton: setTextIfOther(static_cast<ElementButton *>(c), v.txt); break;
-    case KindImage: {
-        auto *picture = static_cast<PictureBox *>(c);
-        picture->setStretch(v.fit);
-        picture->setProportional(v.prp);
-        if (hintChanged)
-            static_cast<void>(ShowPicture(picture, v.exp)); // a picture that cannot be shown is logged and framed
-        break;
-    }
-    case KindList:
-        if (auto *list = static_cast<ElementListBox *>(c); ElementText::itemTexts(list) != v.lines) {
-            list->clear();
-            list->addItems(v.lines);
-        }
-        break;
-    case KindTree:
-        if (auto *tree = static_cast<ElementTree *>(c); hintChanged) {
-            setHint(tree, v.exp);
-            ElementText::buildTree(tree, v.exp);
-            tree->expandAll();
-            if (tree->topLevelItemCount() > 0)
-                tree->setCurrentItem(tree->topLevelItem(0));
-        }
-        break;
-    case KindMat: {
-        auto *grid = static_cast<ElementGrid *>(c);
-        setGridLineWidth(grid, v.gl);
-        grid->setColumnCount(v.cols);
-        grid->setRowCount(v.rows);
-        if (gridLines(grid) != s.cells)
-            setGridLines(grid, s.cells);
-        break;
-    }
-    case KindKen: static_cast<TKFrame *>(c)->PSet(v.siz, v.col, v.bcol); break;
-    case KindWKen:
-        if (hintChanged) {
-            setHint(c, v.exp);
-            DataWKenItemUpdate(s.no);
-        }
-        break;
-    case KindGroup: static_cast<QGroupBox *>(c)->setTitle(v.txt); break;
-    case KindTab: {
-        auto *tabs = static_cast<ElementTabs *>(c);
-        tabs->setTabPosition(GetTabPos(v.pos));
-        FitTabPages(s.no, v.pages, s.pageCaptions.join(u'|'));
-        break;
-    }
-    default: break;
-    }
+    kind.apply(*this, c, s.no, v, s.extras);
     if (hint(c) != v.exp)
         setHint(c, v.exp);
 }
