@@ -35,11 +35,13 @@ void fill(TFormData &d)
     }
 }
 
-// One step of each sort in turn: a move of one row, a caption changed, an element added, one deleted.
+// One step of each sort in turn: a move of one row, a caption changed, an element added, one deleted. As in the
+// editor, a setting or a deletion is of the selected element.
 void step(TFormData &d, int i)
 {
     const int row = (i * 7919) % d.EntN;
     DocumentHistory &h = d.History;
+    d.SelEnt = row;
     switch (i % 4) {
     case 0:
         h.beginRow(QStringLiteral("移動"), row);
@@ -103,9 +105,9 @@ int main(int argc, char **argv)
                 d.EntN);
     std::printf("  memory the steps hold: %.2f MB; resident growth over the steps: %.2f MB\n",
                 double(d.History.memoryUse()) / 1e6, double(rssAfter - rssBefore) / 1e3);
-    std::printf("  %d steps taken in %lld ms of processor time (%.2f ms a step; a whole-menu step reads all %d rows "
-                "twice)\n",
-                kSteps, stepsMs, double(stepsMs) / kSteps, kElements);
+    std::printf("  %d steps taken in %lld ms of processor time (%.2f ms a step; a step reads the rows it may "
+                "change: the selected one, what lies in it, the new ones)\n",
+                kSteps, stepsMs, double(stepsMs) / kSteps);
     std::printf("  undo all: %lld ms, back to the opened menu: %s; redo all: %lld ms, back to the edited menu: %s\n",
                 undoMs, undoneToOpened ? "yes" : "NO", redoMs, redoneToEdited ? "yes" : "NO");
     return undoneToOpened && redoneToEdited ? 0 : 1;

@@ -119,7 +119,8 @@ void DocumentHistory::begin(const QString &name)
 {
     if (m_open)
         end();
-    m_open = OpenStep{name, {}, 0, m_doc.snapshot()};
+    const QVector<int> rows = m_doc.rowsWithin(m_doc.SelEnt);
+    m_open = OpenStep{name, rows, 0, m_doc.snapshot(rows)};
 }
 
 void DocumentHistory::beginRow(const QString &name, int row, int mergeKey)
@@ -135,6 +136,9 @@ void DocumentHistory::end()
         return;
     OpenStep step = std::move(*m_open);
     m_open.reset();
+    // The rows the step began with, and those it added.
+    for (int row = step.before.rowCount; row < m_doc.EntN; ++row)
+        step.rows.append(row);
     DocumentSnapshot after = m_doc.snapshot(step.rows);
     keepChanges(step.before, after);
     if (!changed(step.before, after))

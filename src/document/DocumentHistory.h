@@ -51,7 +51,8 @@ public:
 
     QUndoStack &stack() { return m_stack; }
 
-    // Starts a step that may change any row.
+    // Starts a step that may change the selected row and whatever lies in it, and add rows: an insert, a
+    // paste, a cut or deletion, a property dialog. Only those rows are read, before and after.
     void begin(const QString &name);
     // Starts a step that changes only the place or size of row; consecutive steps with the same mergeKey on
     // the same row less than a second apart become one (a burst of key presses).
@@ -83,7 +84,7 @@ signals:
 private:
     struct OpenStep {
         QString name;
-        QVector<int> rows; // empty: every row
+        QVector<int> rows; // the rows the step may change
         int mergeKey = 0;
         DocumentSnapshot before;
     };

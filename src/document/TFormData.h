@@ -158,8 +158,10 @@ public:
     void DataMoveBy(int n, int dx, int dy);
 
     // --- edit history
-    // The state of the given rows (every row when none are given), for the edit history.
-    DocumentSnapshot snapshot(const QVector<int> &rows = {}) const;
+    // The state of the given rows, for the edit history.
+    DocumentSnapshot snapshot(const QVector<int> &rows) const;
+    // Row n and, when it holds others, every row that lies in it, however deep; none for -1.
+    QVector<int> rowsWithin(int n) const;
     // Whether the document is as the snapshot says: its length and every row it holds.
     bool isAt(const DocumentSnapshot &s) const;
     // Whether restore can bring the document to target: the rows it removes or makes again are the last of

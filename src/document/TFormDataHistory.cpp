@@ -79,14 +79,31 @@ DocumentSnapshot TFormData::snapshot(const QVector<int> &rows) const
 {
     DocumentSnapshot s{EntN, SelEnt, ClpEnt, {}};
     const auto holders = holderMap();
-    if (rows.isEmpty()) {
-        for (int i = 0; i < EntN; ++i)
-            s.rows.insert(s.rows.cend(), i, rowState(i, holders));
-    }
     for (int row : rows)
         if (row >= 0 && row < EntN)
             s.rows.insert(row, rowState(row, holders));
     return s;
+}
+
+QVector<int> TFormData::rowsWithin(int n) const
+{
+    if (n < 0 || n >= EntN)
+        return {};
+    QVector<int> rows{n};
+    if (!holdsOthers(std::abs(Ent.at(n).tp)))
+        return rows;
+    const auto holders = holderMap();
+    for (int i = 0; i < EntN; ++i) {
+        const QWidget *c = control(i);
+        for (int at = c ? holders.value(c->parentWidget(), {-1, -1}).row : -1; at >= 0 && i != n;
+             at = holders.value(control(at)->parentWidget(), {-1, -1}).row) {
+            if (at == n) {
+                rows.append(i);
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 // --- bringing it back
