@@ -10,6 +10,7 @@
 #include "jwcad/platform/X11WindowSystem.h"
 #include "support/FakeWindowSystem.h"
 #include "support/Patience.h"
+#include "support/TopWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString qs(const std::u16string &text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::u16string u16(const QString &text)
 {

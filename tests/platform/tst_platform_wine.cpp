@@ -2,9 +2,9 @@
 //
 // The Win32 backend runs cross-compiled in a probe program; the registry is written by Wine's own tool, and
 // paths are mapped through the prefix of the stand-in's process.
-#include "jwcad/JwLink.h"
 #include "jwcad/platform/X11WindowSystem.h"
 #include "support/Patience.h"
+#include "support/TopWindows.h"
 #include "support/WineSession.h"
 #include "support/XSession.h"
 
@@ -25,22 +25,6 @@ constexpr int kWineKeyTimeout = kPatienceMs;
 const QString commandKey = R"(Jwwin.Document\shell\open\command)";
 const QString commandValue = R"("C:\JWW\Jw_win.exe" "%1")";
 const QString stubTarget = R"(C:\外部変形\a b.bat)";
-
-QString qs(const std::u16string &text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The first Jw_cad window of the list, by the rule discovery applies.
-WindowHandle firstJwWindow(const std::vector<TopWindow> &windows)
-{
-    for (const TopWindow &w : windows) {
-        if (JwLink::isJwWindow(w)) {
-            return w.handle;
-        }
-    }
-    return 0;
-}
 
 std::optional<TopWindow> byTitle(const std::vector<TopWindow> &windows, const QString &title)
 {

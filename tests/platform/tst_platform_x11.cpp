@@ -1,9 +1,9 @@
 // Tests of the X11 backend under a private Xvfb against stand-in windows that log their keys.
 //
 // With openbox, without a window manager and with one that died.
-#include "jwcad/JwLink.h"
 #include "jwcad/platform/X11WindowSystem.h"
 #include "support/Patience.h"
+#include "support/TopWindows.h"
 #include "support/XSession.h"
 
 #include <QFile>
@@ -17,22 +17,6 @@
 #include <optional>
 
 namespace {
-
-QString qs(const std::u16string &text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The first Jw_cad window of the list, by the rule discovery applies.
-WindowHandle firstJwWindow(const std::vector<TopWindow> &windows)
-{
-    for (const TopWindow &w : windows) {
-        if (JwLink::isJwWindow(w)) {
-            return w.handle;
-        }
-    }
-    return 0;
-}
 
 std::optional<TopWindow> record(const std::vector<TopWindow> &windows, WindowHandle handle)
 {
