@@ -59,6 +59,19 @@ int distinctNames(Catalog &catalog, const QString &table, const QString &column)
     return n.ok() ? n.value().at(0).at(0).toInt() : -1;
 }
 
+// The loopback address through which a seat reaches the server in the tests that cut its network: the fixture's
+// connection goes through another, so it stays up to seed and check rows.
+const QString kSeatAddress = QStringLiteral("127.0.0.2");
+
+// Points the program's catalogs at the server through kSeatAddress and opens seat there.
+CatalogStatus openSeat(Catalog &seat)
+{
+    CatalogServer server = Catalog::server();
+    server.host = kSeatAddress;
+    Catalog::useServer(server);
+    return seat.open(QString());
+}
+
 } // namespace
 
 class TestCatalogWrites : public QObject
@@ -207,14 +220,11 @@ void TestCatalogWrites::exportWaitsForTheCatalog()
 void TestCatalogWrites::exportOnALostConnectionSaysWhy()
 {
     SKIP_ON_FILE("a connection to a catalog server");
-    CatalogServer server = Catalog::server();
-    server.host = QStringLiteral("127.0.0.2");
-    Catalog::useServer(server);
     Catalog seat(QStringLiteral("seat"));
-    QVERIFY(seat.open(QString()));
+    QVERIFY(openSeat(seat));
     m_fx->addGaihen(1, {QStringLiteral("一")});
     const QString file = writeLines(QStringLiteral("out.csv"), {QStringLiteral("old")});
-    NetworkCut cut(server.host);
+    NetworkCut cut(kSeatAddress);
     if (!cut.made())
         SKIP_WITHOUT(cut.whyNot());
     const ExportReport report = exportCatalogFile(seat, file, CatalogText::Format::Comma);
@@ -372,14 +382,11 @@ void TestCatalogWrites::waitWindowShowsAndCancels()
 void TestCatalogWrites::networkGoneIsToldAndTheCatalogComesBack()
 {
     SKIP_ON_FILE("a connection to a catalog server");
-    CatalogServer server = Catalog::server();
-    server.host = QStringLiteral("127.0.0.2");
-    Catalog::useServer(server);
     Catalog seat(QStringLiteral("seat"));
-    QVERIFY(seat.open(QString()));
+    QVERIFY(openSeat(seat));
     m_fx->addGaihen(3, {QStringLiteral("三")});
     QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).value(), 3);
-    NetworkCut cut(server.host);
+    NetworkCut cut(kSeatAddress);
     if (!cut.made())
         SKIP_WITHOUT(cut.whyNot());
     QCOMPARE(seat.highestNumber(Catalog::Table::Transforms).status().fault(), CatalogFault::Lost);
