@@ -1,9 +1,12 @@
 // Tests of deletion and of the document's clipboard: copies of elements and of containers with contents.
 #include "common/TextFile.h"
-#include "document/ElementText.h"
 #include "support/DocumentFixture.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(ElementValues)
 
 class TestClipboard : public QObject
 {
@@ -20,6 +23,10 @@ private slots:
     void copiesTakeCurrentAttributes_data();
     void copiesTakeCurrentAttributes();
     void nothingToPaste();
+
+private:
+    // Holds no file: the picture of an image element that is gone.
+    QTemporaryDir m_noPictures;
 };
 
 namespace {
@@ -37,15 +44,22 @@ int text(TFormData &d, int x, int y)
 {
     return d.AddDataText(x, y, 12, 0, QStringLiteral("t"), 0);
 }
+
+// Where an element's x stands in its saved block, y following it: after the kind's line and what the kind saves
+// before its position (the transform number of kinds 1 to 4).
+qsizetype positionLine(const ElementKind &kind)
+{
+    return 1 + (std::ranges::find(kind.fields, MenuField::X) - kind.fields.begin());
+}
 } // namespace
 
 void TestClipboard::deletingAContainerDeletesItsContents_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("panel") << 100;
-    QTest::newRow("group") << 101;
-    QTest::newRow("scroll box") << 102;
-    QTest::newRow("tab control") << 103;
+    QTest::newRow("panel") << int(KindPanel);
+    QTest::newRow("group") << int(KindGroup);
+    QTest::newRow("scroll box") << int(KindScroll);
+    QTest::newRow("tab control") << int(KindTab);
 }
 
 void TestClipboard::deletingAContainerDeletesItsContents()
@@ -54,16 +68,13 @@ void TestClipboard::deletingAContainerDeletesItsContents()
     DocumentFixture f;
     TFormData &d = *f.doc;
     const int outside = text(d, 300, 300);
-    int c = -1;
-    switch (kind) {
-    case 100: c = d.AddDataPanel(8, 8, 200, 200, 0); break;
-    case 101: c = d.AddDataGrp(8, 8, 200, 200, 12, 0, QStringLiteral("g")); break;
-    case 102: c = d.AddDataScr(8, 8, 200, 200, 0); break;
-    default: c = d.AddDataTab(8, 8, 200, 200, 12, 0, 2, QString()); break;
-    }
+    // Each kind takes what it has of these: a group its caption, a tab control its two pages.
+    const ElementValues container{
+        .x = 8, .y = 8, .w = 200, .h = 200, .siz = 12, .pages = 2, .txt = QStringLiteral("g"), .exp = {}, .lines = {}};
+    const int c = elementKind(kind)->create(d, container);
     d.SelEnt = c;
     const int first = text(d, 5, 5);
-    if (kind == 103)
+    if (kind == KindTab)
         d.EntTab.at(0)->setCurrentIndex(1);
     const int second = d.AddDataBtn(20, 20, 40, 20, 12, QString(), 0);
     d.DataDelete(second);
@@ -184,37 +195,82 @@ void TestClipboard::elementDeletedInsideComesBackWithItsContainer()
 void TestClipboard::copiesTakeCurrentAttributes_data()
 {
     QTest::addColumn<int>("kind");
-    for (int kind : {1, 2, 3, 4, 5, 6, 7, 11, 12, 100, 101, 102, 103})
-        QTest::newRow(qPrintable(TFormData::kindName(kind))) << kind;
+    QTest::addColumn<ElementValues>("values");
+    // Whether the kind saves an explanation (its hint): the test changes it after the element is made, and the copy
+    // must take the changed one.
+    QTest::addColumn<bool>("explained");
+    // Every element lies at (5, 5), is 50 by 60, has type of size 9 in colour 255 on colour 1 and runs transform 3,
+    // unless its row says otherwise; each kind takes what it has of these.
+    const auto row = [](int kind, bool explained, const auto &change) {
+        ElementValues values;
+        values.gno = 3;
+        values.x = values.y = 5;
+        values.w = 50;
+        values.h = 60;
+        values.siz = 9;
+        values.col = 255;
+        values.bcol = 1;
+        change(values);
+        QTest::newRow(qPrintable(TFormData::kindName(kind))) << kind << values << explained;
+    };
+    row(KindText, true, [](auto &v) { v.txt = QStringLiteral("文"); });
+    row(KindBText, true, [](auto &v) {
+        v.h = 20;
+        v.bcol = 0xABCDEF;
+        v.txt = QStringLiteral("背");
+    });
+    row(KindButton, true, [](auto &v) {
+        v.h = 20;
+        v.txt = QStringLiteral("ボ");
+    });
+    row(KindImage, false, [this](auto &v) {
+        v.h = 20;
+        v.fit = true;
+        v.exp = m_noPictures.filePath(QStringLiteral("gone.bmp"));
+    });
+    row(KindList, true, [](auto &v) { v.lines = {"1:a", "", "b"}; });
+    row(KindTree, false, [](auto &v) { v.lines = {"a", " b"}; });
+    row(KindMat, true, [](auto &v) {
+        v.w = 90;
+        v.gl = 2;
+        v.cols = 2;
+        v.rows = 3;
+        v.exp = QStringLiteral("説明");
+    });
+    row(KindKen, false, [](auto &v) {
+        v.w = 150;
+        v.h = 100;
+    });
+    row(KindWKen, false, [](auto &v) { v.exp = QStringLiteral(",a,b"); });
+    row(KindPanel, false, [](auto &v) { v.bcol = 255; });
+    row(KindGroup, false, [](auto &v) {
+        v.bcol = 255;
+        v.txt = QStringLiteral("グ");
+    });
+    row(KindScroll, false, [](auto &v) { v.bcol = 255; });
+    row(KindTab, false, [](auto &v) {
+        v.w = 90;
+        v.pos = 3;
+        v.pages = 2;
+        v.exp = QStringLiteral("p|q");
+    });
 }
 
 // A copy saves exactly like its source except for its position: compare their blocks in a saved file.
 void TestClipboard::copiesTakeCurrentAttributes()
 {
     QFETCH(int, kind);
+    QFETCH(ElementValues, values);
+    QFETCH(bool, explained);
     QTemporaryDir dir;
     DocumentFixture f;
     TFormData &d = *f.doc;
-    int n = -1;
-    switch (kind) {
-    case 1: n = d.AddDataText(5, 5, 9, 255, QStringLiteral("文"), 3); break;
-    case 2: n = d.AddDataBText(5, 5, 50, 20, 9, 255, 0xABCDEF, QStringLiteral("背"), 3); break;
-    case 3: n = d.AddDataBtn(5, 5, 50, 20, 9, QStringLiteral("ボ"), 3); break;
-    case 4: n = d.AddDataImage(5, 5, 50, 20, true, false, dir.filePath(QStringLiteral("gone.bmp")), 3); break;
-    case 5: n = d.AddDataList(5, 5, 50, 60, 9, 255, 1, ElementText::joined({"1:a", "", "b"})); break;
-    case 6: n = d.AddDataTree(5, 5, 50, 60, 9, 255, 1, QStringLiteral("a\r\n b")); break;
-    case 7: n = d.AddDataMat(5, 5, 90, 60, 2, 2, 3, 9, 255, 1, QStringLiteral("説明")); break;
-    case 11: n = d.AddDataKen(5, 5, 150, 100, 9, 255, 1); break;
-    case 12: n = d.AddDataWKen(5, 5, 50, 60, 9, 255, 1, QStringLiteral(",a,b")); break;
-    case 100: n = d.AddDataPanel(5, 5, 50, 60, 255); break;
-    case 101: n = d.AddDataGrp(5, 5, 50, 60, 9, 255, QStringLiteral("グ")); break;
-    case 102: n = d.AddDataScr(5, 5, 50, 60, 255); break;
-    default: n = d.AddDataTab(5, 5, 90, 60, 9, 3, 2, QStringLiteral("p|q")); break;
-    }
+    const ElementKind &record = *elementKind(kind);
+    const int n = record.create(d, values);
     QVERIFY(n >= 0);
-    if (kind < 100 && kind != 4 && kind != 6 && kind != 11 && kind != 12)
+    if (explained)
         ElementProps::setHint(f.ctl(n), QStringLiteral("changed"));
-    if (kind == 7) {
+    if (kind == KindMat) {
         auto *grid = d.EntMat.at(0);
         grid->setItem(2, 1, new QTableWidgetItem(QStringLiteral("21:面積")));
         grid->setColumnWidth(1, 33);
@@ -232,7 +288,7 @@ void TestClipboard::copiesTakeCurrentAttributes()
     const qsizetype block = (lines.size() - 1) / 2;
     QStringList source = lines.mid(1, block);
     QStringList copy = lines.mid(1 + block, block);
-    const int placeAt = kind <= 4 ? 2 : 1; // kinds 1 to 4 begin with their transform number
+    const qsizetype placeAt = positionLine(record);
     QCOMPARE(copy.at(placeAt), QStringLiteral("13"));
     source.removeAt(placeAt);
     copy.removeAt(placeAt);
