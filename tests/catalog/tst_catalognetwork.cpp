@@ -83,7 +83,12 @@ private:
     QByteArray m_passFile;
     CatalogServer m_server = CatalogServer();
 };
+
+// What the program does first after the server was restarted.
+enum class FirstAction { Search, EditorUpdate, Import, Export };
 } // namespace
+
+Q_DECLARE_METATYPE(FirstAction)
 
 class TestCatalogNetwork : public QObject
 {
@@ -182,18 +187,18 @@ void TestCatalogNetwork::importAfterAnEndedConnectionStoresThroughCopy()
 
 void TestCatalogNetwork::firstActionAfterAServerRestartWorks_data()
 {
-    QTest::addColumn<int>("action");
-    QTest::newRow("search") << 0;
-    QTest::newRow("editor update") << 1;
-    QTest::newRow("import") << 2;
-    QTest::newRow("export") << 3;
+    QTest::addColumn<FirstAction>("action");
+    QTest::newRow("search") << FirstAction::Search;
+    QTest::newRow("editor update") << FirstAction::EditorUpdate;
+    QTest::newRow("import") << FirstAction::Import;
+    QTest::newRow("export") << FirstAction::Export;
 }
 
 // After the server was restarted while the program stood idle, the first action works: the ended connection
 // is noticed before anything of the action is sent, and made again once.
 void TestCatalogNetwork::firstActionAfterAServerRestartWorks()
 {
-    QFETCH(int, action);
+    QFETCH(FirstAction, action);
     OwnCluster cluster;
     QVERIFY(cluster.started());
     Catalog::useServer(cluster.server());
@@ -206,26 +211,26 @@ void TestCatalogNetwork::firstActionAfterAServerRestartWorks()
 
     CatalogStatus status;
     switch (action) {
-    case 0: {
+    case FirstAction::Search: {
         const CatalogResult<QVector<QStringList>> found = seat.search(QString(), QStringLiteral("t"));
         status = found.status();
         if (found.ok())
             QCOMPARE(found.value(), one);
         break;
     }
-    case 1: {
+    case FirstAction::EditorUpdate: {
         int failedRow = -1;
         status = seat.rewriteTransforms(QString(), {{"1", "一改", "", "作者A", "", "", "t"}}, one, failedRow);
         break;
     }
-    case 2: {
+    case FirstAction::Import: {
         const QString file = writeLines(m_fx->dir, QStringLiteral("in.csv"), transformLines(10, QStringLiteral("新")));
         const ImportReport report = importCatalogFile(seat, file, DuplicateRule::Skip);
         status = report.database;
         QCOMPARE(report.added, 10);
         break;
     }
-    case 3: {
+    case FirstAction::Export: {
         const ExportReport report =
             exportCatalogFile(seat, m_fx->dir.filePath(QStringLiteral("out.csv")), CatalogText::Format::Comma);
         status = report.database;
