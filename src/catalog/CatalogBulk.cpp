@@ -8,9 +8,7 @@
 
 #include <algorithm>
 
-using Statement = CatalogBulk::Statement;
-using Query = CatalogBulk::Query;
-using Values = std::span<const BulkValue>;
+using namespace CatalogBulkEngine;
 
 QString CatalogBulkEngine::statementText(Statement statement, Catalog::Engine engine)
 {

@@ -23,6 +23,13 @@ public:
 
 namespace CatalogBulkEngine {
 
+// The names every engine's file uses.
+using Statement = CatalogBulk::Statement;
+using Query = CatalogBulk::Query;
+using Row = CatalogBulk::Row;
+using ValueRowHandler = CatalogBulk::ValueRowHandler;
+using Values = std::span<const BulkValue>;
+
 // The text of a write, and of a read, as the engine of the connection prepares it.
 QString statementText(CatalogBulk::Statement statement, Catalog::Engine engine = Catalog::Engine::Sqlite);
 QString queryText(CatalogBulk::Query query, Catalog::Engine engine = Catalog::Engine::Sqlite);

@@ -13,11 +13,6 @@
 #include <optional>
 #include <vector>
 
-using Statement = CatalogBulk::Statement;
-using Query = CatalogBulk::Query;
-using Row = CatalogBulk::Row;
-using ValueRowHandler = CatalogBulk::ValueRowHandler;
-using Values = std::span<const BulkValue>;
 using namespace CatalogBulkEngine;
 
 namespace {
