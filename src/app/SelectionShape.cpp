@@ -36,6 +36,12 @@ void SelectionShape::mouseMoveEvent(QMouseEvent *event)
         onMove(event);
 }
 
+void SelectionShape::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (onRelease)
+        onRelease(event);
+}
+
 void SelectionShape::leaveEvent(QEvent *)
 {
     if (onLeave)

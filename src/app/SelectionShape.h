@@ -12,12 +12,14 @@ public:
 
     std::function<void(QMouseEvent *)> onPress;
     std::function<void(QMouseEvent *)> onMove;
+    std::function<void(QMouseEvent *)> onRelease;
     std::function<void()> onLeave;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:

@@ -160,6 +160,11 @@ void TForm1::buildPage()
         shape->resize(8, 8);
         shape->onPress = [this, shape](QMouseEvent *e) { ShapeMouseDown(shape, e); };
         shape->onMove = [this, shape](QMouseEvent *e) { ShapeMouseMove(shape, e); };
+        // The element takes the frame when the button is released, or else when the pointer leaves the handle.
+        shape->onRelease = [this](QMouseEvent *e) {
+            if (e->button() == Qt::LeftButton)
+                Shape2MouseLeave();
+        };
         shape->onLeave = [this] { Shape2MouseLeave(); };
         *handles[i] = shape;
     }

@@ -349,7 +349,7 @@ void TForm1::MnuVisuReDrawClick()
 }
 
 // --- selection handles: dragging a corner handle reshapes the frame; the element takes the frame's
-// inside when the pointer leaves the handle
+// inside when the button is released (or the pointer leaves the handle first), once per drag
 
 namespace {
 struct HandleMates {

@@ -518,7 +518,7 @@ void TestMainWindow::handleShrinksNoFurtherThanTheRule()
         path.append(h->pos() + QPoint(4, 4) + step * i);
     dragHandle(h, path);
     QCOMPARE(form.Shape1->size(), QSize(13, 13));
-    QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 100, 100)); // nothing changes before leaving
+    QCOMPARE(form.Data->control(0)->geometry(), element); // taken at the release, with the pointer still on it
     leave(h);
     QCOMPARE(form.Data->control(0)->geometry(), element);
     QCOMPARE(rowRect(*form.Data, 0), element);
@@ -532,12 +532,15 @@ void TestMainWindow::handleResizeIsCommittedOnce()
     start(form);
     trigger(form, "MnuVisuEdit");
     trigger(form, "MnuEditButton");
-    dragHandle(form.Shape5, {QPoint(120, 70)});
+    QTest::mousePress(form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(form.Shape5, QPoint(120, 70) - form.Shape5->pos());
     QCOMPARE(form.Shape3->pos(), QPoint(116, 2));
     QCOMPARE(form.Shape4->pos(), QPoint(2, 66));
-    leave(form.Shape5);
+    leave(form.Shape5); // the pointer leaves the handle before the release
     QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 110, 60));
-    form.Shape1->setGeometry(0, 0, 40, 40); // a later leave without a new drag commits nothing
+    QTest::mouseRelease(form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(form.Data->History.stack().count(), 2); // the insert and one resize
+    form.Shape1->setGeometry(0, 0, 40, 40);          // a later leave without a new drag commits nothing
     leave(form.Shape5);
     leave(form.Shape2);
     QCOMPARE(form.Data->control(0)->geometry(), QRect(8, 8, 110, 60));
@@ -552,9 +555,10 @@ void TestMainWindow::textKeepsItsOwnSize()
     trigger(form, "MnuVisuEdit");
     trigger(form, "MnuEditText");
     const QRect own = form.Shape1->geometry();
-    dragHandle(form.Shape5, {form.Shape5->pos() + QPoint(60, 40)});
+    QTest::mousePress(form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(form.Shape5, QPoint(60, 40) + QPoint(4, 4));
     QVERIFY(form.Shape1->width() > own.width());
-    leave(form.Shape5);
+    QTest::mouseRelease(form.Shape5, Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(form.Shape1->geometry(), own);
 }
 
