@@ -1,14 +1,14 @@
-// Main window: the page with the menu's elements, the menu bar, start-up and shutdown, settings file.
+// Main window: the page with the menu's elements, the menu bar, start-up and shutdown (reading and writing the
+// settings file through SettingsFile).
 #pragma once
 
 #include "app/AppWindows.h"
+#include "app/SettingsFile.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogServer.h"
 #include "document/DocumentHost.h"
 
-#include <QHash>
 #include <QMainWindow>
-#include <QPair>
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
@@ -26,7 +26,6 @@ class SelectionShape;
 class TableEditor;
 class TFormData;
 class EditKeys;
-class IniDocument;
 class WindowSystem;
 
 class TForm1 : public QMainWindow, public DocumentHost
@@ -40,18 +39,14 @@ public:
     // --- start-up and shutdown
     void FormShow();
     void FormClose();
+    // The settings file into the fields and the windows' places, then the catalog sent where it says.
     void OpenIniFile();
+    // The fields and the windows' places back into the settings file.
     void SaveIniFile();
     // Sends the catalog to server (or back to the file) and opens it there; a refusal is told.
     void useCatalogServer(const CatalogServer &server);
     // Tells, once a run, that the catalog file lies on a network file system and points to the catalog server.
     void noteNetworkCatalog();
-    // The server's password from the credential store when the settings keep it there; asked for (and held
-    // in memory only) when the store cannot be reached.
-    void loadServerPassword();
-    // Keeps server's password in the credential store, or removes it there, as its settings say; a store
-    // that cannot keep it is told and the password is held in memory for this run.
-    void storeServerPassword(const CatalogServer &server);
 
     // --- catalog
     Catalog &catalog() { return *m_catalog; }
@@ -235,11 +230,6 @@ private:
     // The undo and redo items follow the mode and the edit history: enabled when there is a step, named after it.
     void updateUndoItems();
     void connectHistory();
-    void readWindowPlaces(const IniDocument &ini);
-    void placeFirstStart();
-    void writeWindowPlaces(IniDocument &ini) const;
-    // The place keys of each window's section as read at start, written back for a window not shown this run.
-    QHash<QString, QVector<QPair<QString, QString>>> m_placesAsRead;
     void setStayOnTop(bool onTop);
 
     // Paths as this process opens them, and as Jw_cad reads them (they differ under Wine).
@@ -249,6 +239,7 @@ private:
     void refuseRun(const QString &message);
 
     std::unique_ptr<Catalog> m_catalog;
+    SettingsFile m_settingsFile{*this}; // keeps the windows' places as read until they are written back
     std::unique_ptr<WindowSystem> m_ownWindowSystem;
     WindowSystem *m_ws = nullptr;
     bool m_shown = false;

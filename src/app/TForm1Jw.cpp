@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "app/Log.h"
+#include "app/SettingsFile.h"
 #include "app/TForm7.h"
 #include "document/TFormData.h"
 #include "jwcad/JwLink.h"
