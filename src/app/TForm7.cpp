@@ -3,17 +3,14 @@
 #include "app/TForm7.h"
 
 #include "app/HostName.h"
-#include "app/Log.h"
 #include "app/UpDownButtons.h"
 #include "catalog/Catalog.h"
-#include "catalog/CatalogTransfer.h"
 #include "common/UnitFunc.h"
 #include "ui/ButtonText.h"
 #include "ui/UiService.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QRegularExpressionValidator>
@@ -218,24 +215,11 @@ void TForm7::DbTestClick()
 // transforms from the server.
 void TForm7::DbCopyUpClick()
 {
-    Catalog from(QStringLiteral("k-rondo-copy-from"));
-    from.setPlace(CatalogServer());
-    if (const CatalogStatus status = from.openForUse(DBFile); !status) {
-        UiService::get().message(QStringLiteral("このパソコンのカタログファイルを開けませんでした。") +
-                                 status.reason());
-        return;
-    }
-    Catalog to(QStringLiteral("k-rondo-copy-to"));
-    to.setPlace(typedServer());
-    if (const CatalogStatus status = to.openForUse(QString()); !status) {
-        UiService::get().message(QStringLiteral("サーバーに接続できませんでした。") + status.reason());
-        return;
-    }
-    copyCatalogShown(from, to);
+    const CatalogServer server = typedServer();
+    runCopyShown([&](const CopyProgress &progress) { return copyFileToServer(DBFile, server, progress); });
 }
 
-// The server's catalog to a file the user names: a backup, or the way back from the server. A file made for the
-// copy is removed again when nothing could be copied into it.
+// The server's catalog to a file the user names: a backup, or the way back from the server.
 void TForm7::DbCopyDownClick()
 {
     FileDialogRequest request;
@@ -247,47 +231,29 @@ void TForm7::DbCopyDownClick()
     const QString file = UiService::get().saveFile(this, request);
     if (file.isEmpty())
         return;
-    Catalog from(QStringLiteral("k-rondo-copy-from"));
-    from.setPlace(typedServer());
-    if (const CatalogStatus status = from.openForUse(QString()); !status) {
-        UiService::get().message(QStringLiteral("サーバーに接続できませんでした。") + status.reason());
-        return;
-    }
-    const bool made = !QFileInfo::exists(file);
-    bool copied = false;
-    {
-        Catalog to(QStringLiteral("k-rondo-copy-to"));
-        to.setPlace(CatalogServer());
-        if (const CatalogStatus status = to.openForUse(file); !status)
-            UiService::get().message(QStringLiteral("コピー先のファイルをカタログとして開けませんでした。") +
-                                     status.reason());
-        else
-            copied = copyCatalogShown(from, to);
-    }
-    if (made && !copied && !QFile::remove(file))
-        qCWarning(lcApp) << "the catalog file made for a failed copy could not be removed:" << file;
+    const CatalogServer server = typedServer();
+    runCopyShown([&](const CopyProgress &progress) { return copyServerToFile(server, file, progress); });
 }
 
-bool TForm7::copyCatalogShown(Catalog &from, Catalog &to)
+void TForm7::runCopyShown(const std::function<CopyReport(const CopyProgress &)> &copy)
 {
     QProgressDialog progress(QStringLiteral("カタログをコピーしています…"), QStringLiteral("中止"), 0, 1, this);
     progress.setWindowTitle(QStringLiteral("カタログのコピー"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    const CopyReport report = copyCatalog(from, to, [&](qint64 done, qint64 total) {
+    const CopyReport report = copy([&](qint64 done, qint64 total) {
         progress.setMaximum(int(std::min<qint64>(total, INT_MAX)));
         progress.setValue(int(std::min<qint64>(done, INT_MAX)));
         return !progress.wasCanceled();
     });
     progress.close();
     const QString text = copyReportText(report);
-    DbResult->setText(text);
-    const bool copied = report.failure == CopyReport::Failure::None;
-    if (copied)
+    if (report.opened())
+        DbResult->setText(text);
+    if (report.failure == CopyReport::Failure::None)
         UiService::get().inform(text);
     else
         UiService::get().message(text);
-    return copied;
 }
 
 void TForm7::showOpacity()

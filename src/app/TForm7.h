@@ -3,13 +3,12 @@
 #pragma once
 
 #include "catalog/CatalogServer.h"
+#include "catalog/CatalogTransfer.h"
 #include "ui_TForm7.h"
 
 #include <QDialog>
 
 #include <functional>
-
-class Catalog;
 
 class TForm7 : public QDialog, public Ui_TForm7
 {
@@ -68,7 +67,7 @@ private:
     void showJwFoldNote();
     CatalogServer typedServer() const;
     static QString hostProblem(const QString &host);
-    // Copies from into to (both open), showing the progress with a cancel button, then the report; whether
-    // every row was copied.
-    bool copyCatalogShown(Catalog &from, Catalog &to);
+    // Runs copy, showing the progress with a cancel button, then its report: in the dialog and as a message, or as a
+    // message alone when a catalog could not be opened.
+    void runCopyShown(const std::function<CopyReport(const CopyProgress &)> &copy);
 };

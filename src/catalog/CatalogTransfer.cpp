@@ -1,13 +1,17 @@
-// Import of a catalog text file into the catalog and export of the catalog's transforms to one.
+// Import of a catalog text file into the catalog, export of the catalog's transforms to one, and the copy of a
+// whole catalog between the seat's file and a catalog server.
 #include "catalog/CatalogTransfer.h"
 
 #include "catalog/Catalog.h"
 #include "catalog/CatalogBulk.h"
+#include "catalog/CatalogServer.h"
 #include "catalog/Log.h"
 #include "catalog/NameSet.h"
 #include "common/TextFile.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMultiHash>
 
 #include <algorithm>
@@ -466,6 +470,30 @@ bool Copier::step()
     return m_done % kRowsBetweenProgress != 0 || m_progress(m_done, m_total);
 }
 
+// The connections of a copy between the seat's file and a server.
+const QString kCopyFrom = QStringLiteral("k-rondo-copy-from");
+const QString kCopyTo = QStringLiteral("k-rondo-copy-to");
+
+// A copy that ended before it began: a catalog of it could not be opened.
+CopyReport unopened(CopyReport::Failure failure, const CatalogStatus &status)
+{
+    CopyReport report;
+    report.failure = failure;
+    report.database = status;
+    return report;
+}
+
+// Copies from into the catalog file file; the file's connection has ended when this returns, so that the file can
+// be removed.
+CopyReport copyIntoFile(Catalog &from, const QString &file, const CopyProgress &progress)
+{
+    Catalog to(kCopyTo);
+    to.setPlace(CatalogServer());
+    if (const CatalogStatus status = to.openForUse(file); !status)
+        return unopened(CopyReport::Failure::TargetFile, status);
+    return copyCatalog(from, to, progress);
+}
+
 QString countsText(const CatalogCounts &counts)
 {
     return QStringLiteral("外部変形 %1 件、作成者 %2 件、タグ %3 件")
@@ -479,6 +507,32 @@ CopyReport copyCatalog(Catalog &from, Catalog &to, const CopyProgress &progress)
 {
     Copier copier(from, to, progress);
     return copier.run();
+}
+
+CopyReport copyFileToServer(const QString &file, const CatalogServer &server, const CopyProgress &progress)
+{
+    Catalog from(kCopyFrom);
+    from.setPlace(CatalogServer());
+    if (const CatalogStatus status = from.openForUse(file); !status)
+        return unopened(CopyReport::Failure::SourceFile, status);
+    Catalog to(kCopyTo);
+    to.setPlace(server);
+    if (const CatalogStatus status = to.openForUse(QString()); !status)
+        return unopened(CopyReport::Failure::Server, status);
+    return copyCatalog(from, to, progress);
+}
+
+CopyReport copyServerToFile(const CatalogServer &server, const QString &file, const CopyProgress &progress)
+{
+    Catalog from(kCopyFrom);
+    from.setPlace(server);
+    if (const CatalogStatus status = from.openForUse(QString()); !status)
+        return unopened(CopyReport::Failure::Server, status);
+    const bool made = !QFileInfo::exists(file);
+    const CopyReport report = copyIntoFile(from, file, progress);
+    if (made && report.failure != CopyReport::Failure::None && !QFile::remove(file))
+        qCWarning(lcCatalog) << "the catalog file made for a failed copy could not be removed:" << file;
+    return report;
 }
 
 QString copyReportText(const CopyReport &report)
@@ -498,6 +552,12 @@ QString copyReportText(const CopyReport &report)
                               "そのままコピーできません（別のプログラムで書かれたものです）。")
                    .arg(report.notText.table, report.notText.number, report.notText.column) +
                nothing;
+    case CopyReport::Failure::Server:
+        return QStringLiteral("サーバーに接続できませんでした。") + report.database.reason();
+    case CopyReport::Failure::SourceFile:
+        return QStringLiteral("このパソコンのカタログファイルを開けませんでした。") + report.database.reason();
+    case CopyReport::Failure::TargetFile:
+        return QStringLiteral("コピー先のファイルをカタログとして開けませんでした。") + report.database.reason();
     case CopyReport::Failure::Source:
         return QStringLiteral("コピー元のカタログを読めませんでした。") + report.database.reason() + nothing;
     case CopyReport::Failure::Target:

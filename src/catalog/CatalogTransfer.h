@@ -1,4 +1,5 @@
-// Import of a catalog text file into the catalog and export of the catalog's transforms to one.
+// Import of a catalog text file into the catalog, export of the catalog's transforms to one, and the copy of a
+// whole catalog between the seat's file and a catalog server.
 #pragma once
 
 #include "catalog/CatalogStatus.h"
@@ -9,6 +10,7 @@
 #include <functional>
 
 class Catalog;
+class CatalogServer;
 
 // What JwSw1 asks of a line whose author and transform name are registered already.
 enum class DuplicateRule { Skip = 0, Add = 1, Update = 2 };
@@ -92,12 +94,15 @@ struct CatalogCounts {
 struct CopyReport {
     enum class Failure {
         None,
-        Source,    // the catalog copied from could not be read (database says why): nothing copied
-        Target,    // the catalog copied to refused the rows (database says why): nothing copied
-        NotEmpty,  // the catalog copied to holds rows already (found says how many): nothing copied
-        Cancelled, // the user stopped the copy: nothing copied
-        NotText,   // a text of the catalog copied from is stored as bytes that are not UTF-8 (notText says where):
-                   // nothing copied, since the server would hold other characters
+        Server,     // the catalog server could not be opened (database says why): nothing copied
+        SourceFile, // the catalog file copied from could not be opened (database says why): nothing copied
+        TargetFile, // the file copied to could not be opened as a catalog (database says why): nothing copied
+        Source,     // the catalog copied from could not be read (database says why): nothing copied
+        Target,     // the catalog copied to refused the rows (database says why): nothing copied
+        NotEmpty,   // the catalog copied to holds rows already (found says how many): nothing copied
+        Cancelled,  // the user stopped the copy: nothing copied
+        NotText,    // a text of the catalog copied from is stored as bytes that are not UTF-8 (notText says where):
+                    // nothing copied, since the server would hold other characters
     };
     // Where a text that is not UTF-8 lies: its table, the row's number and the column.
     struct Place {
@@ -106,10 +111,16 @@ struct CopyReport {
         QString column;
     };
     Failure failure = Failure::None;
-    CatalogStatus database; // why, with Failure::Source or Failure::Target
+    CatalogStatus database; // why, with Failure::Server, SourceFile, TargetFile, Source or Target
     CatalogCounts found;    // the rows the target held, with Failure::NotEmpty
     CatalogCounts copied;   // the rows copied, when the copy succeeded
     Place notText;          // with Failure::NotText
+
+    // Whether both catalogs were opened, so that the copy itself was tried.
+    bool opened() const
+    {
+        return failure != Failure::Server && failure != Failure::SourceFile && failure != Failure::TargetFile;
+    }
 };
 
 // Told how many rows of how many are copied, now and then; false stops the copy.
@@ -120,5 +131,13 @@ using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 // refused, never merged); the first row refused ends the copy and to keeps nothing of it. from is read as one
 // snapshot, row by row, never held whole.
 [[nodiscard]] CopyReport copyCatalog(Catalog &from, Catalog &to, const CopyProgress &progress);
+// The seat's catalog file, as it is, onto server's catalog (copyCatalog): every number kept, so that every menu runs
+// the same transforms from the server. The file is opened first, then the server.
+[[nodiscard]] CopyReport copyFileToServer(const QString &file, const CatalogServer &server,
+                                          const CopyProgress &progress);
+// server's catalog into the catalog file file (copyCatalog), made when missing: a backup, or the way back from the
+// server. The server is opened first; a file made for the copy is removed again when nothing was copied into it.
+[[nodiscard]] CopyReport copyServerToFile(const CatalogServer &server, const QString &file,
+                                          const CopyProgress &progress);
 // The report of a copy in one Japanese sentence or two, for the user.
 QString copyReportText(const CopyReport &report);

@@ -1,8 +1,11 @@
 // Tests of the copy of a whole catalog between a file and the catalog server: every number and value kept, all
-// or nothing on the target, refusal of a target that holds rows, and a cancelled copy.
+// or nothing on the target, refusal of a target that holds rows, a cancelled copy, and the report of a copy whose
+// catalogs cannot be opened.
 #include "CatalogFixture.h"
 #include "catalog/CatalogTransfer.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -91,6 +94,10 @@ private slots:
     void textThatIsNotUtf8IsRefusedNamingWhere_data();
     void textThatIsNotUtf8IsRefusedNamingWhere();
     void cancelledCopyKeepsNothing();
+    void failedCopyIntoAFileRemovesOnlyAFileItMade_data();
+    void failedCopyIntoAFileRemovesOnlyAFileItMade();
+    void catalogThatCannotBeOpenedIsReported_data();
+    void catalogThatCannotBeOpenedIsReported();
 
 private:
     // The server's catalog: the fixture's connection, emptied for each test.
@@ -237,6 +244,96 @@ void TestCatalogCopy::cancelledCopyKeepsNothing()
     QCOMPARE(report.copied.total(), 0);
     QCOMPARE(copyReportText(report), QStringLiteral("コピーを中止しました。何もコピーしていません。"));
     QCOMPARE(rowsOf(m_server->db), QStringList());
+}
+
+void TestCatalogCopy::failedCopyIntoAFileRemovesOnlyAFileItMade_data()
+{
+    QTest::addColumn<bool>("fileThere"); // a catalog file holding a row is there before the copy
+    QTest::addColumn<CopyReport::Failure>("failure");
+    QTest::newRow("cancelled into a new file") << false << CopyReport::Failure::Cancelled;
+    QTest::newRow("into a file holding rows") << true << CopyReport::Failure::NotEmpty;
+}
+
+// The server's catalog into a file that a failed copy leaves: a file made for the copy goes again, a file that was
+// there stays with its rows.
+void TestCatalogCopy::failedCopyIntoAFileRemovesOnlyAFileItMade()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(CopyReport::Failure, failure);
+    QVector<SqlStatement> rows;
+    for (int n = 1; n <= 500; ++n) // the progress is first told after 500 rows
+        rows.append(
+            Catalog::insertGaihen(n, {QStringLiteral("変形%1").arg(n), QStringLiteral("C:\\g.bat"), {}, {}, {}, {}}));
+    QVERIFY(m_server->db.execAll(rows));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("backup.s3db"));
+    QStringList held;
+    if (fileThere) {
+        FileCatalog backup(file, QStringLiteral("backup"));
+        QVERIFY(backup.db.execAll({Catalog::insertTag(1, QStringLiteral("既存"))}));
+        held = rowsOf(backup.db);
+    }
+
+    const CopyReport report = copyServerToFile(Catalog::server(), file, [](qint64, qint64) { return false; });
+    QCOMPARE(report.failure, failure);
+    QVERIFY(report.opened());
+    QCOMPARE(QFileInfo::exists(file), fileThere);
+    if (fileThere) {
+        FileCatalog backup(file, QStringLiteral("backup"));
+        QCOMPARE(rowsOf(backup.db), held);
+    }
+}
+
+void TestCatalogCopy::catalogThatCannotBeOpenedIsReported_data()
+{
+    QTest::addColumn<bool>("toServer");
+    QTest::addColumn<QString>("database"); // the server's database; "" for the test's own
+    QTest::addColumn<QString>("file");     // the seat's file copied up, or the file copied down into
+    QTest::addColumn<CopyReport::Failure>("failure");
+    QTest::addColumn<QString>("said"); // how the report begins; the reason follows
+    const QString missing = QStringLiteral("krondo_no_such_database");
+    const QString noServer = QStringLiteral("サーバーに接続できませんでした。");
+    QTest::newRow("no server, file to server")
+        << true << missing << QStringLiteral("k-rondo.s3db") << CopyReport::Failure::Server << noServer;
+    QTest::newRow("no server, server to file")
+        << false << missing << QStringLiteral("backup.s3db") << CopyReport::Failure::Server << noServer;
+    QTest::newRow("file that is no catalog, file to server")
+        << true << QString() << QStringLiteral("not-a-catalog.s3db") << CopyReport::Failure::SourceFile
+        << QStringLiteral("このパソコンのカタログファイルを開けませんでした。");
+    QTest::newRow("file in a missing folder, server to file")
+        << false << QString() << QStringLiteral("no-such-folder/backup.s3db") << CopyReport::Failure::TargetFile
+        << QStringLiteral("コピー先のファイルをカタログとして開けませんでした。");
+}
+
+// A catalog of the copy that cannot be opened ends it before it begins: the report says which and why, the server
+// keeps its rows and no file is left behind.
+void TestCatalogCopy::catalogThatCannotBeOpenedIsReported()
+{
+    QFETCH(bool, toServer);
+    QFETCH(QString, database);
+    QFETCH(QString, file);
+    QFETCH(CopyReport::Failure, failure);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const FileCatalog seat(dir.filePath(QStringLiteral("k-rondo.s3db")), QStringLiteral("seat"));
+    QFile garbage(dir.filePath(QStringLiteral("not-a-catalog.s3db")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write(QByteArray(4096, 'x')) == 4096);
+    garbage.close();
+    m_server->addTag(1, QStringLiteral("サーバー"));
+    const QStringList serverRows = rowsOf(m_server->db);
+    CatalogServer server = Catalog::server();
+    if (!database.isEmpty())
+        server.database = database;
+    const QString path = dir.filePath(file);
+
+    const CopyReport report =
+        toServer ? copyFileToServer(path, server, keepGoing()) : copyServerToFile(server, path, keepGoing());
+    QCOMPARE(report.failure, failure);
+    QVERIFY(!report.opened());
+    QVERIFY(!report.database.ok());
+    QCOMPARE(copyReportText(report), said + report.database.reason());
+    QCOMPARE(rowsOf(m_server->db), serverRows);
+    QCOMPARE(QFileInfo::exists(path), toServer);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogCopy)
