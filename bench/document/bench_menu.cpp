@@ -330,7 +330,7 @@ int compare()
         timer.start();
         buildDocument(document, makePlan(), picture);
         const qint64 built = timer.restart();
-        if (!document.FileSave(menu)) {
+        if (!document.FileSave(menu).ok()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(menu));
             return 1;
         }

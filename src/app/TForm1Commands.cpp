@@ -91,11 +91,12 @@ bool TForm1::saveMenuTo(const QString &path)
 {
     DatFile = path;
     clearSelection();
-    QString error;
-    if (Data->FileSave(DatFile, &error))
+    const SaveStatus saved = Data->FileSave(DatFile);
+    if (saved.ok())
         return true;
     // The previous file stays as it was; the user must know the menu is not saved, and why.
-    UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile + u'\n' + error);
+    UiService::get().message(QStringLiteral("メニューファイルを保存できませんでした。\n") + DatFile + u'\n' +
+                             saved.reason());
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "document/ElementKinds.h"
 #include "document/ElementViews.h"
 #include "document/PictureFile.h"
+#include "document/SaveStatus.h"
 
 class DocumentHost;
 class TKFrame;
@@ -133,7 +134,8 @@ public:
     QStringList FileLines();
     // Whether the menu differs from the one last read, saved or emptied (a change undone is none).
     bool IsModified();
-    [[nodiscard]] bool FileSave(const QString &fn, QString *error = nullptr);
+    // Saves the menu into fn; on failure the previous file stays as it was and the status says why.
+    SaveStatus FileSave(const QString &fn);
     QString FileSaveSub(const QString &s) const;
     [[nodiscard]] bool FileOpen(const QString &fn);
     void FileOpenSub(const QString &s);

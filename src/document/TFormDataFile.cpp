@@ -217,15 +217,15 @@ bool TFormData::IsModified()
 
 // Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
 // previous file as it was.
-bool TFormData::FileSave(const QString &fn, QString *error)
+SaveStatus TFormData::FileSave(const QString &fn)
 {
     History.end();
     const QStringList lines = FileLines();
-    if (!TextFile::writeLines(fn, lines, error))
-        return false;
+    if (QString error; !TextFile::writeLines(fn, lines, &error))
+        return SaveStatus::failed(error);
     m_savedLines = lines;
     History.markSaved();
-    return true;
+    return {};
 }
 
 // --- loading

@@ -158,7 +158,7 @@ void TestDialogs::drive(Script script, int pick)
 QString TestDialogs::menuText()
 {
     const QString file = m_dir.filePath(QStringLiteral("menu.krd"));
-    if (!m_fx->doc->FileSave(file))
+    if (!m_fx->doc->FileSave(file).ok())
         return {};
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().toHex()) : QString();

@@ -136,7 +136,7 @@ std::unique_ptr<Catalog> TestEveryKind::makeCatalog()
 QByteArray TestEveryKind::saved(TFormData &doc, const QString &name)
 {
     const QString file = m_dir.filePath(name);
-    if (!doc.FileSave(file))
+    if (!doc.FileSave(file).ok())
         return {};
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -486,7 +486,7 @@ void TestTableDialogs::tabReductionDropsElementsAfterYes()
     // Dropped elements are not saved: the menu reads back as the tab control and the text left on it.
     QTemporaryDir dir;
     const QString menu = dir.filePath(QStringLiteral("menu.krd"));
-    QVERIFY(doc.FileSave(menu));
+    QVERIFY(doc.FileSave(menu).ok());
     QVERIFY(doc.FileOpen(menu));
     QCOMPARE(doc.EntN, 2);
     QCOMPARE(doc.Ent.at(0).tp, int(KindTab));

@@ -282,7 +282,7 @@ void TestClipboard::copiesTakeCurrentAttributes()
     d.DataPaste();
     d.SelEnt = -1;
     const QString path = dir.filePath(QStringLiteral("m.krd"));
-    QVERIFY(d.FileSave(path));
+    QVERIFY(d.FileSave(path).ok());
     QStringList lines;
     QVERIFY(TextFile::readLines(path, lines));
     const qsizetype block = (lines.size() - 1) / 2;

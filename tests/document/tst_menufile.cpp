@@ -205,7 +205,7 @@ void TestMenuFile::exampleIsWrittenByteForByte()
 {
     DocumentFixture f;
     buildExample(*f.doc);
-    QVERIFY(f.doc->FileSave(path("example.krd")));
+    QVERIFY(f.doc->FileSave(path("example.krd")).ok());
     const QByteArray bytes = readAll(path("example.krd"));
     QCOMPARE(bytes, crlf(exampleLines()));
     QCOMPARE(bytes.count("\r\n"), 44);
@@ -223,7 +223,7 @@ void TestMenuFile::deletedContainersAreRenumbered()
     buildExample(d);
     QCOMPARE(f.ctl(2)->objectName(), QStringLiteral("PA2"));
     QCOMPARE(d.FileSaveSub(QStringLiteral("PA2")), QString()); // the map lives only while saving
-    QVERIFY(d.FileSave(path("renumbered.krd")));
+    QVERIFY(d.FileSave(path("renumbered.krd")).ok());
     QCOMPARE(readAll(path("renumbered.krd")), crlf(exampleLines()));
 }
 
@@ -241,7 +241,7 @@ void TestMenuFile::exampleLoadsBackToTheSameMenu()
     QCOMPARE(f.doc->ClpEnt, -1);
     QCOMPARE(f.doc->EntTab.at(0)->currentIndex(), 0);
     QCOMPARE(ElementProps::hint(f.ctl(2)), QStringLiteral("右クリックで設定します"));
-    QVERIFY(f.doc->FileSave(path("again.krd")));
+    QVERIFY(f.doc->FileSave(path("again.krd")).ok());
     QCOMPARE(readAll(path("again.krd")), crlf(exampleLines()));
 }
 
@@ -256,12 +256,12 @@ void TestMenuFile::everyKindSurvivesARoundTrip()
 
     DocumentFixture f;
     buildEveryKind(*f.doc, picture, metafile);
-    QVERIFY(f.doc->FileSave(path("all.krd")));
+    QVERIFY(f.doc->FileSave(path("all.krd")).ok());
     const QByteArray first = readAll(path("all.krd"));
 
     DocumentFixture g;
     QVERIFY(g.doc->FileOpen(path("all.krd")));
-    QVERIFY(g.doc->FileSave(path("all2.krd")));
+    QVERIFY(g.doc->FileSave(path("all2.krd")).ok());
     QCOMPARE(readAll(path("all2.krd")), first);
 
     QCOMPARE(summary(g),
@@ -299,7 +299,7 @@ void TestMenuFile::emptyMenus()
         f.doc->AddDataText(8, 8, 12, 0, kText, 0);
         f.doc->DataDelete(0);
     }
-    QVERIFY(f.doc->FileSave(path("empty.krd")));
+    QVERIFY(f.doc->FileSave(path("empty.krd")).ok());
     QCOMPARE(readAll(path("empty.krd")), QByteArray("0\r\n"));
     QVERIFY(f.doc->FileOpen(path("empty.krd")));
     QCOMPARE(f.doc->EntN, 0);
@@ -461,7 +461,7 @@ void TestMenuFile::picturesThatCannotBeShownAreSavedUnchanged()
     DocumentFixture f;
     QVERIFY(f.doc->FileOpen(path("pictures.krd")));
     QCOMPARE(f.doc->EntImageN, 2);
-    QVERIFY(f.doc->FileSave(path("saved.krd")));
+    QVERIFY(f.doc->FileSave(path("saved.krd")).ok());
     QCOMPARE(readAll(path("saved.krd")), crlf(lines));
 }
 
@@ -479,14 +479,14 @@ void TestMenuFile::failedSaveKeepsThePreviousFile()
     rlimit small = old;
     small.rlim_cur = 200;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = f.doc->FileSave(target);
+    const bool saved = f.doc->FileSave(target).ok();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved);
     QCOMPARE(readAll(target), crlf(exampleLines()));
     QCOMPARE(QDir(m_dir.path()).entryList({"kept.krd*"}, QDir::Files), QStringList{"kept.krd"});
     QCOMPARE(f.doc->HaN, 0);
-    QVERIFY(!f.doc->FileSave(path("no-such-folder/x.krd")));
+    QVERIFY(!f.doc->FileSave(path("no-such-folder/x.krd")).ok());
 }
 
 // Every line-wise truncation of a full menu and random damage to it: loading always ends, and
@@ -495,7 +495,7 @@ void TestMenuFile::damagedFilesNeverCrashOrHang()
 {
     DocumentFixture f;
     buildEveryKind(*f.doc, path("none.bmp"), path("none.wmf"));
-    QVERIFY(f.doc->FileSave(path("full.krd")));
+    QVERIFY(f.doc->FileSave(path("full.krd")).ok());
     const QByteArray full = readAll(path("full.krd"));
     const QList<QByteArray> lines = full.split('\n');
     DocumentFixture g;
@@ -510,7 +510,7 @@ void TestMenuFile::damagedFilesNeverCrashOrHang()
             damaged[random.bounded(int(damaged.size()))] = char(random.bounded(256));
         writeAll(path("damaged.krd"), damaged);
         QVERIFY(g.doc->FileOpen(path("damaged.krd")));
-        QVERIFY(g.doc->FileSave(path("resaved.krd")));
+        QVERIFY(g.doc->FileSave(path("resaved.krd")).ok());
     }
 }
 
@@ -555,7 +555,7 @@ void TestMenuFile::placesAndSizesAtTheIntegerEndsAreClamped()
     f.doc->SelEnt = 0;
     f.doc->SelectBoxOn();
     QCOMPARE(f.shapes[0]->geometry(), QRect(top - 2, top - 2, top + 4, top + 4));
-    QVERIFY(f.doc->FileSave(path("clamped.krd")));
+    QVERIFY(f.doc->FileSave(path("clamped.krd")).ok());
     DocumentFixture g;
     QVERIFY(g.doc->FileOpen(path("clamped.krd")));
     QCOMPARE(g.doc->Ent.at(0).x, top);
@@ -571,7 +571,7 @@ void TestMenuFile::searchBoxAtTheIntegerEndIsDrawnAtTheLargestFont()
     TKFrame *frame = f.doc->EntKen.at(0);
     QCOMPARE(frame->ComboBox1->font().pointSize(), ElementProps::kMaxFontPoints);
     QCOMPARE(frame->Edit1->height(), 2 * ElementProps::kMaxFontPoints + 6);
-    QVERIFY(f.doc->FileSave(path("search-box.krd")));
+    QVERIFY(f.doc->FileSave(path("search-box.krd")).ok());
     QStringList lines;
     QVERIFY(TextFile::readLines(path("search-box.krd"), lines));
     QCOMPARE(lines.value(6), QStringLiteral("2147483647"));

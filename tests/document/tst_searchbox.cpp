@@ -348,7 +348,7 @@ void TestSearchBox::presetBoxOfALoadedMenuIsFilled()
 {
     const QString file = m_dir.filePath(QStringLiteral("preset.krd"));
     m_fx->doc->AddDataWKen(10, 10, 100, 100, 12, kBlack, kWhite, QStringLiteral("作者B"));
-    QVERIFY(m_fx->doc->FileSave(file));
+    QVERIFY(m_fx->doc->FileSave(file).ok());
     m_fx->doc->EntWKen.at(0)->clear();
     QVERIFY(m_fx->doc->FileOpen(file));
     QCOMPARE(m_fx->doc->EntWKenN, 1);

@@ -58,11 +58,11 @@ void checkSave(TFormData &doc, const QString &out)
 {
     static const QByteArray previous = QByteArrayLiteral("previous menu\r\n");
     writeFile(out, previous);
-    QString error;
-    if (doc.FileSave(out, &error))
+    const SaveStatus saved = doc.FileSave(out);
+    if (saved.ok())
         return;
     const QString lost = TextFile::firstUnencodable(doc.FileLines().join(u'\n').remove(QChar::ReplacementCharacter));
-    if (lost.isEmpty() || !error.contains(lost) || readFile(out) != previous)
+    if (lost.isEmpty() || !saved.reason().contains(lost) || readFile(out) != previous)
         std::abort();
 }
 } // namespace
