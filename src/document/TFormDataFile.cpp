@@ -308,12 +308,19 @@ bool TFormData::FileOpen(const QString &fn)
     if (!TextFile::readLines(fn, lines))
         return false;
     DataFree();
+    // The elements are made on a hidden page and shown with it at once: each shown on a shown page would be
+    // laid out, polished and looked for under the pointer one by one, among ever more siblings.
+    const bool pageShown = Page && Page->isVisible();
+    if (pageShown)
+        Page->hide();
     LineReader in(std::move(lines));
     const int count = in.integer();
     for (int i = 0; i < count && !in.atEnd(); ++i)
         readBlock(*this, headerCode(in.text()), in);
     for (int i = 0; i < EntTabN; ++i)
         EntTab.at(i)->setCurrentIndex(0);
+    if (pageShown)
+        Page->show();
     SelEnt = -1;
     m_savedLines = FileLines();
     return true;
