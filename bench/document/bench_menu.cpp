@@ -342,7 +342,7 @@ int compare()
     const Figures bare = medianRun(QStringLiteral("bare"), menu, picture);
     std::printf("open menu file: %lld ms, %ld KB\n", static_cast<long long>(open.ms), open.kb);
     std::printf("bare widgets:   %lld ms, %ld KB\n", static_cast<long long>(bare.ms), bare.kb);
-    std::printf("ratio: time %.2f (goal 1.5), memory %.2f (goal 1.3)\n", double(open.ms) / std::max<qint64>(bare.ms, 1),
+    std::printf("ratio: time %.2f (goal 1.0), memory %.2f (goal 1.0)\n", double(open.ms) / std::max<qint64>(bare.ms, 1),
                 double(open.kb) / std::max(bare.kb, 1L));
     return 0;
 }
