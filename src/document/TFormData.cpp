@@ -106,7 +106,7 @@ void TFormData::DataInit()
     HaN = 0;
     MaxX = 10;
     MaxY = 10;
-    m_savedLines = FileLines();
+    m_savedDigest = fileDigest();
     History.clear();
 }
 

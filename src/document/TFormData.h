@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "catalog/Catalog.h"
 #include "document/DocumentHistory.h"
@@ -283,6 +284,10 @@ private:
     void pasteContents(int src, int target);
     void deleteContents(QWidget *holder);
     void buildRenameMap();
+    // Calls take with each live element's header line and block, in file order.
+    void forEachBlock(const std::function<void(const QString &header, const QStringList &block)> &take);
+    // A digest of FileLines(), for telling whether the menu changed.
+    QByteArray fileDigest();
     QStringList blockLines(int n) const;
     ElementValues elementValues(int n) const;
     QString parentName(const QWidget *c) const;
@@ -297,5 +302,5 @@ private:
     void restoreRow(int n, const RowState &s);
     void applyValues(const ElementKind &kind, QWidget *c, const RowState &s);
 
-    QStringList m_savedLines; // the menu file's lines when the menu was last read, saved or emptied
+    QByteArray m_savedDigest; // fileDigest() when the menu was last read, saved or emptied
 };

@@ -7,6 +7,7 @@
 #include "document/ElementProps.h"
 #include "document/TKFrame.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 using namespace ElementProps;
@@ -192,27 +193,52 @@ QStringList TFormData::blockLines(int n) const
     return lines;
 }
 
-QStringList TFormData::FileLines()
+void TFormData::forEachBlock(const std::function<void(const QString &header, const QStringList &block)> &take)
 {
     buildRenameMap();
-    QStringList lines;
-    int live = 0;
-    for (int i = 0; i < EntN; ++i) {
-        if (!isKindCode(Ent.at(i).tp))
-            continue;
-        ++live;
-        lines.append(header(Ent.at(i).tp));
-        lines.append(blockLines(i));
-    }
-    lines.prepend(num(live));
+    for (int i = 0; i < EntN; ++i)
+        if (isKindCode(Ent.at(i).tp))
+            take(header(Ent.at(i).tp), blockLines(i));
     Ha.clear();
     HaN = 0;
+}
+
+QStringList TFormData::FileLines()
+{
+    QStringList lines;
+    int live = 0;
+    forEachBlock([&](const QString &header, const QStringList &block) {
+        ++live;
+        lines.append(header);
+        lines.append(block);
+    });
+    lines.prepend(num(live));
     return lines;
+}
+
+// A digest of the file lines, taken block by block: a big menu is never held as lines twice.
+QByteArray TFormData::fileDigest()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QString &line) {
+        const qint64 length = line.size(); // before each line, so that no two lists of lines read the same
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(line.constData()), line.size() * 2));
+    };
+    int live = 0;
+    forEachBlock([&](const QString &header, const QStringList &block) {
+        ++live;
+        add(header);
+        for (const QString &line : block)
+            add(line);
+    });
+    add(num(live));
+    return hash.result();
 }
 
 bool TFormData::IsModified()
 {
-    return FileLines() != m_savedLines;
+    return fileDigest() != m_savedDigest;
 }
 
 // Writes through a temporary file that replaces fn only when complete, so a failed save leaves the
@@ -223,7 +249,7 @@ SaveStatus TFormData::FileSave(const QString &fn)
     const QStringList lines = FileLines();
     if (QString error; !TextFile::writeLines(fn, lines, &error))
         return SaveStatus::failed(error);
-    m_savedLines = lines;
+    m_savedDigest = fileDigest();
     History.markSaved();
     return {};
 }
@@ -322,6 +348,6 @@ bool TFormData::FileOpen(const QString &fn)
     if (pageShown)
         Page->show();
     SelEnt = -1;
-    m_savedLines = FileLines();
+    m_savedDigest = fileDigest();
     return true;
 }
