@@ -1,4 +1,6 @@
-// Benchmark: opening a 5,000-element menu file against a bare loop creating the same widgets.
+// Benchmark: opening menu files against a bare loop creating the same widgets, in the same run: 5,000 elements of
+// every kind, the same with half of them on hidden tab pages, 300 elements of every kind, and 100 tab controls of
+// 1,000 pages each.
 #include "document/ElementProps.h"
 #include "document/ElementText.h"
 #include "document/TFormData.h"
@@ -25,10 +27,11 @@
 
 namespace {
 
-constexpr int kElements = 5000;
 constexpr int kRuns = 3;
+constexpr int kTabPages = 3; // of the tab controls in the element menus
 
-// One element of the benchmark menu; container is the index of the planned container it lies in, or -1.
+// One element of the benchmark menu; container is the index of the planned container it lies in, or -1; a tab
+// control has pages pages.
 struct Planned {
     int kind;
     int x;
@@ -37,26 +40,60 @@ struct Planned {
     int h;
     int container;
     int page;
+    int pages = kTabPages;
 };
 
-// Every 25 elements: a container of one of the four kinds holding 10 elements, then 14 on the page;
-// the element kinds take turns.
-QVector<Planned> makePlan()
+// The menus measured.
+enum class Shape {
+    EveryKind,         // every 25 elements a container of each kind in turn holding 10, then 14 on the page
+    HalfOnHiddenPages, // every 25 elements a tab control holding 12 on its second and third pages, then 12 on the page
+    ManyTabPages,      // tab controls of 1,000 pages, nothing on them
+};
+
+struct Case {
+    const char *name;
+    Shape shape;
+    int count; // elements (tab controls for ManyTabPages)
+    qint64 goalMs;
+};
+
+const Case kCases[] = {
+    {"5,000 elements of every kind", Shape::EveryKind, 5000, 0},
+    {"5,000 elements, half on hidden tab pages", Shape::HalfOnHiddenPages, 5000, 1000},
+    {"300 elements of every kind", Shape::EveryKind, 300, 300},
+    {"100 tab controls of 1,000 pages", Shape::ManyTabPages, 100, 1000},
+};
+
+QVector<Planned> makePlan(Shape shape, int count)
 {
     static const int containers[] = {KindPanel, KindGroup, KindScroll, KindTab};
     static const int elements[] = {KindText, KindBText, KindButton, KindImage, KindList,
                                    KindTree, KindMat,   KindKen,    KindWKen};
     QVector<Planned> plan;
+    if (shape == Shape::ManyTabPages) {
+        for (int i = 0; i < count; ++i)
+            plan.append({KindTab, 8 + (i % 10) * 90, 8 + (i / 10) * 70, 80, 60, -1, 0, 1000});
+        return plan;
+    }
+    const bool hidden = shape == Shape::HalfOnHiddenPages;
     int next = 0;
-    for (int block = 0; plan.size() < kElements; ++block) {
+    for (int block = 0; plan.size() < count; ++block) {
         const int c = int(plan.size());
-        plan.append({containers[block % 4], (block % 20) * 60, (block / 20) * 60, 300, 250, -1, 0});
-        for (int i = 0; i < 24 && plan.size() < kElements; ++i) {
-            const bool inside = i < 10;
-            plan.append({elements[next++ % 9], 5 + (i % 5) * 20, 5 + i * 7, 80, 60, inside ? c : -1, i % 3});
+        const int kind = hidden ? KindTab : containers[block % 4];
+        plan.append({kind, (block % 20) * 60, (block / 20) * 60, 300, 250, -1, 0});
+        const int inside = hidden ? 12 : 10;
+        for (int i = 0; i < 24 && plan.size() < count; ++i) {
+            const int page = hidden ? 1 + i % 2 : i % 3;
+            plan.append({elements[next++ % 9], 5 + (i % 5) * 20, 5 + i * 7, 80, 60, i < inside ? c : -1, page});
         }
     }
     return plan;
+}
+
+// The page captions of a tab control: named for the element menus, none for the many pages.
+QString tabCaptions(int pages)
+{
+    return pages == kTabPages ? QStringLiteral("タブ1|タブ2|タブ3") : QString();
 }
 
 QString itemsText()
@@ -98,7 +135,7 @@ void buildDocument(TFormData &d, const QVector<Planned> &plan, const QString &pi
         case KindPanel: rows[i] = d.AddDataPanel(s.x, s.y, s.w, s.h, 14737632); break;
         case KindGroup: rows[i] = d.AddDataGrp(s.x, s.y, s.w, s.h, 12, 14737632, QStringLiteral("グループ")); break;
         case KindScroll: rows[i] = d.AddDataScr(s.x, s.y, s.w, s.h, 14737632); break;
-        default: rows[i] = d.AddDataTab(s.x, s.y, s.w, s.h, 12, 0, 3, QStringLiteral("タブ1|タブ2|タブ3")); break;
+        default: rows[i] = d.AddDataTab(s.x, s.y, s.w, s.h, 12, 0, s.pages, tabCaptions(s.pages)); break;
         }
     }
     d.SelEnt = -1;
@@ -149,14 +186,16 @@ QWidget *bareContainer(const Planned &s, QWidget *page, int n, QVector<QWidget *
         return content;
     }
     default: {
+        // Its pages are added before it is shown, as a bare loop would do for many pages.
         auto *w = new QTabWidget(page);
-        setLook(w, name, place, 12, 0, 14737632, QString());
-        for (int i = 0; i < 3; ++i) {
+        const bool named = s.pages == kTabPages;
+        for (int i = 0; i < s.pages; ++i) {
             auto *p = new QWidget;
             p->setObjectName(name + u'_' + QString::number(i + 1));
-            w->addTab(p, QStringLiteral("タブ%1").arg(i + 1));
+            w->addTab(p, named ? QStringLiteral("タブ%1").arg(i + 1) : QString());
             pages.append(p);
         }
+        setLook(w, name, place, 12, 0, 14737632, QString());
         return w;
     }
     }
@@ -258,8 +297,8 @@ long residentKb()
     return 0;
 }
 
-// One measured run in this process: prints "milliseconds kilobytes".
-int measure(const QString &mode, const QString &menu, const QString &picture)
+// One measured run in this process, of the menu of case number which: prints "milliseconds kilobytes".
+int measure(const QString &mode, int which, const QString &menu, const QString &picture)
 {
     QWidget window;
     window.resize(1200, 800);
@@ -271,7 +310,8 @@ int measure(const QString &mode, const QString &menu, const QString &picture)
     TFormData document;
     document.F = &window;
     document.Page = page;
-    const QVector<Planned> plan = makePlan();
+    const Case &c = kCases[which];
+    const QVector<Planned> plan = makePlan(c.shape, c.count);
     const long before = residentKb();
     QElapsedTimer timer;
     timer.start();
@@ -294,12 +334,12 @@ struct Figures {
     long kb;
 };
 
-Figures medianRun(const QString &mode, const QString &menu, const QString &picture)
+Figures medianRun(const QString &mode, int which, const QString &menu, const QString &picture)
 {
     QVector<Figures> runs;
     for (int i = 0; i < kRuns; ++i) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {mode, menu, picture});
+        child.start(QCoreApplication::applicationFilePath(), {mode, QString::number(which), menu, picture});
         child.waitForFinished(-1);
         const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
         runs.append({parts.value(0).toLongLong(), parts.value(1).toLong()});
@@ -310,7 +350,25 @@ Figures medianRun(const QString &mode, const QString &menu, const QString &pictu
     return {time.ms, runs.at(kRuns / 2).kb};
 }
 
-// Builds the menu, saves it, and compares opening it with the bare loop.
+// Builds the menu of case number which and saves it as menu.
+bool saveMenu(int which, const QString &menu, const QString &picture)
+{
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->resize(30000, 30000);
+    TFormData document;
+    document.F = &window;
+    document.Page = page;
+    const Case &c = kCases[which];
+    buildDocument(document, makePlan(c.shape, c.count), picture);
+    if (!document.FileSave(menu).ok()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(menu));
+        return false;
+    }
+    return true;
+}
+
+// Builds each case's menu, saves it, and compares opening it with the bare loop.
 int compare()
 {
     QTemporaryDir dir;
@@ -318,33 +376,27 @@ int compare()
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     image.save(picture);
-    const QString menu = dir.filePath(QStringLiteral("bench.krd"));
-    {
-        QWidget window;
-        auto *page = new QWidget(&window);
-        page->resize(30000, 30000);
-        TFormData document;
-        document.F = &window;
-        document.Page = page;
-        QElapsedTimer timer;
-        timer.start();
-        buildDocument(document, makePlan(), picture);
-        const qint64 built = timer.restart();
-        if (!document.FileSave(menu).ok()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(menu));
+    bool met = true;
+    for (int which = 0; which < int(std::size(kCases)); ++which) {
+        const Case &c = kCases[which];
+        const QString menu = dir.filePath(QStringLiteral("bench%1.krd").arg(which));
+        if (!saveMenu(which, menu, picture))
             return 1;
-        }
-        std::printf("built %d elements in %lld ms, saved in %lld ms (%lld bytes)\n", document.EntN,
-                    static_cast<long long>(built), static_cast<long long>(timer.elapsed()),
-                    static_cast<long long>(QFile(menu).size()));
+        const Figures open = medianRun(QStringLiteral("open"), which, menu, picture);
+        const Figures bare = medianRun(QStringLiteral("bare"), which, menu, picture);
+        const double time = double(open.ms) / std::max<qint64>(bare.ms, 1);
+        const double memory = double(open.kb) / std::max(bare.kb, 1L);
+        std::printf("%s (%lld bytes)\n", c.name, static_cast<long long>(QFile(menu).size()));
+        std::printf("  open menu file: %lld ms, %ld KB\n", static_cast<long long>(open.ms), open.kb);
+        std::printf("  bare widgets:   %lld ms, %ld KB\n", static_cast<long long>(bare.ms), bare.kb);
+        std::printf("  ratio: time %.2f (goal 1.0), memory %.2f (goal 1.0)", time, memory);
+        if (c.goalMs > 0)
+            std::printf("; open within %lld ms: %s", static_cast<long long>(c.goalMs),
+                        open.ms <= c.goalMs ? "yes" : "NO");
+        std::printf("\n");
+        met = met && (c.goalMs == 0 || open.ms <= c.goalMs);
     }
-    const Figures open = medianRun(QStringLiteral("open"), menu, picture);
-    const Figures bare = medianRun(QStringLiteral("bare"), menu, picture);
-    std::printf("open menu file: %lld ms, %ld KB\n", static_cast<long long>(open.ms), open.kb);
-    std::printf("bare widgets:   %lld ms, %ld KB\n", static_cast<long long>(bare.ms), bare.kb);
-    std::printf("ratio: time %.2f (goal 1.0), memory %.2f (goal 1.0)\n", double(open.ms) / std::max<qint64>(bare.ms, 1),
-                double(open.kb) / std::max(bare.kb, 1L));
-    return 0;
+    return met ? 0 : 2;
 }
 
 } // namespace
@@ -355,7 +407,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4)
-        return measure(args.at(1), args.at(2), args.at(3));
+    if (args.size() == 5)
+        return measure(args.at(1), args.at(2).toInt(), args.at(3), args.at(4));
     return compare();
 }

@@ -69,6 +69,7 @@ void TFormData::setUp(const DocumentSetup &setup)
 
 void TFormData::DataInit()
 {
+    m_watched.clear();
     Ent.clear();
     EntN = 0;
     EntText.clear();

@@ -274,6 +274,14 @@ private:
     void wireTabPage(QWidget *page);
     template <class View> void wirePressReporter(View *view, QWidget *sender, QWidget *origin, bool doubleClick);
     void watch(QWidget *w, QWidget *sender, bool reportsPress, bool doubleClick);
+    // A watched widget: the element control (or tab page) it stands for, whether the event filter reports its
+    // presses, and whether a double click opens the property dialog.
+    struct Watched {
+        QWidget *sender;
+        bool reportsPress;
+        bool doubleClick;
+    };
+    const Watched *watchedAs(const QObject *w) const;
     void mousePress(QWidget *sender, QWidget *origin, QMouseEvent *event, bool doubleClick);
     [[nodiscard]] bool keyPress(QWidget *origin, QKeyEvent *event);
     void editPress(QWidget *Sender, int X, int Y);
@@ -302,5 +310,8 @@ private:
     void restoreRow(int n, const RowState &s);
     void applyValues(const ElementKind &kind, QWidget *c, const RowState &s);
 
+    // Every widget watch() was given since the menu was last emptied (a destroyed one's entry is never looked up:
+    // only a watched widget has the filter, and watching a new one at the same address replaces the entry).
+    QHash<const QObject *, Watched> m_watched;
     QByteArray m_savedDigest; // fileDigest() when the menu was last read, saved or emptied
 };

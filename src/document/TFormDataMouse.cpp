@@ -11,11 +11,6 @@
 #include <QScrollBar>
 
 namespace {
-// Properties of a watched widget: the element control (or tab page) it stands for, whether the event
-// filter reports its presses, and whether a double click opens the property dialog.
-const char *const kSender = "krSender";
-const char *const kReportsPress = "krReportsPress";
-const char *const kDoubleClick = "krDoubleClick";
 // Set on an item view's scroll bars: they scroll in display mode and stand for the element in edit mode.
 const char *const kEditModeOnly = "krEditModeOnly";
 
@@ -37,10 +32,14 @@ QPoint pointIn(QWidget *sender, QWidget *origin, const QMouseEvent *event)
 
 void TFormData::watch(QWidget *w, QWidget *sender, bool reportsPress, bool doubleClick)
 {
-    w->setProperty(kSender, QVariant::fromValue(static_cast<QObject *>(sender)));
-    w->setProperty(kReportsPress, reportsPress);
-    w->setProperty(kDoubleClick, doubleClick);
+    m_watched.insert(w, {sender, reportsPress, doubleClick});
     w->installEventFilter(this);
+}
+
+const TFormData::Watched *TFormData::watchedAs(const QObject *w) const
+{
+    const auto it = m_watched.constFind(w);
+    return it == m_watched.cend() ? nullptr : &*it;
 }
 
 template <class View> void TFormData::wirePressReporter(View *view, QWidget *sender, QWidget *origin, bool doubleClick)
@@ -108,7 +107,8 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
         type != QEvent::Leave && type != QEvent::MouseButtonRelease)
         return false;
     auto *origin = qobject_cast<QWidget *>(watched);
-    auto *sender = origin ? qobject_cast<QWidget *>(origin->property(kSender).value<QObject *>()) : nullptr;
+    const Watched *as = origin ? watchedAs(origin) : nullptr;
+    QWidget *sender = as ? as->sender : nullptr;
     if (!sender || (DispMode && origin->property(kEditModeOnly).toBool()))
         return false;
     if (type == QEvent::Leave) {
@@ -129,9 +129,9 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
         if (DispMode)
             return false;
     } else {
-        if (!origin->property(kReportsPress).toBool())
+        if (!as->reportsPress)
             return false;
-        const bool doubleClick = type == QEvent::MouseButtonDblClick && origin->property(kDoubleClick).toBool();
+        const bool doubleClick = type == QEvent::MouseButtonDblClick && as->doubleClick;
         mousePress(sender, origin, mouse, doubleClick);
     }
     event->accept();
@@ -142,8 +142,8 @@ bool TFormData::eventFilter(QObject *watched, QEvent *event)
 // or table its current entry); a held key runs it once.
 bool TFormData::keyPress(QWidget *origin, QKeyEvent *event)
 {
-    const QObject *sender = origin ? origin->property(kSender).value<QObject *>() : nullptr;
-    if (!DispMode || sender != origin || !isRunKey(event))
+    const Watched *as = origin ? watchedAs(origin) : nullptr;
+    if (!DispMode || !as || as->sender != origin || !isRunKey(event))
         return false;
     if (!event->isAutoRepeat())
         DisplayPress(origin);
