@@ -7,6 +7,8 @@
 #include "document/TFormData.h"
 #include "document/TKFrame.h"
 
+#include <array>
+
 using namespace ElementProps;
 using F = MenuField;
 
@@ -42,7 +44,7 @@ template <class W> void setTextIfOther(W *c, const QString &text)
         c->setText(text);
 }
 
-void noExtras(const QWidget *, ElementValues &) {}
+void captureNothing(const QWidget *, ElementValues &) {}
 
 void labelText(const QWidget *c, ElementValues &v)
 {
@@ -295,7 +297,7 @@ const ElementKind kKinds[] = {
         .controls = slotsOf<&TFormData::EntKen, &TFormData::EntKenN>(),
         .create = [](TFormData &d,
                      const ElementValues &v) { return d.AddDataKen(v.x, v.y, v.w, v.h, v.siz, v.col, v.bcol); },
-        .capture = noExtras,
+        .capture = captureNothing,
         .extras = nullptr,
         .apply = applySearchLook,
         .pressed = nullptr, // its result list runs what is picked in it
@@ -309,7 +311,7 @@ const ElementKind kKinds[] = {
         .controls = slotsOf<&TFormData::EntWKen, &TFormData::EntWKenN>(),
         .create = [](TFormData &d,
                      const ElementValues &v) { return d.AddDataWKen(v.x, v.y, v.w, v.h, v.siz, v.col, v.bcol, v.exp); },
-        .capture = noExtras,
+        .capture = captureNothing,
         .extras = nullptr,
         .apply = applySearchCondition,
         .pressed = pressedListEntry,
@@ -322,7 +324,7 @@ const ElementKind kKinds[] = {
         .holdsOthers = true,
         .controls = slotsOf<&TFormData::EntPanel, &TFormData::EntPanelN>(),
         .create = [](TFormData &d, const ElementValues &v) { return d.AddDataPanel(v.x, v.y, v.w, v.h, v.bcol); },
-        .capture = noExtras,
+        .capture = captureNothing,
         .extras = nullptr,
         .apply = applyNothing,
         .pressed = nullptr,
@@ -350,7 +352,7 @@ const ElementKind kKinds[] = {
         .holdsOthers = true,
         .controls = slotsOf<&TFormData::EntScr, &TFormData::EntScrN>(),
         .create = [](TFormData &d, const ElementValues &v) { return d.AddDataScr(v.x, v.y, v.w, v.h, v.bcol); },
-        .capture = noExtras,
+        .capture = captureNothing,
         .extras = nullptr,
         .apply = applyNothing,
         .pressed = nullptr,
@@ -380,10 +382,14 @@ ElementPlace::ElementPlace(int left, int top, int width, int height)
 
 const ElementKind *elementKind(int code)
 {
-    for (const ElementKind &k : kKinds)
-        if (k.code == code)
-            return &k;
-    return nullptr;
+    // Every control lookup asks for its kind: one table by code, made once.
+    static const auto byCode = [] {
+        std::array<const ElementKind *, KindTab + 1> table{};
+        for (const ElementKind &k : kKinds)
+            table[k.code] = &k;
+        return table;
+    }();
+    return code >= 0 && code < int(byCode.size()) ? byCode[code] : nullptr;
 }
 
 bool holdsOthers(int code)
